@@ -1,0 +1,49 @@
+# Helpers that keep each module's CMakeLists.txt to a line or two.
+
+function(wayfare_add_modules root)
+  file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(file IN LISTS lists)
+    get_filename_component(dir "${file}" DIRECTORY)
+    add_subdirectory("${dir}")
+  endforeach()
+endfunction()
+
+# wayfare_library(NAME <target> [DEPS <targets>...])
+# A static library of every .cpp in the calling folder; headers are included as "folder/File.h" from src/.
+function(wayfare_library)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(sources)
+    add_library(${ARG_NAME} STATIC ${sources})
+    target_include_directories(${ARG_NAME} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPS})
+  else()
+    add_library(${ARG_NAME} INTERFACE)
+    target_include_directories(${ARG_NAME} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# wayfare_test(NAME <target> [DEPS <targets>...])
+# One test program of every .cpp in the calling folder, run by ctest.
+function(wayfare_test)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
+  set_tests_properties(${ARG_NAME} PROPERTIES
+    ENVIRONMENT "WAYFARE_SOURCE_DIR=${CMAKE_SOURCE_DIR};WAYFARE_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    TIMEOUT 600)
+endfunction()
+
+# wayfare_bench(NAME <target> [DEPS <targets>...])
+function(wayfare_bench)
+  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
