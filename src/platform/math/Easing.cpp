@@ -2,24 +2,8 @@
 
 #include <array>
 #include <cassert>
-#include <utility>
 
 namespace wf {
-
-namespace {
-
-constexpr std::array<std::pair<Ease, std::string_view>, 8> kNames{{
-    {Ease::Linear, "Linear"},
-    {Ease::InQuad, "InQuad"},
-    {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},
-    {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"},
-    {Ease::OutBack, "OutBack"},
-}};
-
-} // namespace
 
 float Easing::Linear(float t) {
     return t;
@@ -65,43 +49,45 @@ float Easing::OutBack(float t) {
     return 1.0f + (overshoot + 1.0f) * u * u * u + overshoot * u * u;
 }
 
+namespace {
+
+struct EaseEntry {
+    Ease Kind;
+    std::string_view Name;
+    float (*Function)(float);
+};
+
+constexpr std::array<EaseEntry, 8> kEases{{
+    {Ease::Linear, "Linear", &Easing::Linear},
+    {Ease::InQuad, "InQuad", &Easing::InQuad},
+    {Ease::OutQuad, "OutQuad", &Easing::OutQuad},
+    {Ease::InOutQuad, "InOutQuad", &Easing::InOutQuad},
+    {Ease::InCubic, "InCubic", &Easing::InCubic},
+    {Ease::OutCubic, "OutCubic", &Easing::OutCubic},
+    {Ease::InOutCubic, "InOutCubic", &Easing::InOutCubic},
+    {Ease::OutBack, "OutBack", &Easing::OutBack},
+}};
+
+const EaseEntry& EntryOf(Ease ease) {
+    const auto index = static_cast<std::size_t>(ease);
+    assert(index < kEases.size() && kEases[index].Kind == ease);
+    return kEases[index];
+}
+
+} // namespace
+
 float Easing::Evaluate(Ease ease, float t) {
-    switch (ease) {
-    case Ease::Linear:
-        return Linear(t);
-    case Ease::InQuad:
-        return InQuad(t);
-    case Ease::OutQuad:
-        return OutQuad(t);
-    case Ease::InOutQuad:
-        return InOutQuad(t);
-    case Ease::InCubic:
-        return InCubic(t);
-    case Ease::OutCubic:
-        return OutCubic(t);
-    case Ease::InOutCubic:
-        return InOutCubic(t);
-    case Ease::OutBack:
-        return OutBack(t);
-    }
-    assert(false && "unknown Ease");
-    return t;
+    return EntryOf(ease).Function(t);
 }
 
 std::string_view Easing::Name(Ease ease) {
-    for (const auto& [value, name] : kNames) {
-        if (value == ease) {
-            return name;
-        }
-    }
-    assert(false && "unknown Ease");
-    return {};
+    return EntryOf(ease).Name;
 }
 
 std::optional<Ease> Easing::FromName(std::string_view name) {
-    for (const auto& [value, entry] : kNames) {
-        if (entry == name) {
-            return value;
+    for (const EaseEntry& entry : kEases) {
+        if (entry.Name == name) {
+            return entry.Kind;
         }
     }
     return std::nullopt;

@@ -188,7 +188,7 @@ double PowOfRounded(double base, int power) {
         result *= base;
         if (std::isinf(result) || result == 0.0 || std::fabs(base) == 1.0 || std::isnan(result)) {
             const long long remaining = static_cast<long long>(power) - step;
-            if (base < 0 && remaining % 2 == 1) {
+            if (std::signbit(base) && remaining % 2 == 1) {
                 result = -result;
             }
             return result;
