@@ -29,7 +29,7 @@ struct Magnitude {
     std::string_view Suffix;
 };
 
-// "qa" really does stand for both 1e15 and 1e45: players have seen it that way since launch.
+// "qa" names both 1e15 and 1e45; that is the intended table, not a typo.
 constexpr std::array<Magnitude, 20> kMagnitudes{{
     {1e3, 1e5, "k"},    {1e6, 1e8, "m"},    {1e9, 1e11, "b"},   {1e12, 1e14, "tr"}, {1e15, 1e17, "qa"},
     {1e18, 1e20, "qu"}, {1e21, 1e23, "sk"}, {1e24, 1e26, "sp"}, {1e27, 1e29, "ot"}, {1e30, 1e32, "nn"},

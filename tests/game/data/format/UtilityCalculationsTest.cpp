@@ -24,7 +24,7 @@ void ExpectFormats(const std::vector<FormatCase>& cases) {
     }
 }
 
-TEST(UtilityCalculationsFormat, DesignersWorkedExamples) {
+TEST(UtilityCalculationsFormat, ReferenceAmounts) {
     ExpectFormats({
         {0, "0", "0"},
         {7.4, "7", "7"},
