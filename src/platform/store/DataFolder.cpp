@@ -1,0 +1,65 @@
+#include "platform/store/DataFolder.h"
+
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+namespace wf {
+
+namespace {
+
+constexpr const char* kAppFolder = "wayfare";
+
+bool IsSet(const char* value) {
+    return value != nullptr && value[0] != '\0';
+}
+
+std::string Quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+} // namespace
+
+DataFolderEnvironment DataFolderEnvironment::FromProcess() {
+    return DataFolderEnvironment{std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+}
+
+std::filesystem::path DataFolder::Choose(std::string_view explicitDir,
+                                         const DataFolderEnvironment& environment) {
+    if (!explicitDir.empty()) {
+        return std::filesystem::path(explicitDir);
+    }
+    if (IsSet(environment.XdgDataHome) && std::filesystem::path(environment.XdgDataHome).is_absolute()) {
+        return std::filesystem::path(environment.XdgDataHome) / kAppFolder;
+    }
+    if (IsSet(environment.Home)) {
+        return std::filesystem::path(environment.Home) / ".local" / "share" / kAppFolder;
+    }
+    return {};
+}
+
+DataFolderResult DataFolder::Prepare(std::string_view explicitDir, const DataFolderEnvironment& environment) {
+    std::filesystem::path folder = Choose(explicitDir, environment);
+    if (folder.empty()) {
+        return {{}, "no data folder: neither XDG_DATA_HOME nor HOME is set; give one with --data-dir"};
+    }
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        return {folder, "cannot create the data folder " + Quoted(folder) + ": " + error.message()};
+    }
+    if (!std::filesystem::is_directory(folder, error)) {
+        return {folder, "the data folder " + Quoted(folder) + " is not a folder"};
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        return {folder, "the data folder " + Quoted(folder) +
+                            " is not writable: " + std::generic_category().message(errno)};
+    }
+    return {folder, {}};
+}
+
+DataFolderResult DataFolder::Prepare(std::string_view explicitDir) {
+    return Prepare(explicitDir, DataFolderEnvironment::FromProcess());
+}
+
+} // namespace wf

@@ -1,0 +1,50 @@
+// The game's persistent preference store: 32-bit integers, 32-bit floats and text by key.
+//
+// The interface every store implements (SQLite on the device, memory in tests). A key is any byte
+// string, the empty one included, and holds one value of one kind; setting a value of another kind
+// replaces it. Reads always see the latest write, flushed or not; only Flush makes writes survive a
+// restart, and it either saves every pending change or none of them.
+//
+// A read of a key that holds another kind gives the caller's default, exactly as an absent key does:
+// a setting whose type changed between versions of the game reads as "not set yet", never as a
+// reinterpretation of someone else's bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace wf {
+
+class KeyValueStore {
+public:
+    virtual ~KeyValueStore() = default;
+
+    // Stores the integer under the key, replacing whatever the key held.
+    virtual void SetInt(std::string_view key, int32_t value) = 0;
+    // The integer under the key; def when the key is absent or holds another kind.
+    virtual int32_t GetInt(std::string_view key, int32_t def) const = 0;
+
+    // Stores the float under the key (every bit pattern class, NaN and infinities included).
+    virtual void SetFloat(std::string_view key, float value) = 0;
+    // The float under the key; def when the key is absent or holds another kind.
+    virtual float GetFloat(std::string_view key, float def) const = 0;
+
+    // Stores the text under the key; any bytes, embedded zeros included.
+    virtual void SetString(std::string_view key, std::string_view value) = 0;
+    // The text under the key; def when the key is absent or holds another kind.
+    virtual std::string GetString(std::string_view key, std::string_view def) const = 0;
+
+    // True when the key holds a value of any kind.
+    virtual bool HasKey(std::string_view key) const = 0;
+    // Removes the key; nothing happens when it is absent.
+    virtual void DeleteKey(std::string_view key) = 0;
+    // Removes every key of the store.
+    virtual void DeleteAll() = 0;
+
+    // Saves every change since the last successful flush in one step. Returns false (and logs why)
+    // when nothing could be saved; the changes are then kept for the next Flush.
+    virtual bool Flush() = 0;
+};
+
+} // namespace wf

@@ -1,0 +1,435 @@
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include "platform/core/Log.h"
+
+#include <cassert>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <system_error>
+#include <type_traits>
+
+namespace wf {
+
+namespace {
+
+// The one table. Its text is compared with what an existing file holds, so a file made by anything
+// else (or a future version of the game) is never written into.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr int kSchemaVersion = 1;
+
+// A flush that finds the file locked waits this long before giving up (and keeping its changes).
+constexpr int kBusyTimeoutMs = 250;
+
+// The kind column: which alternative of StoreValue the row holds.
+enum Kind : int { KindInt = 0, KindFloat = 1, KindText = 2 };
+static_assert(std::is_same_v<std::variant_alternative_t<KindInt, StoreValue>, int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<KindFloat, StoreValue>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<KindText, StoreValue>, std::string>);
+
+constexpr std::string_view kTag = "[KeyValueStore]: ";
+
+std::string Quoted(const std::filesystem::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string ErrorOf(sqlite3* db) {
+    return db ? sqlite3_errmsg(db) : "out of memory";
+}
+
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    assert(text.size() <= static_cast<std::size_t>(INT_MAX));
+    // data() of an empty view may be null, which SQLite would store as NULL instead of "".
+    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                      SQLITE_STATIC);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+// Runs a statement to completion; true when it finished without error.
+bool StepToEnd(sqlite3_stmt* statement) {
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    }
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE;
+}
+
+// The first column of the first row of a one-off query, or nothing when it fails or has no rows.
+bool QueryText(sqlite3* db, const char* sql, std::string& result) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &raw, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    int rc = sqlite3_step(raw);
+    if (rc == SQLITE_ROW) {
+        result = ColumnText(raw, 0);
+        return true;
+    }
+    result.clear();
+    return rc == SQLITE_DONE;
+}
+
+// Errors that say the file is in use or protected, not broken.
+bool IsInaccessible(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+} // namespace
+
+void SqliteKeyValueStore::DbCloser::operator()(sqlite3* db) const {
+    sqlite3_close(db);
+}
+
+void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& folder) : _path(folder / FileName) {
+    Open();
+}
+
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (PendingCount() > 0) {
+        Log::Warning(fmt::format("{}closing {} with {} unsaved changes; they are dropped", kTag,
+                                 Quoted(_path), PendingCount()));
+    }
+    Close();
+}
+
+void SqliteKeyValueStore::Open() {
+    std::string reason;
+    OpenOutcome outcome = TryOpen(reason);
+    if (outcome == OpenOutcome::Opened) {
+        return;
+    }
+    std::error_code ignored;
+    bool anyFile =
+        std::filesystem::exists(_path, ignored) || std::filesystem::exists(_path.string() + "-wal", ignored);
+    if (outcome == OpenOutcome::Inaccessible || !anyFile) {
+        // Locked by another process, or a folder we cannot create a file in: moving anything aside
+        // would not help, so keep the file as it is and run from memory.
+        Log::Error(fmt::format("{}cannot open {} ({}); settings will not be saved this session", kTag,
+                               Quoted(_path), reason));
+        return;
+    }
+    if (!MoveAside(reason)) {
+        return;
+    }
+    if (TryOpen(reason) != OpenOutcome::Opened) {
+        Log::Error(
+            fmt::format("{}cannot create a new store at {} ({}); settings will not be saved this session",
+                        kTag, Quoted(_path), reason));
+    }
+}
+
+SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reason) {
+    Close();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    _db.reset(raw); // a failed open still hands back a handle that must be closed
+    auto fail = [&](int code, std::string why) {
+        reason = std::move(why);
+        Close();
+        return IsInaccessible(code) ? OpenOutcome::Inaccessible : OpenOutcome::Unusable;
+    };
+    if (rc != SQLITE_OK) {
+        return fail(rc, ErrorOf(raw));
+    }
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        // A write-protected file is the player's to fix; it is not broken, so it stays where it is.
+        return fail(SQLITE_READONLY, "the file is write-protected");
+    }
+    sqlite3_extended_result_codes(raw, 1);
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    // Closing would fold a -wal into the main file; a file about to be moved aside must stay as it was.
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string text;
+    if (!QueryText(raw, "PRAGMA integrity_check", text)) {
+        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+    }
+    if (text != "ok") {
+        return fail(SQLITE_CORRUPT, "integrity check: " + text);
+    }
+    // Nothing is written before the file is known to be ours: a file moved aside stays as it was.
+    std::string version;
+    std::string objects;
+    if (!QueryText(raw, "PRAGMA user_version", version) ||
+        !QueryText(raw, "SELECT count(*) FROM sqlite_schema", objects)) {
+        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+    }
+    bool fresh = version == "0" && objects == "0";
+    if (!fresh) {
+        if (version != std::to_string(kSchemaVersion)) {
+            return fail(SQLITE_CORRUPT, "unexpected schema version " + version);
+        }
+        if (!QueryText(raw, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", text) ||
+            text != kCreateTable) {
+            return fail(SQLITE_CORRUPT, "unexpected schema");
+        }
+    }
+    if (!QueryText(raw, "PRAGMA journal_mode=WAL", text) || text != "wal") {
+        return fail(sqlite3_errcode(raw), "cannot switch to the WAL journal: " + ErrorOf(raw));
+    }
+    if (sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+    }
+    if (fresh) {
+        std::string create =
+            fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kSchemaVersion);
+        if (sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::string why = ErrorOf(raw);
+            sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(sqlite3_errcode(raw), "cannot create the table: " + why);
+        }
+    }
+
+    auto prepare = [&](Statement& statement, const char* sql) {
+        sqlite3_stmt* prepared = nullptr;
+        bool ok =
+            sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) == SQLITE_OK;
+        statement.reset(prepared);
+        return ok;
+    };
+    if (!prepare(_begin, "BEGIN IMMEDIATE") || !prepare(_commit, "COMMIT") ||
+        !prepare(_rollback, "ROLLBACK") ||
+        !prepare(_upsert, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)") ||
+        !prepare(_delete, "DELETE FROM prefs WHERE key = ?1") || !prepare(_deleteAll, "DELETE FROM prefs")) {
+        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+    }
+    if (!LoadValues(reason)) {
+        return fail(sqlite3_errcode(raw), reason);
+    }
+    sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return OpenOutcome::Opened;
+}
+
+bool SqliteKeyValueStore::LoadValues(std::string& reason) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(_db.get(), "SELECT key, kind, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) {
+        reason = ErrorOf(_db.get());
+        return false;
+    }
+    Statement select(raw);
+    MemoryKeyValueStore loaded;
+    int skipped = 0;
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        std::string key = ColumnText(raw, 0);
+        int type = sqlite3_column_type(raw, 2);
+        switch (sqlite3_column_int(raw, 1)) {
+        case KindInt: {
+            sqlite3_int64 value = sqlite3_column_int64(raw, 2);
+            if (type == SQLITE_INTEGER && value >= INT32_MIN && value <= INT32_MAX) {
+                loaded.Put(key, static_cast<int32_t>(value));
+                continue;
+            }
+            break;
+        }
+        case KindFloat:
+            // SQLite keeps NaN as NULL.
+            if (type == SQLITE_FLOAT || type == SQLITE_NULL) {
+                loaded.Put(key, type == SQLITE_NULL ? std::nanf("")
+                                                    : static_cast<float>(sqlite3_column_double(raw, 2)));
+                continue;
+            }
+            break;
+        case KindText:
+            if (type == SQLITE_TEXT) {
+                loaded.Put(key, ColumnText(raw, 2));
+                continue;
+            }
+            break;
+        }
+        // Not written by us: leave the row in the file, untouched, and let the player start from the rest.
+        ++skipped;
+    }
+    if (rc != SQLITE_DONE) {
+        reason = ErrorOf(_db.get());
+        return false;
+    }
+    if (skipped > 0) {
+        Log::Warning(fmt::format("{}{} ignored {} rows it could not read", kTag, Quoted(_path), skipped));
+    }
+    _values = std::move(loaded);
+    return true;
+}
+
+bool SqliteKeyValueStore::MoveAside(const std::string& reason) {
+    std::string stem = _path.stem().string() + ".corrupt-" + UtcStamp();
+    std::filesystem::path target = _path.parent_path() / (stem + _path.extension().string());
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(target, error); ++n) {
+        target = _path.parent_path() / fmt::format("{}-{}{}", stem, n, _path.extension().string());
+    }
+    // The sidecars first: a stale -wal left beside a new empty file would be replayed into it.
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+        std::filesystem::path from = _path.string() + suffix;
+        if (!std::filesystem::exists(from, error)) {
+            continue;
+        }
+        std::filesystem::rename(from, target.string() + suffix, error);
+        if (error) {
+            Log::Error(
+                fmt::format("{}{} could not be used ({}) and could not be moved to {} ({}); settings will "
+                            "not be saved this session",
+                            kTag, Quoted(_path), reason, Quoted(target.string() + suffix), error.message()));
+            return false;
+        }
+    }
+    Log::Error(fmt::format("{}{} could not be used ({}); moved it to {} and started an empty store", kTag,
+                           Quoted(_path), reason, Quoted(target)));
+    return true;
+}
+
+void SqliteKeyValueStore::Close() {
+    _begin.reset();
+    _commit.reset();
+    _rollback.reset();
+    _upsert.reset();
+    _delete.reset();
+    _deleteAll.reset();
+    _db.reset();
+}
+
+void SqliteKeyValueStore::MarkDirty(std::string_view key) {
+    if (_dirty.find(key) == _dirty.end()) {
+        _dirty.emplace(key);
+    }
+}
+
+void SqliteKeyValueStore::Store(std::string_view key, StoreValue value) {
+    const StoreValue* current = _values.Find(key);
+    if (current && *current == value) {
+        return; // already saved or already pending
+    }
+    _values.Put(key, std::move(value));
+    MarkDirty(key);
+}
+
+void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
+    Store(key, value);
+}
+
+int32_t SqliteKeyValueStore::GetInt(std::string_view key, int32_t def) const {
+    return _values.GetInt(key, def);
+}
+
+void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
+    Store(key, value);
+}
+
+float SqliteKeyValueStore::GetFloat(std::string_view key, float def) const {
+    return _values.GetFloat(key, def);
+}
+
+void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Store(key, std::string(value));
+}
+
+std::string SqliteKeyValueStore::GetString(std::string_view key, std::string_view def) const {
+    return _values.GetString(key, def);
+}
+
+bool SqliteKeyValueStore::HasKey(std::string_view key) const {
+    return _values.HasKey(key);
+}
+
+void SqliteKeyValueStore::DeleteKey(std::string_view key) {
+    _values.DeleteKey(key);
+    MarkDirty(key);
+}
+
+void SqliteKeyValueStore::DeleteAll() {
+    _values.DeleteAll();
+    _dirty.clear();
+    _deleteAllPending = true;
+}
+
+bool SqliteKeyValueStore::Flush() {
+    if (PendingCount() == 0) {
+        return true;
+    }
+    if (!_db) {
+        Log::Error(fmt::format("{}cannot save {} changes: {} is not open; they are kept in memory", kTag,
+                               PendingCount(), Quoted(_path)));
+        return false;
+    }
+    std::string error;
+    if (!WritePending(error)) {
+        if (!sqlite3_get_autocommit(_db.get())) {
+            StepToEnd(_rollback.get());
+        }
+        Log::Error(fmt::format("{}couldn't save {} changes to {} ({}); they are kept for the next flush",
+                               kTag, PendingCount(), Quoted(_path), error));
+        return false;
+    }
+    _dirty.clear();
+    _deleteAllPending = false;
+    return true;
+}
+
+bool SqliteKeyValueStore::WritePending(std::string& error) {
+    sqlite3* db = _db.get();
+    auto step = [&](sqlite3_stmt* statement) {
+        bool ok = StepToEnd(statement);
+        sqlite3_clear_bindings(statement);
+        if (!ok) {
+            error = ErrorOf(db);
+        }
+        return ok;
+    };
+    if (!step(_begin.get()) || (_deleteAllPending && !step(_deleteAll.get()))) {
+        return false;
+    }
+    for (const std::string& key : _dirty) {
+        const StoreValue* value = _values.Find(key);
+        if (!value) {
+            BindText(_delete.get(), 1, key);
+            if (!step(_delete.get())) {
+                return false;
+            }
+            continue;
+        }
+        sqlite3_stmt* upsert = _upsert.get();
+        BindText(upsert, 1, key);
+        sqlite3_bind_int(upsert, 2, static_cast<int>(value->index()));
+        if (const int32_t* number = std::get_if<int32_t>(value)) {
+            sqlite3_bind_int(upsert, 3, *number);
+        } else if (const float* real = std::get_if<float>(value)) {
+            if (std::isnan(*real)) {
+                sqlite3_bind_null(upsert, 3);
+            } else {
+                sqlite3_bind_double(upsert, 3, static_cast<double>(*real));
+            }
+        } else {
+            BindText(upsert, 3, std::get<std::string>(*value));
+        }
+        if (!step(upsert)) {
+            return false;
+        }
+    }
+    return step(_commit.get());
+}
+
+} // namespace wf

@@ -1,0 +1,92 @@
+// The device's preference store: a KeyValueStore kept in one SQLite file in the player's data folder.
+//
+// Owns the database connection and a working copy of every value. Writes go to the working copy and
+// are remembered as pending; Flush writes all pending changes in one transaction (WAL journal,
+// synchronous=FULL), so a crash or power cut at any moment leaves either the state of the previous
+// flush or the new one. Keys and values only ever reach SQLite as bound parameters.
+//
+// On opening, a file that SQLite cannot open, that fails its integrity check or whose schema is not
+// ours is renamed aside (with its -wal and -shm files) under a UTC timestamp, reported as an error,
+// and an empty store takes its place: the player's file is never deleted. When no database can be
+// used at all, the store keeps working in memory and every Flush reports that nothing was saved.
+#pragma once
+
+#include "platform/store/MemoryKeyValueStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace wf {
+
+class SqliteKeyValueStore final : public KeyValueStore {
+public:
+    // Name of the database file inside the data folder.
+    static constexpr std::string_view FileName = "prefs.sqlite";
+
+    // Opens (or creates) FileName in the folder, which must exist, and loads every value.
+    explicit SqliteKeyValueStore(const std::filesystem::path& folder);
+    // Closes the database; pending changes are not saved, and a warning says how many were dropped.
+    ~SqliteKeyValueStore() override;
+    SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
+    SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
+
+    void SetInt(std::string_view key, int32_t value) override;
+    int32_t GetInt(std::string_view key, int32_t def) const override;
+    void SetFloat(std::string_view key, float value) override;
+    float GetFloat(std::string_view key, float def) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    std::string GetString(std::string_view key, std::string_view def) const override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    // Commits every pending change in one transaction; on failure rolls back, logs an error and keeps
+    // them all pending. True when nothing is left unsaved.
+    bool Flush() override;
+
+    // Full path of the database file.
+    const std::filesystem::path& FilePath() const { return _path; }
+    // False when no database could be opened: values then live in memory only.
+    bool IsOpen() const { return _db != nullptr; }
+    // Number of keys changed since the last successful flush (a pending delete-all counts as one).
+    std::size_t PendingCount() const { return _dirty.size() + (_deleteAllPending ? 1 : 0); }
+
+private:
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    enum class OpenOutcome { Opened, Unusable, Inaccessible };
+
+    void Open();
+    OpenOutcome TryOpen(std::string& reason);
+    bool MoveAside(const std::string& reason);
+    bool LoadValues(std::string& reason);
+    bool WritePending(std::string& error);
+    void Close();
+    void MarkDirty(std::string_view key);
+    void Store(std::string_view key, StoreValue value);
+
+    std::filesystem::path _path;
+    MemoryKeyValueStore _values;
+    std::set<std::string, std::less<>> _dirty;
+    bool _deleteAllPending = false;
+
+    // Statements are declared after the connection so they are finalised before it closes.
+    std::unique_ptr<sqlite3, DbCloser> _db;
+    Statement _begin;
+    Statement _commit;
+    Statement _rollback;
+    Statement _upsert;
+    Statement _delete;
+    Statement _deleteAll;
+};
+
+} // namespace wf
