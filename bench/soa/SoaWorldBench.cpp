@@ -1,0 +1,176 @@
+// One movement pass over 100 000 cars in the struct-of-arrays world, beside the same pass over
+// plain std::vector arrays of the same structs (the baseline: what streaming the bytes costs).
+#include "platform/soa/SoaWorld.h"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int CarCount = 100000;
+
+// The size of a car's movement record: position, direction, speed and trip progress.
+struct Movement {
+    float Position[3];
+    float Direction[3];
+    float Speed;
+    float Progress;
+    float TravelTime;
+    float CurrentTravelTime;
+};
+static_assert(sizeof(Movement) == 40);
+
+struct View {
+    float Rotation[4];
+    float Scale;
+    int ColorIndex;
+};
+
+struct Waiting {
+    float Delay;
+    float TimePassed;
+};
+
+Movement MakeMovement(int i) {
+    const float f = static_cast<float>(i % 97);
+    return Movement{{f, -f, 0.0f}, {0.6f, 0.8f, 0.0f}, 1.0f + f * 0.01f, 0.0f, 3.0f + f * 0.02f, 0.0f};
+}
+
+inline void Step(Movement& m, float dt) {
+    m.CurrentTravelTime += dt;
+    m.Progress = std::min(m.CurrentTravelTime / m.TravelTime, 1.0f);
+    const float distance = m.Speed * dt;
+    m.Position[0] += m.Direction[0] * distance;
+    m.Position[1] += m.Direction[1] * distance;
+    m.Position[2] += m.Direction[2] * distance;
+}
+
+float FrameStep() {
+    float dt = 0.016f;
+    benchmark::DoNotOptimize(dt);
+    return dt;
+}
+
+void Finish(benchmark::State& state, std::size_t bytesPerCar) {
+    state.SetItemsProcessed(state.iterations() * CarCount);
+    state.SetBytesProcessed(state.iterations() * CarCount * static_cast<std::int64_t>(bytesPerCar));
+}
+
+// --- One include: Movement --------------------------------------------------------------------
+
+void BM_Move_PlainVector(benchmark::State& state) {
+    std::vector<Movement> cars;
+    for (int i = 0; i < CarCount; ++i) {
+        cars.push_back(MakeMovement(i));
+    }
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        for (Movement& m : cars) {
+            Step(m, dt);
+        }
+        benchmark::ClobberMemory();
+    }
+    Finish(state, sizeof(Movement));
+}
+BENCHMARK(BM_Move_PlainVector);
+
+void BM_Move_SoaWorld(benchmark::State& state) {
+    wf::SoaWorld world(1024);
+    for (int i = 0; i < CarCount; ++i) {
+        world.Add<Movement>(world.NewEntity(), MakeMovement(i));
+    }
+    auto cars = world.Filter<wf::SoaInclude<Movement>>();
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        cars.Each([dt](Movement& m) { Step(m, dt); });
+        benchmark::ClobberMemory();
+    }
+    Finish(state, sizeof(Movement));
+}
+BENCHMARK(BM_Move_SoaWorld);
+
+// --- Two includes: Movement and View, every car has both ---------------------------------------
+
+void BM_MoveView_PlainVector(benchmark::State& state) {
+    std::vector<Movement> moves;
+    std::vector<View> views;
+    for (int i = 0; i < CarCount; ++i) {
+        moves.push_back(MakeMovement(i));
+        views.push_back(View{{0, 0, 0, 1}, 1.0f, i % 5});
+    }
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            Step(moves[i], dt);
+            views[i].Scale = 0.5f + moves[i].Progress;
+        }
+        benchmark::ClobberMemory();
+    }
+    Finish(state, sizeof(Movement) + sizeof(View));
+}
+BENCHMARK(BM_MoveView_PlainVector);
+
+void BM_MoveView_SoaWorld(benchmark::State& state) {
+    wf::SoaWorld world(1024);
+    for (int i = 0; i < CarCount; ++i) {
+        const wf::SoaEntity e = world.NewEntity();
+        world.Add<Movement>(e, MakeMovement(i));
+        world.Add<View>(e, View{{0, 0, 0, 1}, 1.0f, i % 5});
+    }
+    auto cars = world.Filter<wf::SoaInclude<Movement, View>>();
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        cars.Each([dt](Movement& m, View& v) {
+            Step(m, dt);
+            v.Scale = 0.5f + m.Progress;
+        });
+        benchmark::ClobberMemory();
+    }
+    Finish(state, sizeof(Movement) + sizeof(View));
+}
+BENCHMARK(BM_MoveView_SoaWorld);
+
+// --- Include Movement, exclude Waiting: one car in ten waits, as at a destination ---------------
+
+void BM_MoveSkipWaiting_PlainVector(benchmark::State& state) {
+    std::vector<Movement> moves;
+    std::vector<std::uint8_t> waiting;
+    for (int i = 0; i < CarCount; ++i) {
+        moves.push_back(MakeMovement(i));
+        waiting.push_back(i % 10 == 0 ? 1 : 0);
+    }
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            if (!waiting[i]) {
+                Step(moves[i], dt);
+            }
+        }
+        benchmark::ClobberMemory();
+    }
+    Finish(state, sizeof(Movement) + 1);
+}
+BENCHMARK(BM_MoveSkipWaiting_PlainVector);
+
+void BM_MoveSkipWaiting_SoaWorld(benchmark::State& state) {
+    wf::SoaWorld world(1024);
+    for (int i = 0; i < CarCount; ++i) {
+        const wf::SoaEntity e = world.NewEntity();
+        world.Add<Movement>(e, MakeMovement(i));
+        if (i % 10 == 0) {
+            world.Add<Waiting>(e, Waiting{2.0f, 0.0f});
+        }
+    }
+    auto cars = world.Filter<wf::SoaInclude<Movement>, wf::SoaExclude<Waiting>>();
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        cars.Each([dt](Movement& m) { Step(m, dt); });
+        benchmark::ClobberMemory();
+    }
+    Finish(state, sizeof(Movement) + 1);
+}
+BENCHMARK(BM_MoveSkipWaiting_SoaWorld);
+
+} // namespace

@@ -1,0 +1,172 @@
+// The dense store of one component type in a struct-of-arrays world (a sparse set).
+//
+// Components sit contiguously in one array, with a parallel array of their owners; a sparse
+// array indexed by entity slot finds an entity's component in one step. Removing swaps the last
+// component into the hole, so the arrays never have gaps and a pass over them streams exactly the
+// bytes of the live components. Owns its components; observes the world's entity registry to
+// refuse stale handles.
+//
+// References returned by Add, Get and TryGet, and the spans, stay valid until the next Add or
+// removal on this pool (a removal moves the last component; an Add may reallocate).
+#pragma once
+
+#include "platform/soa/SoaEntity.h"
+#include "platform/soa/SoaEntityRegistry.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+namespace wf {
+
+// What the world needs of a pool whatever its component type: removal when an entity dies.
+class SoaPoolBase {
+public:
+    virtual ~SoaPoolBase() = default;
+    // Removes the entity's component if it has one; true when one was removed. No liveness check:
+    // the world calls it while deleting the entity.
+    virtual bool RemoveOf(SoaEntity entity) = 0;
+    // True when `entity` has a component here (false for stale handles).
+    virtual bool Has(SoaEntity entity) const = 0;
+    // Components stored now.
+    virtual std::size_t Size() const = 0;
+};
+
+template <class T> class SoaPool final : public SoaPoolBase {
+    static_assert(std::is_object_v<T> && !std::is_const_v<T>, "components are plain mutable structs");
+    static_assert(std::is_move_assignable_v<T> && std::is_move_constructible_v<T>,
+                  "removal moves the last component into the hole");
+
+public:
+    SoaPool(const SoaEntityRegistry& registry, std::size_t initialCapacity) : _registry(registry) {
+        _sparse.reserve(initialCapacity);
+        _entities.reserve(initialCapacity);
+        _components.reserve(initialCapacity);
+    }
+    SoaPool(const SoaPool&) = delete;
+    SoaPool& operator=(const SoaPool&) = delete;
+
+    // Gives the live `entity` a component built from `args` (value-initialised when none) and
+    // returns it. Throws std::invalid_argument ("entity") when the entity is not alive or already
+    // has one.
+    template <class... Args> T& Add(SoaEntity entity, Args&&... args) {
+        RequireAlive(entity, "Add");
+        const std::uint32_t index = entity.Index();
+        if (index >= _sparse.size()) {
+            _sparse.resize(std::max<std::size_t>(_registry.SlotCount(), index + 1), Absent);
+        }
+        if (_sparse[index] != Absent) {
+            throw std::invalid_argument(Message("entity", "Add", "already has this component"));
+        }
+        if constexpr (sizeof...(Args) == 0) {
+            _components.emplace_back();
+        } else {
+            _components.emplace_back(std::forward<Args>(args)...);
+        }
+        _entities.push_back(entity);
+        _sparse[index] = static_cast<std::uint32_t>(_entities.size() - 1);
+        return _components.back();
+    }
+
+    // The entity's component. Throws std::invalid_argument ("entity") when the entity is not alive
+    // or has none.
+    T& Get(SoaEntity entity) {
+        if (T* found = TryGet(entity)) {
+            return *found;
+        }
+        RequireAlive(entity, "Get");
+        throw std::invalid_argument(Message("entity", "Get", "has no such component"));
+    }
+    const T& Get(SoaEntity entity) const { return const_cast<SoaPool*>(this)->Get(entity); }
+
+    // The entity's component, or null when it has none or the handle is stale.
+    T* TryGet(SoaEntity entity) {
+        const std::uint32_t dense = DenseOf(entity);
+        return dense == Absent ? nullptr : &_components[dense];
+    }
+    const T* TryGet(SoaEntity entity) const { return const_cast<SoaPool*>(this)->TryGet(entity); }
+
+    // True when the live `entity` has a component here; false for stale handles.
+    bool Has(SoaEntity entity) const override { return DenseOf(entity) != Absent; }
+
+    // Removes the entity's component; false when it had none. Throws std::invalid_argument
+    // ("entity") when the entity is not alive.
+    bool Del(SoaEntity entity) {
+        RequireAlive(entity, "Del");
+        return RemoveOf(entity);
+    }
+
+    bool RemoveOf(SoaEntity entity) override {
+        const std::uint32_t dense = DenseOf(entity);
+        if (dense == Absent) {
+            return false;
+        }
+        const std::size_t last = _entities.size() - 1;
+        if (dense != last) {
+            _components[dense] = std::move(_components[last]);
+            _entities[dense] = _entities[last];
+            _sparse[_entities[dense].Index()] = dense;
+        }
+        _components.pop_back();
+        _entities.pop_back();
+        _sparse[entity.Index()] = Absent;
+        return true;
+    }
+
+    std::size_t Size() const override { return _components.size(); }
+    // The owner of the component at dense position `position` (< Size()).
+    SoaEntity EntityAt(std::size_t position) const {
+        assert(position < _entities.size());
+        return _entities[position];
+    }
+    // The component at dense position `position` (< Size()).
+    T& DataAt(std::size_t position) {
+        assert(position < _components.size());
+        return _components[position];
+    }
+    // Every component, densely, in the same order as Entities().
+    std::span<T> Components() { return _components; }
+    std::span<const T> Components() const { return _components; }
+    std::span<const SoaEntity> Entities() const { return _entities; }
+
+private:
+    static constexpr std::uint32_t Absent = UINT32_MAX;
+
+    // The dense position of the entity's component, or Absent. The owner check makes stale handles
+    // miss even when their slot's new owner has a component here.
+    std::uint32_t DenseOf(SoaEntity entity) const {
+        const std::uint32_t index = entity.Index();
+        if (index >= _sparse.size()) {
+            return Absent;
+        }
+        const std::uint32_t dense = _sparse[index];
+        return dense != Absent && _entities[dense] == entity ? dense : Absent;
+    }
+
+    void RequireAlive(SoaEntity entity, const char* operation) const {
+        if (!_registry.IsAlive(entity)) {
+            throw std::invalid_argument(
+                Message("entity", operation, "is not alive (null or already deleted)"));
+        }
+    }
+
+    static std::string Message(const char* argument, const char* operation, const char* problem) {
+        return std::string(argument) + ": SoaPool<" + typeid(T).name() + ">::" + operation + ": entity " +
+               problem;
+    }
+
+    const SoaEntityRegistry& _registry;
+    std::vector<std::uint32_t> _sparse; // entity slot -> dense position, Absent when none
+    std::vector<SoaEntity> _entities;   // dense: owner of each component
+    std::vector<T> _components;         // dense: the components
+};
+
+} // namespace wf
