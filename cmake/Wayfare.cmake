@@ -1,10 +1,19 @@
 # Helpers that keep each module's CMakeLists.txt to a line or two.
 
+# WAYFARE_MODULE_FILTER (a regular expression on the folder path below the source root) limits
+# which modules are configured: a developer can build one corner of the tree while others are
+# mid-edit elsewhere.
+set(WAYFARE_MODULE_FILTER "" CACHE STRING "Only configure module folders matching this regex")
+
 function(wayfare_add_modules root)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt")
   list(SORT lists)
   foreach(file IN LISTS lists)
     get_filename_component(dir "${file}" DIRECTORY)
+    file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
+    if(WAYFARE_MODULE_FILTER AND NOT rel MATCHES "${WAYFARE_MODULE_FILTER}")
+      continue()
+    endif()
     add_subdirectory("${dir}")
   endforeach()
 endfunction()

@@ -1,0 +1,34 @@
+// No window: a simulated clock that moves one frame each frame, a fixed screen, and events that
+// tests or scripts inject. Everything that runs on it is deterministic.
+#pragma once
+
+#include "platform/loop/Backend.h"
+
+namespace wf {
+
+class HeadlessBackend : public Backend {
+public:
+    explicit HeadlessBackend(glm::ivec2 screen = {1080, 1920}, float dpi = 160.0f) : _screen(screen), _dpi(dpi) {}
+
+    bool IsHeadless() const override { return true; }
+    void PumpEvents(std::vector<PlatformEvent>& out) override;
+    double RealTimeSeconds() const override { return _now; }
+    void Present() override {}
+    glm::ivec2 ScreenSize() const override { return _screen; }
+    float Dpi() const override { return _dpi; }
+    void WaitForNextFrame(double targetFrameSeconds) override { _now += targetFrameSeconds; }
+
+    // Queues an event for the next PumpEvents.
+    void Push(const PlatformEvent& e) { _pending.push_back(e); }
+    // Moves the simulated real-time clock without running frames (a stalled device).
+    void AdvanceClock(double seconds) { _now += seconds; }
+    void SetScreenSize(glm::ivec2 size);
+
+private:
+    glm::ivec2 _screen;
+    float _dpi;
+    double _now = 0.0;
+    std::vector<PlatformEvent> _pending;
+};
+
+} // namespace wf

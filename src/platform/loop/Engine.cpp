@@ -1,0 +1,222 @@
+#include "platform/loop/Engine.h"
+
+#include "platform/async/RoutineRunner.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/SceneRuntime.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+namespace wf {
+
+namespace detail {
+void SetCurrentScheduler(Scheduler* s);
+}
+
+namespace {
+Engine* gEngine = nullptr;
+// A frame longer than this (a breakpoint, a stall) counts as this long, so the game does not jump.
+constexpr double kMaxDelta = 0.1;
+// Physics steps per frame at most, so a slow frame does not snowball into slower ones.
+constexpr int kMaxFixedSteps = 5;
+constexpr double kHeadlessFrame = 1.0 / 60.0;
+} // namespace
+
+Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
+    if (gEngine) {
+        throw std::logic_error("only one engine may exist at a time");
+    }
+    if (!_backend) {
+        throw std::invalid_argument("backend");
+    }
+    gEngine = this;
+    Time::S() = Time::State{};
+    detail::SetCurrentScheduler(&_scheduler);
+    _scenes = std::make_unique<SceneManager>();
+    _lastRealTime = _backend->RealTimeSeconds();
+}
+
+Engine::~Engine() {
+    _scenes->UnloadAll();
+    _scheduler.CancelAll();
+    RoutineRunner::Instance().StopAll();
+    _scenes.reset();
+    detail::SetCurrentScheduler(nullptr);
+    gEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(gEngine);
+    return *gEngine;
+}
+
+bool Engine::HasCurrent() { return gEngine != nullptr; }
+
+void Engine::Run(RunLimits limits) {
+    long long frames = 0;
+    double start = _backend->RealTimeSeconds();
+    while (!_quitRequested) {
+        if (limits.Frames >= 0 && frames >= limits.Frames) {
+            break;
+        }
+        if (limits.Seconds >= 0.0 && _backend->RealTimeSeconds() - start >= limits.Seconds) {
+            break;
+        }
+        RunFrame();
+        ++frames;
+    }
+    NotifyQuit();
+}
+
+void Engine::NotifyQuit() {
+    if (_quitNotified) {
+        return;
+    }
+    _quitNotified = true;
+    ForEachCreated([](Behaviour& b) { b.CallHook(&Behaviour::OnApplicationQuit); });
+}
+
+void Engine::NotifyPause(bool paused) {
+    _paused = paused;
+    ForEachCreated([paused](Behaviour& b) {
+        AmbientToken::Scope scope(b._lifetimeToken);
+        b.OnApplicationPause(paused);
+    });
+}
+
+void Engine::NotifyFocus(bool focused) {
+    ForEachCreated([focused](Behaviour& b) {
+        AmbientToken::Scope scope(b._lifetimeToken);
+        b.OnApplicationFocus(focused);
+    });
+}
+
+void Engine::ForEachCreated(const std::function<void(Behaviour&)>& f) {
+    auto& list = SceneRuntime::Instance().Behaviours();
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        if (Behaviour* b = list[i]; b && b->_created && !b->_destroyed) {
+            f(*b);
+        }
+    }
+}
+
+void Engine::ForEachRunning(void (Behaviour::*hook)()) {
+    auto& list = SceneRuntime::Instance().Behaviours();
+    size_t n = list.size(); // behaviours made during the pass start next frame
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        if (Behaviour* b = list[i]; b && b->_enabledCalled && b->_started) {
+            b->CallHook(hook);
+        }
+    }
+}
+
+void Engine::StartPass() {
+    auto& list = SceneRuntime::Instance().Behaviours();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (Behaviour* b = list[i]; b && b->_enabledCalled && !b->_started) {
+            b->_started = true;
+            b->CallHook(&Behaviour::OnStart);
+        }
+    }
+}
+
+void Engine::HandleEvent(const PlatformEvent& e) {
+    switch (e.Type) {
+    case PlatformEventType::Quit: RequestQuit(); return;
+    case PlatformEventType::Pause:
+        if (e.Paused != _paused) {
+            NotifyPause(e.Paused);
+        }
+        return;
+    case PlatformEventType::Focus: NotifyFocus(e.Focused); return;
+    default: _platformEvents.Execute(e); return;
+    }
+}
+
+void Engine::FixedSteps(double scaledDelta) {
+    _fixedAccumulator += scaledDelta;
+    int steps = 0;
+    Time::State& t = Time::S();
+    while (_fixedAccumulator + 1e-9 >= Time::kFixedStep && steps < kMaxFixedSteps) {
+        _fixedAccumulator -= Time::kFixedStep;
+        ++steps;
+        t.inFixed = true;
+        t.fixedSteps++;
+        t.fixedTime += Time::kFixedStep;
+        t.fixedUnscaledTime += Time::FixedUnscaledDeltaTime();
+        ForEachRunning(&Behaviour::OnFixedUpdate);
+        _scheduler.RunPhase(SchedulerPhase::FixedStep);
+        RoutineRunner::Instance().RunPhase(SchedulerPhase::FixedStep);
+        t.inFixed = false;
+    }
+    if (steps == kMaxFixedSteps) {
+        _fixedAccumulator = std::min(_fixedAccumulator, Time::kFixedStep);
+    }
+}
+
+void Engine::RunFrame() {
+    Time::State& t = Time::S();
+    double delta = kHeadlessFrame;
+    if (_backend->IsHeadless()) {
+        _backend->WaitForNextFrame(kHeadlessFrame); // the simulated clock moves one frame on
+    } else {
+        int fps = t.targetFrameRate;
+        _backend->WaitForNextFrame(fps > 0 ? 1.0 / fps : 0.0);
+        double now = _backend->RealTimeSeconds();
+        delta = std::clamp(now - _lastRealTime, 0.0, kMaxDelta);
+        _lastRealTime = now;
+    }
+    if (_firstFrame) {
+        _firstFrame = false;
+        delta = 0.0; // the first frame has no frame before it
+    } else {
+        t.frame++;
+    }
+    t.realtime = _backend->RealTimeSeconds();
+
+    _events.clear();
+    _backend->PumpEvents(_events);
+    _events.insert(_events.end(), _injected.begin(), _injected.end());
+    _injected.clear();
+    for (const PlatformEvent& e : _events) {
+        HandleEvent(e);
+    }
+
+    if (_paused && !t.runInBackground) {
+        t.delta = t.unscaledDelta = 0.0;
+        _backend->Present();
+        return;
+    }
+
+    t.unscaledDelta = delta;
+    t.delta = delta * t.scale;
+    t.unscaledTime += t.unscaledDelta;
+    t.time += t.delta;
+
+    StartPass();
+    FixedSteps(t.delta);
+
+    ForEachRunning(&Behaviour::OnUpdate);
+    _scheduler.RunPhase(SchedulerPhase::Update);
+    RoutineRunner::Instance().RunPhase(SchedulerPhase::Update);
+    _everyUpdate.Execute();
+
+    ForEachRunning(&Behaviour::OnLateUpdate);
+    _scheduler.RunPhase(SchedulerPhase::Late);
+    RoutineRunner::Instance().RunPhase(SchedulerPhase::Late);
+
+    if (_draw) {
+        _draw();
+    }
+    if (_afterDraw) {
+        _afterDraw();
+    }
+    _backend->Present();
+
+    SceneRuntime::Instance().FlushDestroyQueue();
+}
+
+} // namespace wf

@@ -1,0 +1,98 @@
+// The frame loop: events, physics steps, updates, late updates, drawing, deferred destruction.
+//
+// Each frame: backend events (quit, pause, focus; pointer events go to PlatformEvents) ->
+// first-frame hooks of new behaviours -> physics steps of 0.02 s of game time (at most a few per
+// frame) with their hooks, waits and routines -> update hooks, waits and routines -> late hooks,
+// waits and routines -> drawing -> presenting -> deferred destruction. One engine exists at a
+// time; it owns the scenes, and shutting it down destroys them with their hooks.
+#pragma once
+
+#include "platform/async/Scheduler.h"
+#include "platform/loop/Backend.h"
+#include "platform/reactive/Signal.h"
+#include "platform/scene/SceneManager.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace wf {
+
+struct RunLimits {
+    long long Frames = -1;   // stop after this many frames (-1: no limit)
+    double Seconds = -1.0;   // stop after this much real time (-1: no limit)
+};
+
+class Engine {
+public:
+    explicit Engine(std::unique_ptr<Backend> backend);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Backend& GetBackend() { return *_backend; }
+    SceneManager& Scenes() { return *_scenes; }
+    Scheduler& GetScheduler() { return _scheduler; }
+
+    // Runs frames until quit is requested or a limit is reached; then runs the quit path.
+    void Run(RunLimits limits = {});
+    // One whole frame.
+    void RunFrame();
+    // Headless tests: run n frames.
+    void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RunFrame();
+        }
+    }
+
+    // Asks the loop to stop after this frame; every created behaviour hears OnApplicationQuit.
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    // The quit notices (once); Run calls it, tests may too.
+    void NotifyQuit();
+
+    // Tells every created behaviour of a pause or focus change (also used by scripted input).
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    bool Paused() const { return _paused; }
+
+    // Pointer, wheel, key and resize events of this frame, for the input event system.
+    const Signal<PlatformEvent>& PlatformEvents() const { return _platformEvents; }
+    // Injects an event as if the backend had reported it (scripted input).
+    void InjectEvent(const PlatformEvent& e) { _injected.push_back(e); }
+    // Called once per update pass, after the update hooks (timers, every-frame streams).
+    const Signal<>& EveryUpdate() const { return _everyUpdate; }
+
+    // What draws the frame (the renderer installs itself here).
+    void SetDrawHook(std::function<void()> draw) { _draw = std::move(draw); }
+    // Called after drawing, before presenting (screenshots).
+    void SetAfterDrawHook(std::function<void()> after) { _afterDraw = std::move(after); }
+
+private:
+    void HandleEvent(const PlatformEvent& e);
+    void ForEachRunning(void (Behaviour::*hook)());
+    void ForEachCreated(const std::function<void(Behaviour&)>& f);
+    void StartPass();
+    void FixedSteps(double scaledDelta);
+
+    std::unique_ptr<Backend> _backend;
+    std::unique_ptr<SceneManager> _scenes;
+    Scheduler _scheduler;
+    Signal<PlatformEvent> _platformEvents;
+    Signal<> _everyUpdate;
+    std::vector<PlatformEvent> _events;
+    std::vector<PlatformEvent> _injected;
+    std::function<void()> _draw;
+    std::function<void()> _afterDraw;
+    double _fixedAccumulator = 0.0;
+    double _lastRealTime = 0.0;
+    bool _quitRequested = false;
+    bool _quitNotified = false;
+    bool _paused = false;
+    bool _firstFrame = true;
+};
+
+} // namespace wf

@@ -1,0 +1,95 @@
+// A behaviour: code attached to a scene object, called by the engine at fixed moments.
+//
+// Lifecycle, in order: OnCreated (once, when its object is first active), OnEnabled (each time it
+// becomes active and enabled), OnStart (once, before its first update), OnFixedUpdate / OnUpdate /
+// OnLateUpdate while active and enabled, OnDisabled (each time it stops being active and enabled),
+// OnDestroyed (once, when it or its object is destroyed, if it was ever created). Application
+// pause, focus and quit notices reach every created behaviour that is not destroyed.
+//
+// Lifetime: a behaviour owns a cancellation token, cancelled when it is destroyed; every
+// coroutine started inside one of its hooks carries it. Routines started on it stop when its
+// object is switched off or destroyed.
+#pragma once
+
+#include "platform/async/CancellationToken.h"
+#include "platform/reactive/Subscription.h"
+#include "platform/scene/LifeFlag.h"
+
+#include <coroutine>
+#include <memory>
+
+namespace wf {
+
+class SceneObject;
+class Transform;
+class FrameRoutine;
+
+class Behaviour {
+public:
+    Behaviour();
+    virtual ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    SceneObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+
+    bool Enabled() const { return _enabled; }
+    // Switching a behaviour off calls OnDisabled (if it was running); on again, OnEnabled.
+    void SetEnabled(bool enabled);
+    // Enabled, its object active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const { return _enabledCalled; }
+    bool IsCreated() const { return _created; }
+    bool IsDestroyed() const { return _destroyed; }
+
+    // Cancelled when this behaviour is destroyed.
+    const CancellationToken& LifetimeToken() const { return _lifetimeToken; }
+    const std::shared_ptr<LifeFlag>& Life() const { return _life; }
+
+    // Runs the routine now until its first wait, then each frame as it asks; it stops when the
+    // object is switched off or destroyed, or when the handle is disposed.
+    Subscription StartRoutine(FrameRoutine routine);
+    void StopAllRoutines();
+
+    // Destroys this behaviour at the end of the frame.
+    void Destroy();
+
+protected:
+    virtual void OnCreated() {}
+    virtual void OnEnabled() {}
+    virtual void OnStart() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class SceneRuntime;
+    friend class Engine;
+
+    // Brings the hooks in line with the object's state: created, enabled or disabled.
+    void RefreshActivation();
+    void DestroyNow();
+    void CallHook(void (Behaviour::*hook)());
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _enabledCalled = false;
+    bool _started = false;
+    bool _destroyed = false;
+    bool _destroyQueued = false;
+    int _registryIndex = -1;
+    // Bumped each time the behaviour stops running; routines compare it to know they must stop.
+    std::shared_ptr<int> _activationEpoch;
+    CancellationTokenSource _lifetime;
+    CancellationToken _lifetimeToken;
+    std::shared_ptr<LifeFlag> _life;
+};
+
+} // namespace wf

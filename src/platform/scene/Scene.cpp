@@ -1,0 +1,55 @@
+#include "platform/scene/Scene.h"
+
+#include "platform/scene/SceneRuntime.h"
+
+#include <algorithm>
+
+namespace wf {
+
+Scene::~Scene() { DestroyAllNow(); }
+
+SceneObject& Scene::CreateObject(std::string name) {
+    auto obj = std::make_unique<SceneObject>(std::move(name), *this);
+    SceneObject& ref = *obj;
+    _roots.push_back(std::move(obj));
+    return ref;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> out;
+    out.reserve(_roots.size());
+    for (auto& r : _roots) {
+        out.push_back(r.get());
+    }
+    return out;
+}
+
+void Scene::DestroyAllNow() {
+    // Each DestroyNow removes its object from _roots; hooks may create new roots meanwhile.
+    while (!_roots.empty()) {
+        _roots.back()->DestroyNow();
+    }
+    SceneRuntime::Instance().Compact();
+}
+
+std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
+    auto it = std::find_if(_roots.begin(), _roots.end(),
+                           [&](const std::unique_ptr<SceneObject>& r) { return r.get() == &object; });
+    if (it == _roots.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> out = std::move(*it);
+    _roots.erase(it);
+    return out;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
+    // Descendants keep pointing at their old scene; fix them up along the way.
+    object->Walk(true, [this](const SceneObject& o) {
+        const_cast<SceneObject&>(o)._scene = this;
+        return true;
+    });
+    _roots.push_back(std::move(object));
+}
+
+} // namespace wf

@@ -1,0 +1,90 @@
+#include "platform/scene/SceneRuntime.h"
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneObject.h"
+
+#include <cassert>
+
+namespace wf {
+
+SceneRuntime& SceneRuntime::Instance() {
+    static SceneRuntime runtime;
+    return runtime;
+}
+
+void SceneRuntime::Register(Behaviour& b) {
+    assert(b._registryIndex < 0);
+    b._registryIndex = int(_behaviours.size());
+    _behaviours.push_back(&b);
+}
+
+void SceneRuntime::Unregister(Behaviour& b) {
+    if (b._registryIndex < 0) {
+        return;
+    }
+    _behaviours[size_t(b._registryIndex)] = nullptr;
+    b._registryIndex = -1;
+    ++_nullSlots;
+}
+
+void SceneRuntime::Compact() {
+    if (_nullSlots == 0) {
+        return;
+    }
+    size_t out = 0;
+    for (Behaviour* b : _behaviours) {
+        if (b) {
+            b->_registryIndex = int(out);
+            _behaviours[out++] = b;
+        }
+    }
+    _behaviours.resize(out);
+    _nullSlots = 0;
+}
+
+void SceneRuntime::QueueDestroy(SceneObject& o) { _destroyObjects.emplace_back(&o); }
+void SceneRuntime::QueueDestroy(Behaviour& b) { _destroyBehaviours.emplace_back(&b); }
+
+void SceneRuntime::FlushDestroyQueue() {
+    // OnDestroyed hooks may destroy more; keep going until nothing is left.
+    while (!_destroyObjects.empty() || !_destroyBehaviours.empty()) {
+        auto behaviours = std::move(_destroyBehaviours);
+        _destroyBehaviours.clear();
+        for (auto& ref : behaviours) {
+            if (Behaviour* b = ref.Get()) {
+                b->DestroyNow();
+                b->Object().RemoveDestroyedBehaviours();
+            }
+        }
+        auto objects = std::move(_destroyObjects);
+        _destroyObjects.clear();
+        for (auto& ref : objects) {
+            if (SceneObject* o = ref.Get()) {
+                o->DestroyNow();
+            }
+        }
+    }
+    Compact();
+}
+
+void SceneRuntime::BeginBatch() { ++_batchDepth; }
+
+void SceneRuntime::EndBatch() {
+    assert(_batchDepth > 0);
+    if (--_batchDepth > 0) {
+        return;
+    }
+    // Objects were queued parent first, so parents wake before their children, as in a load.
+    for (size_t i = 0; i < _batch.size(); ++i) {
+        if (SceneObject* o = _batch[i].Get()) {
+            for (size_t k = 0; k < o->Behaviours().size(); ++k) {
+                o->Behaviours()[k]->RefreshActivation();
+            }
+        }
+    }
+    _batch.clear();
+}
+
+void SceneRuntime::AddToBatch(SceneObject& o) { _batch.emplace_back(&o); }
+
+} // namespace wf

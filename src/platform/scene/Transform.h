@@ -1,0 +1,74 @@
+// Where a scene object is: its parent and children, local position, rotation and scale, and the
+// cached local-to-world matrix.
+//
+// Parenting moves ownership of the child object to the new parent (or to the scene's roots).
+// The world matrix is recomputed lazily when this transform or any parent changed.
+#pragma once
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+namespace wf {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& object) : _object(&object) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Object() const { return *_object; }
+    Transform* Parent() const { return _parent; }
+    size_t ChildCount() const { return _children.size(); }
+    Transform& GetChild(size_t index) const { return *_children.at(index); }
+    const std::vector<Transform*>& Children() const { return _children; }
+    int SiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+    // Re-parents; with worldPositionStays the world placement is kept, else the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    bool IsChildOf(const Transform& ancestor) const;
+
+    const glm::vec3& LocalPosition() const { return _localPosition; }
+    const glm::quat& LocalRotation() const { return _localRotation; }
+    const glm::vec3& LocalScale() const { return _localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& r);
+    void SetLocalScale(const glm::vec3& s);
+
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const;
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+
+    // Increases whenever this transform's world matrix may have changed (renderers cache on it).
+    unsigned Version() const;
+
+private:
+    friend class SceneObject;
+    void MarkDirty();
+    void Detach();
+
+    SceneObject* _object;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    glm::vec3 _localPosition{0.0f};
+    glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _localToWorld{1.0f};
+    mutable bool _dirty = true;
+    mutable unsigned _version = 1;
+};
+
+} // namespace wf
