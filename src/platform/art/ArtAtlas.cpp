@@ -1,0 +1,88 @@
+#include "platform/art/ArtAtlas.h"
+
+#include "platform/art/PngWriter.h"
+#include "platform/art/SdfCanvas.h"
+#include "platform/art/ShelfPacker.h"
+#include "platform/art/SpriteCatalog.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <glm/common.hpp>
+#include <numeric>
+#include <stdexcept>
+
+namespace wf {
+namespace {
+
+constexpr int AtlasWidth = 1024;
+constexpr int MaxAtlasHeight = 4096;
+
+int NextPowerOfTwo(int v) {
+    int p = 1;
+    while (p < v) {
+        p *= 2;
+    }
+    return p;
+}
+
+} // namespace
+
+ArtAtlas::ArtAtlas() {
+    std::vector<SpriteRecipe> recipes = SpriteCatalog();
+    // Tallest first keeps the shelves full.
+    std::vector<std::size_t> order(recipes.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return recipes[a].Size.y > recipes[b].Size.y; });
+
+    ShelfPacker packer(AtlasWidth, MaxAtlasHeight, Padding);
+    std::vector<glm::ivec2> places(recipes.size());
+    for (std::size_t i : order) {
+        const auto at = packer.Insert(recipes[i].Size);
+        // The catalogue is ours and fixed; running out of room is a programming error.
+        assert(at.has_value());
+        places[i] = at.value_or(glm::ivec2(0));
+    }
+    _width = AtlasWidth;
+    _height = NextPowerOfTwo(packer.UsedHeight());
+    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+
+    _regions.reserve(recipes.size());
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const SpriteRecipe& r = recipes[i];
+        SdfCanvas canvas(r.Size.x, r.Size.y, static_cast<float>(r.Size.x) / 100.0f);
+        r.Paint(canvas);
+        const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
+        for (int y = 0; y < r.Size.y; ++y) {
+            std::memcpy(&_pixels[(static_cast<std::size_t>(places[i].y + y) * _width + places[i].x) * 4],
+                        &rgba[static_cast<std::size_t>(y) * r.Size.x * 4],
+                        static_cast<std::size_t>(r.Size.x) * 4);
+        }
+        const glm::vec2 atlasSize(static_cast<float>(_width), static_cast<float>(_height));
+        const glm::vec2 min = glm::vec2(places[i]) + glm::vec2(r.UvInset);
+        const glm::vec2 max = glm::vec2(places[i] + r.Size) - glm::vec2(r.UvInset);
+        AtlasRegion region{r.Name,
+                           min / atlasSize,
+                           max / atlasSize,
+                           places[i],
+                           glm::max(glm::ivec2(max - min + glm::vec2(0.5f)), glm::ivec2(1)),
+                           r.Pivot,
+                           r.Border};
+        const bool added = _byName.emplace(r.Name, _regions.size()).second;
+        assert(added && "sprite names are unique");
+        (void)added;
+        _regions.push_back(std::move(region));
+    }
+}
+
+const AtlasRegion* ArtAtlas::Find(std::string_view name) const {
+    const auto it = _byName.find(std::string(name));
+    return it == _byName.end() ? nullptr : &_regions[it->second];
+}
+
+bool ArtAtlas::WritePng(const std::string& path) const {
+    return wf::WritePng(path, _width, _height, _pixels.data());
+}
+
+} // namespace wf

@@ -1,0 +1,58 @@
+// The game's sprite atlas, painted by our own code at start-up.
+//
+// Renders every sprite of the catalogue with signed-distance shapes and packs them into one RGBA8
+// image with premultiplied alpha, so the art is crisp at any phone density and no asset ships.
+// Owns the image and the named regions; the renderer uploads Pixels() as one texture.
+//
+// Image rows run top to bottom (row 0 first), and uv (0, 0) is the top-left pixel's corner, so the
+// image can be uploaded row by row as it is. Pivots are in sprite space with y up.
+#pragma once
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace wf {
+
+// One named sprite in the atlas.
+struct AtlasRegion {
+    std::string Name;
+    glm::vec2 UvMin;  // top-left corner, 0..1 of the atlas
+    glm::vec2 UvMax;  // bottom-right corner
+    glm::ivec2 Pixel; // top-left pixel of the sprite in the atlas
+    glm::ivec2 Size;  // pixels
+    glm::vec2 Pivot;  // 0..1 of the sprite, origin bottom-left, y up
+    glm::vec4 Border; // nine-slice insets in pixels: left, bottom, right, top (all 0 when not sliced)
+};
+
+class ArtAtlas {
+public:
+    // Paints and packs every sprite; takes a few tens of milliseconds.
+    ArtAtlas();
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Width x Height x 4 bytes, premultiplied RGBA, row 0 = top.
+    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
+    const std::vector<AtlasRegion>& Regions() const { return _regions; }
+    // The region of that name, or nullptr when the atlas has none.
+    const AtlasRegion* Find(std::string_view name) const;
+    // Writes the atlas as PNG (for looking at it); false with a logged error when that fails.
+    bool WritePng(const std::string& path) const;
+
+    // Transparent pixels kept around every region, so filtering never bleeds a neighbour in.
+    static constexpr int Padding = 2;
+
+private:
+    int _width = 0;
+    int _height = 0;
+    std::vector<std::uint8_t> _pixels;
+    std::vector<AtlasRegion> _regions;
+    std::unordered_map<std::string, std::size_t> _byName;
+};
+
+} // namespace wf
