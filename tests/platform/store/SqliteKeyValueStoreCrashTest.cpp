@@ -1,0 +1,144 @@
+// Kills a process in the middle of its saves, again and again, and checks that what is on disk is
+// always one whole save: never a mix of two, never less than what the killed process had been told
+// was saved.
+#include "StoreTestSupport.h"
+#include "platform/core/Log.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <random>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace wf {
+namespace {
+
+constexpr int kKeys = 20;
+constexpr int kKills = 200;
+constexpr const char* kRoundKey = "round";
+
+std::string Key(int i) {
+    return "key " + std::to_string(i);
+}
+
+// Every value names its round, so a key left over from another round stands out. One key is long
+// enough that a save spans several database pages.
+void WriteRound(KeyValueStore& store, int round) {
+    for (int i = 0; i < kKeys; ++i) {
+        switch (i % 3) {
+        case 0:
+            store.SetInt(Key(i), round * 100 + i);
+            break;
+        case 1:
+            store.SetFloat(Key(i), static_cast<float>(round) + static_cast<float>(i) / 64.0f);
+            break;
+        default:
+            store.SetString(Key(i), "round " + std::to_string(round) + std::string(i == 2 ? 20000 : 10, '.'));
+            break;
+        }
+    }
+    store.SetInt(kRoundKey, round);
+}
+
+// Empty when every key holds the value of the given round (or, for round 0, no key exists).
+std::string CheckRound(const KeyValueStore& store, int round) {
+    MemoryKeyValueStore expected;
+    if (round > 0) {
+        WriteRound(expected, round);
+    }
+    for (int i = 0; i < kKeys; ++i) {
+        const StoreValue* want = expected.Find(Key(i));
+        bool same = false;
+        if (!want) {
+            same = !store.HasKey(Key(i));
+        } else if (std::holds_alternative<int32_t>(*want)) {
+            same = store.GetInt(Key(i), -1) == std::get<int32_t>(*want);
+        } else if (std::holds_alternative<float>(*want)) {
+            same = store.GetFloat(Key(i), -1.0f) == std::get<float>(*want);
+        } else {
+            same = store.GetString(Key(i), "?") == std::get<std::string>(*want);
+        }
+        if (!same) {
+            return Key(i) + " does not hold its round " + std::to_string(round) + " value";
+        }
+    }
+    return {};
+}
+
+// The killed process: continues from the saved round, saving one round after another and telling
+// the parent each round it has saved.
+[[noreturn]] void SaveForever(const std::filesystem::path& folder, int reportFd) {
+    SqliteKeyValueStore store(folder);
+    for (int round = store.GetInt(kRoundKey, 0) + 1;; ++round) {
+        WriteRound(store, round);
+        if (!store.Flush()) {
+            _exit(3);
+        }
+        if (write(reportFd, &round, sizeof round) != sizeof round) {
+            _exit(4);
+        }
+    }
+}
+
+// The last round the child reported before it died, or fallback when it reported none.
+int LastReported(int fd, int fallback) {
+    int last = fallback;
+    int round = 0;
+    while (read(fd, &round, sizeof round) == sizeof round) {
+        last = round;
+    }
+    return last;
+}
+
+TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
+    test::TempFolder folder;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    // Long enough to let a child start and save a few rounds, short enough to catch it anywhere.
+    std::uniform_int_distribution<long> delayNs(0, 12'000'000);
+
+    int saved = 0; // the last round a child said it had saved
+    int killsAfterASave = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        int pipeFds[2];
+        ASSERT_EQ(0, pipe(pipeFds));
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SaveForever(folder.Path(), pipeFds[1]);
+        }
+        close(pipeFds[1]);
+        timespec delay{0, delayNs(random)};
+        nanosleep(&delay, nullptr);
+        ASSERT_EQ(0, ::kill(child, SIGKILL));
+        int status = 0;
+        ASSERT_EQ(child, waitpid(child, &status, 0));
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
+        int reported = LastReported(pipeFds[0], saved);
+        close(pipeFds[0]);
+        killsAfterASave += reported > saved ? 1 : 0;
+
+        LogCapture log;
+        SqliteKeyValueStore store(folder.Path());
+        int round = store.GetInt(kRoundKey, 0);
+        // The round in flight may or may not have committed when the kill came; nothing else may show.
+        ASSERT_TRUE(round == reported || round == reported + 1)
+            << "kill " << kill << ": on disk round " << round << ", last saved " << reported;
+        ASSERT_EQ("", CheckRound(store, round)) << "kill " << kill;
+        ASSERT_EQ(0, log.Count(LogLevel::Error)) << "kill " << kill;
+        saved = round;
+    }
+    EXPECT_EQ(1u, folder.Files().size() -
+                      (std::filesystem::exists(folder.Path() / "prefs.sqlite-wal") ? 1 : 0) -
+                      (std::filesystem::exists(folder.Path() / "prefs.sqlite-shm") ? 1 : 0))
+        << ::testing::PrintToString(folder.Files());
+    // Most kills must land while saves are going on, or the test proved little.
+    EXPECT_GT(killsAfterASave, kKills / 2) << "last round " << saved;
+}
+
+} // namespace
+} // namespace wf
