@@ -1,0 +1,74 @@
+// The desktop backend: one SDL2 window with an OpenGL 3.3 core context, its events turned into
+// PlatformEvents, and screenshots of what it shows.
+//
+// Owns the window, the context and SDL's video subsystem; installs SIGINT and SIGTERM handlers
+// that ask the game to quit (restored when the backend goes). Only one may exist at a time.
+#pragma once
+
+#include "platform/loop/Backend.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace wf {
+
+struct SdlBackendOptions {
+    int Width = 540; // window size in screen points (portrait)
+    int Height = 960;
+    std::string Title = "Wayfare";
+    bool Vsync = true;
+    bool Hidden = false; // no visible window (tests that only read pixels back)
+};
+
+class SdlBackend final : public Backend {
+public:
+    // Opens the window and its context, made current on this thread. Returns null with the reason
+    // in error when there is no display or no OpenGL 3.3 core context; nothing is left open then.
+    static std::unique_ptr<SdlBackend> Create(std::string& error, const SdlBackendOptions& options = {});
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    bool IsHeadless() const override { return false; }
+    void PumpEvents(std::vector<PlatformEvent>& out) override;
+    double RealTimeSeconds() const override;
+    // Writes a requested screenshot, then swaps the buffers.
+    void Present() override;
+    glm::ivec2 ScreenSize() const override;
+    float Dpi() const override;
+    void WaitForNextFrame(double targetFrameSeconds) override;
+
+    // The pixels drawn so far this frame (call before Present): RGBA rows top-down, opaque.
+    // Returns false when the read fails.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
+    // Writes the frame drawn so far as a PNG. Returns false (and logs) when it cannot.
+    bool SaveScreenshot(const std::string& path) const;
+    // Saves the next frame at Present, just before it is shown.
+    void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
+
+    bool VsyncEnabled() const { return _vsync; }
+    SDL_Window* Window() const { return _window; }
+
+private:
+    SdlBackend() = default;
+    glm::vec2 ToDrawable(float windowX, float windowY) const;
+    int FingerSlot(std::int64_t finger, bool assign);
+    void CancelMouse(std::vector<PlatformEvent>& out);
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _vsync = false;
+    std::uint64_t _startCounter = 0;
+    double _nextFrame = 0.0;
+    std::uint32_t _mouseButtons = 0; // bit per pointer id 0..2 held
+    glm::vec2 _mousePosition{0.0f};
+    bool _minimised = false;
+    std::vector<std::int64_t> _fingers; // slot -> SDL finger id, -1 when free
+    std::string _screenshotPath;
+};
+
+} // namespace wf

@@ -1,0 +1,167 @@
+#include "platform/render/RecordingRenderDevice.h"
+
+#include "platform/core/Log.h"
+
+#include <cassert>
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace wf {
+
+namespace {
+std::size_t BytesPerPixel(TextureFormat format) {
+    return format == TextureFormat::Rgba8 ? 4 : 1;
+}
+} // namespace
+
+RecordingRenderDevice::RecordingRenderDevice() {
+    _textures.push_back({1, 1, TextureFormat::Rgba8, true}); // the white texture, id 1
+}
+
+std::vector<Vertex> RecordingRenderDevice::CallVertices(const RecordedCall& call) const {
+    std::vector<Vertex> out;
+    if (call.Kind == DrawKind::Instanced || _indices.empty())
+        return out;
+    out.reserve(call.IndexCount);
+    for (std::uint32_t i = 0; i < call.IndexCount; ++i)
+        out.push_back(_vertices.at(_indices.at(call.FirstIndex + i)));
+    return out;
+}
+
+float RecordingRenderDevice::GlobalFloat(std::string_view name, float fallback) const {
+    for (const Global& g : _globals)
+        if (g.Name == name)
+            return g.Value;
+    return fallback;
+}
+
+const RecordedTexture& RecordingRenderDevice::Texture(TextureId id) const {
+    if (id == 0 || id > _textures.size())
+        throw std::invalid_argument(fmt::format("id: no texture {}", id));
+    return _textures[id - 1];
+}
+
+int RecordingRenderDevice::LiveTextureCount() const {
+    int n = 0;
+    for (const RecordedTexture& t : _textures)
+        n += t.Alive ? 1 : 0;
+    return n;
+}
+
+int RecordingRenderDevice::LiveMeshCount() const {
+    int n = 0;
+    for (const RecordedMesh& m : _meshes)
+        n += m.Alive ? 1 : 0;
+    return n;
+}
+
+TextureId RecordingRenderDevice::CreateTexture(int width, int height, TextureFormat format,
+                                               std::span<const std::uint8_t> pixels, bool) {
+    if (width <= 0 || height <= 0)
+        throw std::invalid_argument(
+            fmt::format("width, height: {} x {} is not a texture size", width, height));
+    if (!pixels.empty() && pixels.size() != std::size_t(width) * std::size_t(height) * BytesPerPixel(format))
+        throw std::invalid_argument(
+            fmt::format("pixels: {} bytes for a {} x {} texture", pixels.size(), width, height));
+    _textures.push_back({width, height, format, true});
+    return TextureId(_textures.size());
+}
+
+void RecordingRenderDevice::UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels) {
+    if (texture == 0 || texture > _textures.size() || !_textures[texture - 1].Alive) {
+        Log::Error(fmt::format("[Renderer]: UpdateTexture of unknown texture {}", texture));
+        return;
+    }
+    const RecordedTexture& t = _textures[texture - 1];
+    if (pixels.size() != std::size_t(t.Width) * std::size_t(t.Height) * BytesPerPixel(t.Format))
+        throw std::invalid_argument(
+            fmt::format("pixels: {} bytes for a {} x {} texture", pixels.size(), t.Width, t.Height));
+}
+
+void RecordingRenderDevice::DestroyTexture(TextureId texture) {
+    if (texture > 1 && texture <= _textures.size())
+        _textures[texture - 1].Alive = false;
+}
+
+MeshId RecordingRenderDevice::CreateMesh(std::span<const Vertex> vertices,
+                                         std::span<const std::uint32_t> indices) {
+    for (std::uint32_t i : indices)
+        if (i >= vertices.size())
+            throw std::invalid_argument(
+                fmt::format("indices: {} is past the {} vertices", i, vertices.size()));
+    _meshes.push_back({std::uint32_t(vertices.size()), std::uint32_t(indices.size()), true});
+    return MeshId(_meshes.size());
+}
+
+void RecordingRenderDevice::DestroyMesh(MeshId mesh) {
+    if (mesh > 0 && mesh <= _meshes.size())
+        _meshes[mesh - 1].Alive = false;
+}
+
+void RecordingRenderDevice::SetGlobalFloat(std::string_view name, float value) {
+    for (Global& g : _globals) {
+        if (g.Name == name) {
+            g.Value = value;
+            return;
+        }
+    }
+    _globals.push_back({std::string(name), value});
+}
+
+void RecordingRenderDevice::BeginFrame(glm::ivec2 viewportSize, const glm::vec4& clearColor) {
+    _viewport = viewportSize;
+    _clearColor = clearColor;
+    _calls.clear();
+    _vertices.clear();
+    _indices.clear();
+}
+
+void RecordingRenderDevice::UploadGeometry(std::span<const Vertex> vertices,
+                                           std::span<const std::uint32_t> indices) {
+    if (!_keepGeometry)
+        return;
+    _vertices.assign(vertices.begin(), vertices.end());
+    _indices.assign(indices.begin(), indices.end());
+}
+
+void RecordingRenderDevice::Draw(const DrawCall& call) {
+    RecordedCall& r = _calls.emplace_back();
+    r.Pass = call.Pass;
+    r.Kind = call.Kind;
+    r.Texture = call.Texture;
+    r.VertexCount = call.VertexCount;
+    r.IndexCount = call.IndexCount;
+    r.InstanceCount = 1;
+    r.ItemCount = call.ItemCount;
+    r.FirstIndex = call.FirstIndex;
+    r.FirstZ = call.FirstZ;
+    r.FirstOrder = call.FirstOrder;
+    r.LastZ = call.LastZ;
+    r.LastOrder = call.LastOrder;
+}
+
+void RecordingRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
+    assert(call.Matrices.size() <= std::size_t(MaxInstancesPerCall));
+    RecordedCall& r = _calls.emplace_back();
+    r.Pass = RenderPass::World;
+    r.Kind = DrawKind::Instanced;
+    r.Texture = call.Mat.Texture == 0 ? WhiteTexture() : call.Mat.Texture;
+    r.Mesh = call.Mesh;
+    if (call.Mesh > 0 && call.Mesh <= _meshes.size()) {
+        r.VertexCount = _meshes[call.Mesh - 1].VertexCount;
+        r.IndexCount = _meshes[call.Mesh - 1].IndexCount;
+    }
+    r.InstanceCount = std::uint32_t(call.Matrices.size());
+    r.ItemCount = 1;
+    r.FirstZ = r.LastZ = call.Z;
+    r.FirstOrder = r.LastOrder = call.Order;
+    r.Mat = call.Mat;
+    if (_keepGeometry)
+        r.Instances.assign(call.Matrices.begin(), call.Matrices.end());
+}
+
+void RecordingRenderDevice::EndFrame() {
+    ++_frames;
+}
+
+} // namespace wf

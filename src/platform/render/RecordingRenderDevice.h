@@ -1,0 +1,100 @@
+// A RenderDevice that draws nothing and remembers everything: the calls of the last frame, the
+// textures and meshes made, the global shader values. Tests and benchmarks read it.
+#pragma once
+
+#include "platform/render/RenderDevice.h"
+
+#include <string>
+#include <vector>
+
+namespace wf {
+
+// One call as the recorder kept it.
+struct RecordedCall {
+    RenderPass Pass = RenderPass::World;
+    DrawKind Kind = DrawKind::Sprite;
+    TextureId Texture = 0;
+    MeshId Mesh = 0;               // instanced calls only
+    std::uint32_t VertexCount = 0; // instanced: the mesh's vertices
+    std::uint32_t IndexCount = 0;
+    std::uint32_t InstanceCount = 0; // 1 for batched calls
+    std::uint32_t ItemCount = 0;     // items merged into the call (instanced: 1)
+    std::uint32_t FirstIndex = 0;    // into LastIndices(), batched calls only
+    float FirstZ = 0.0f;
+    int FirstOrder = 0;
+    float LastZ = 0.0f;
+    int LastOrder = 0;
+    Material Mat;                     // instanced calls only
+    std::vector<glm::mat4> Instances; // instanced calls, when geometry is kept
+};
+
+struct RecordedTexture {
+    int Width = 0;
+    int Height = 0;
+    TextureFormat Format = TextureFormat::Rgba8;
+    bool Alive = false;
+};
+
+class RecordingRenderDevice final : public RenderDevice {
+public:
+    RecordingRenderDevice();
+
+    // Whether to copy each frame's vertices, indices and instance matrices (on by default; the
+    // benchmark turns it off to measure the renderer rather than the copies).
+    void SetKeepGeometry(bool keep) { _keepGeometry = keep; }
+
+    // Calls of the last frame begun, in issue order.
+    const std::vector<RecordedCall>& Calls() const { return _calls; }
+    // Frames ended so far.
+    int FrameCount() const { return _frames; }
+    const glm::vec4& ClearColor() const { return _clearColor; }
+    glm::ivec2 ViewportSize() const { return _viewport; }
+    // The last frame's uploaded geometry (empty when geometry is not kept).
+    const std::vector<Vertex>& LastVertices() const { return _vertices; }
+    const std::vector<std::uint32_t>& LastIndices() const { return _indices; }
+    // The vertices a batched call draws, in index order (one per index).
+    std::vector<Vertex> CallVertices(const RecordedCall& call) const;
+    // A global value, or fallback when never set.
+    float GlobalFloat(std::string_view name, float fallback = 0.0f) const;
+    const RecordedTexture& Texture(TextureId id) const;
+    int LiveTextureCount() const;
+    int LiveMeshCount() const;
+
+    TextureId WhiteTexture() const override { return 1; }
+    TextureId CreateTexture(int width, int height, TextureFormat format, std::span<const std::uint8_t> pixels,
+                            bool smooth = true) override;
+    void UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels) override;
+    void DestroyTexture(TextureId texture) override;
+    MeshId CreateMesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) override;
+    void DestroyMesh(MeshId mesh) override;
+    void SetGlobalFloat(std::string_view name, float value) override;
+    void BeginFrame(glm::ivec2 viewportSize, const glm::vec4& clearColor) override;
+    void UploadGeometry(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) override;
+    void Draw(const DrawCall& call) override;
+    void DrawInstanced(const InstancedDrawCall& call) override;
+    void EndFrame() override;
+
+private:
+    struct RecordedMesh {
+        std::uint32_t VertexCount = 0;
+        std::uint32_t IndexCount = 0;
+        bool Alive = false;
+    };
+    struct Global {
+        std::string Name;
+        float Value = 0.0f;
+    };
+
+    bool _keepGeometry = true;
+    int _frames = 0;
+    glm::vec4 _clearColor{0.0f};
+    glm::ivec2 _viewport{0};
+    std::vector<RecordedCall> _calls;
+    std::vector<Vertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+    std::vector<RecordedTexture> _textures; // index = id - 1
+    std::vector<RecordedMesh> _meshes;      // index = id - 1
+    std::vector<Global> _globals;
+};
+
+} // namespace wf
