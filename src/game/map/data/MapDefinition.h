@@ -1,0 +1,100 @@
+// The continent map as designers author it: plain data, no behaviour.
+//
+// One continent, its countries, their areas and the cities inside the areas. Ids are array indexes:
+// Countries[i].UniqueID == i, and likewise for areas and cities, because the same ids index the
+// arrays of the continent save record. The scene hierarchy (components, sprites, colliders, badges)
+// is built from this later; nothing here knows about scene objects. Positions are world units on the
+// map plane (x to the east, y to the north); a city circle is about 0.5 units across.
+#pragma once
+
+#include <array>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+#include <string>
+#include <vector>
+
+namespace wf {
+
+// Colour family of a city's building sprites and of its cars (values fixed: they are saved and configured).
+enum class SpriteSetColor { Blue = 0, Green = 1, Pink = 2, Purple = 3, Orange = 4 };
+constexpr int SpriteSetColorCount = 5;
+
+// Kinds of decoration sprite an area may carry; the art for each is drawn by our own code.
+enum class DecorKind { Tree = 0, Pine = 1, Hill = 2, Rock = 3 };
+constexpr int DecorKindCount = 4;
+
+// Text names of the decoration kinds as they appear in map files.
+const char* DecorKindName(DecorKind kind);
+
+// Axis-aligned rectangle on the map plane.
+struct MapBounds {
+    glm::vec2 Min{0.0f};
+    glm::vec2 Max{0.0f};
+};
+
+// A decoration sprite of an area, shown while the area is open.
+struct DecorationDefinition {
+    DecorKind Kind = DecorKind::Tree;
+    glm::vec2 Position{0.0f};
+    float Scale = 1.0f;
+};
+
+// A city: the unit that roads join.
+struct CityDefinition {
+    int UniqueID = -1;
+    int ParentArea = -1;
+    glm::vec2 Position{0.0f};
+    SpriteSetColor SetColor = SpriteSetColor::Blue;
+    int SpriteSetNum = 0; // building style within the colour family
+};
+
+// An area: the unit that the player opens with money.
+struct AreaDefinition {
+    int UniqueID = -1;
+    int ParentCountry = -1;
+    std::vector<glm::vec2> Outline;  // simple polygon, counter-clockwise after loading
+    std::vector<int> NeighbourAreas; // adjacent areas, in the order the unlock rule walks them
+    glm::vec2 BadgePosition{0.0f};   // the unlock badge; the camera goes here at launch
+    std::vector<DecorationDefinition> Decorations;
+    std::vector<int> Cities; // ids of the area's cities, in designer order
+};
+
+// A country: a connected group of areas, opened with keys.
+struct CountryDefinition {
+    int UniqueID = -1;
+    int UnlockCost = 0;                       // price in keys
+    glm::vec4 UnlockedStateColor{1.0f};       // fill of the country's open areas
+    glm::vec4 UnlockedStateBorderColor{1.0f}; // outline of the country's open areas
+    glm::vec2 BadgePosition{0.0f};            // the country's unlock badge
+    std::vector<int> ChildAreas;              // ids of the country's areas, in designer order
+};
+
+// The whole continent.
+struct MapDefinition {
+    int UniqueID = -1; // names the continent's save record
+    std::string Name;
+    MapBounds Bounds; // every outline, city and badge lies inside
+    glm::vec4 SeaColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<glm::vec2> Coastline; // outline of the land (the union of the areas), counter-clockwise
+    int StartCountryId = 0;           // open in a new record
+    int StartAreaId = 0;              // open in a new record; must belong to the start country
+    std::array<int, 2> TutorialCities{0,
+                                      1}; // city A and city B of the road hint: enabled first, in this order
+    std::vector<CountryDefinition> Countries;
+    std::vector<AreaDefinition> Areas;
+    std::vector<CityDefinition> Cities;
+
+    int CountriesCount() const { return static_cast<int>(Countries.size()); }
+    int AreasCount() const { return static_cast<int>(Areas.size()); }
+    int CitiesCount() const { return static_cast<int>(Cities.size()); }
+};
+
+// Distances the map rules are built on.
+struct MapRules {
+    static constexpr float CityRadius = 0.25f; // a city circle is 0.5 units across
+    static constexpr float MinCityDistance =
+        1.0f; // closer, two grade-3 circles and their roads merge on screen
+    static constexpr float RoadCastRadius = 0.25f; // road building catches cities this close to the drag line
+};
+
+} // namespace wf

@@ -1,0 +1,47 @@
+// Reads a continent map file and checks everything the game relies on before it builds the map.
+//
+// A map that loads here is safe to build: ids are array indexes, counts match the arrays, every
+// reference resolves both ways, neighbours are symmetric, outlines are simple polygons that do not
+// overlap, every city sits inside its own area clear of the border and clear of other cities, and the
+// tutorial's first road can be built. Faults are returned, never thrown: the caller logs them and
+// stops start-up.
+#pragma once
+
+#include "game/map/data/MapDefinition.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace wf {
+
+// The outcome of loading a map: the definition, or the text of every fault found.
+struct MapLoadResult {
+    std::optional<MapDefinition> Map; // set exactly when the file loaded and passed every check
+    std::string Error;                // otherwise one line per fault: "<file>: <item>: <what is wrong>"
+
+    bool Ok() const { return Map.has_value(); }
+};
+
+class MapLoader {
+public:
+    // The format version this loader reads (the file's "FormatVersion").
+    static constexpr int FormatVersion = 1;
+
+    // At most this many faults are listed; the rest are counted on a last line.
+    static constexpr int MaxListedFaults = 40;
+
+    // Reads, parses and checks the file; a missing or unreadable file is a fault like any other.
+    static MapLoadResult LoadFile(const std::filesystem::path& file);
+
+    // Parses and checks map text; sourceName stands for the file in every message.
+    static MapLoadResult LoadText(std::string_view text, std::string_view sourceName);
+
+    // Checks a definition made in memory (the generator's output); returns one line per fault, empty when
+    // valid.
+    static std::vector<std::string> Validate(const MapDefinition& map, std::string_view sourceName);
+};
+
+} // namespace wf
