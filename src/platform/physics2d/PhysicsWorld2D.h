@@ -31,6 +31,9 @@ public:
     PhysicsWorld2D() = default;
     PhysicsWorld2D(const PhysicsWorld2D&) = delete;
     PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+    // Moving keeps every handle valid in the new world.
+    PhysicsWorld2D(PhysicsWorld2D&&) = default;
+    PhysicsWorld2D& operator=(PhysicsWorld2D&&) = default;
 
     // Each creates a collider and returns its handle; throws std::invalid_argument naming the
     // argument for a bad shape (non-positive size or radius, fewer than 3 vertices in a path, a path
