@@ -34,8 +34,10 @@ void UiPass::AddSliced(TextureId texture, glm::vec2 min, glm::vec2 max, const Uv
     fitY = std::max(fitY, 0.0f);
     const float xs[4] = {min.x, min.x + border.x * fitX, max.x - border.z * fitX, max.x};
     const float ys[4] = {min.y, min.y + border.y * fitY, max.y - border.w * fitY, max.y};
-    const float us[4] = {uv.x, uv.x + borderUv.x, uv.z - borderUv.z, uv.z};
-    const float vs[4] = {uv.y, uv.y + borderUv.y, uv.w - borderUv.w, uv.w};
+    // A region may run backwards (atlas uvs are top-down, v0 is the bottom edge here): step inwards.
+    const float du = uv.z >= uv.x ? 1.0f : -1.0f, dv = uv.w >= uv.y ? 1.0f : -1.0f;
+    const float us[4] = {uv.x, uv.x + du * borderUv.x, uv.z - du * borderUv.z, uv.z};
+    const float vs[4] = {uv.y, uv.y + dv * borderUv.y, uv.w - dv * borderUv.w, uv.w};
 
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
