@@ -25,8 +25,10 @@ void EraseAll(std::string& s, const std::string& what) {
 
 std::string FullTypeName(const std::type_info& type) { return Demangle(type.name()); }
 
-std::string ShortTypeName(const std::type_info& type) {
-    std::string full = Demangle(type.name());
+std::string ShortTypeName(const std::type_info& type) { return ShortTypeNameFromMangled(type.name()); }
+
+std::string ShortTypeNameFromMangled(const char* mangled) {
+    std::string full = Demangle(mangled);
     int depth = 0;
     size_t cut = 0;
     for (size_t i = 0; i + 1 < full.size(); ++i) {

@@ -24,6 +24,20 @@ constexpr int kMaxFixedSteps = 5;
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 } // namespace
 
+namespace {
+std::vector<void (*)()>& RunResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+} // namespace
+
+void Engine::RegisterRunReset(void (*reset)()) {
+    auto& r = RunResets();
+    if (std::find(r.begin(), r.end(), reset) == r.end()) {
+        r.push_back(reset);
+    }
+}
+
 Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
     if (gEngine) {
         throw std::logic_error("only one engine may exist at a time");
@@ -33,6 +47,9 @@ Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) 
     }
     gEngine = this;
     Time::S() = Time::State{};
+    for (auto reset : RunResets()) {
+        reset();
+    }
     detail::SetCurrentScheduler(&_scheduler);
     _scenes = std::make_unique<SceneManager>();
     _lastRealTime = _backend->RealTimeSeconds();

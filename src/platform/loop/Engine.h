@@ -32,6 +32,9 @@ public:
 
     static Engine& Current();
     static bool HasCurrent();
+    // Static state of a run (singletons, registries) that a new engine must start without; each
+    // reset runs when an engine is made. Registering the same function twice keeps one.
+    static void RegisterRunReset(void (*reset)());
 
     Backend& GetBackend() { return *_backend; }
     SceneManager& Scenes() { return *_scenes; }

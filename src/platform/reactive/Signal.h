@@ -39,18 +39,16 @@ public:
         };
     }
 
-    void Execute(const Args&... args) const {
-        std::shared_ptr<State> keepAlive = _state;
-        keepAlive->depth++;
-        size_t n = keepAlive->slots.size();
-        for (size_t i = 0; i < n && i < keepAlive->slots.size(); ++i) {
-            std::shared_ptr<Slot> slot = keepAlive->slots[i];
-            if (slot->active) {
-                slot->handler(args...);
+    void Execute(const Args&... args) const { ExecuteOn(_state, args...); }
+
+    // An Execute that stays safe after the signal is gone (it then does nothing).
+    std::function<void(const Args&...)> Executor() const {
+        std::weak_ptr<State> weak = _state;
+        return [weak](const Args&... args) {
+            if (auto st = weak.lock()) {
+                ExecuteOn(st, args...);
             }
-        }
-        keepAlive->depth--;
-        keepAlive->RemoveInactive();
+        };
     }
 
     size_t SubscriberCount() const {
@@ -76,6 +74,19 @@ private:
             std::erase_if(slots, [](const std::shared_ptr<Slot>& s) { return !s->active; });
         }
     };
+
+    static void ExecuteOn(std::shared_ptr<State> keepAlive, const Args&... args) {
+        keepAlive->depth++;
+        size_t n = keepAlive->slots.size();
+        for (size_t i = 0; i < n && i < keepAlive->slots.size(); ++i) {
+            std::shared_ptr<Slot> slot = keepAlive->slots[i];
+            if (slot->active) {
+                slot->handler(args...);
+            }
+        }
+        keepAlive->depth--;
+        keepAlive->RemoveInactive();
+    }
 
     static Subscription SubscribeTo(const std::shared_ptr<State>& state, Handler handler) {
         auto slot = std::make_shared<Slot>(Slot{std::move(handler), true});

@@ -1,0 +1,59 @@
+// The registry of application-wide managers: one per type, registered once its own initialisation
+// has finished, resolved by type at once or by awaiting its registration with a time-out.
+//
+// It also keeps the catalogue of manager types whose objects exist, so start-up can wait until
+// every one of them has registered.
+#pragma once
+
+#include "framework/core/Singleton.h"
+#include "platform/async/AsyncTask.h"
+#include "platform/reactive/ObservableValue.h"
+
+#include <map>
+#include <set>
+#include <typeindex>
+#include <vector>
+
+namespace wf {
+
+template <class T> class Manager;
+
+class ManagersContainer : public Singleton<ManagersContainer> {
+public:
+    static constexpr float DEFAULT_TIMEOUT = 30.0f;
+
+    // Registers the manager under `type`; a second manager of a type is refused with an error.
+    void RegisterManager(std::type_index type, Manager<void>* manager);
+    // Removes the entry of `type`, whichever instance it holds.
+    void UnregisterManager(std::type_index type, Manager<void>* manager);
+    // The manager registered under the type, or null; never waits.
+    Manager<void>* Resolve(std::type_index type) const;
+    // Completes with the manager of exactly that type once registered, or null after the time-out
+    // (real seconds), which is logged.
+    AsyncTask<Manager<void>*> ResolveAsync(std::type_index type, float timeOut);
+
+    void AddManagerToCatalog(std::type_index type);
+    void RemoveManagerFromCatalog(std::type_index type);
+    // Completes once every catalogued type has registered or timed out, one after another.
+    AsyncTask<> AllManagersRegistrationAwaiter();
+
+    template <class T> void RegisterManager(T* manager) { RegisterManager(typeid(T), manager); }
+    template <class T> void UnregisterManager(T* manager) { UnregisterManager(typeid(T), manager); }
+    template <class T> T* Resolve() const { return static_cast<T*>(Resolve(typeid(T))); }
+    template <class T> AsyncTask<T*> ResolveAsync(float timeOut) {
+        Manager<void>* m = co_await ResolveAsync(typeid(T), timeOut);
+        co_return static_cast<T*>(m);
+    }
+
+    const std::set<std::type_index>& CatalogedTypes() const { return _catalogedManagersTypes; }
+
+private:
+    std::map<std::type_index, Manager<void>*> _registeredManagers;
+    ObservableValue<Manager<void>*> _newRegisteredManager{nullptr};
+    // Iterated in insertion order (the set's order would be the type-info address order, which
+    // changes between builds); kept unique by _catalogedManagersTypes.
+    std::vector<std::type_index> _catalogOrder;
+    std::set<std::type_index> _catalogedManagersTypes;
+};
+
+} // namespace wf
