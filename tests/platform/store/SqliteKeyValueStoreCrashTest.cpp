@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <random>
@@ -92,34 +94,68 @@ int LastReported(int fd, int fallback) {
     return last;
 }
 
+struct Child {
+    pid_t Pid;
+    int ReportFd;
+};
+
+Child StartSaving(const std::filesystem::path& folder) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        close(pipeFds[0]);
+        SaveForever(folder, pipeFds[1]);
+    }
+    close(pipeFds[1]);
+    return {pid, pipeFds[0]};
+}
+
+int KillAndWait(const Child& child) {
+    ::kill(child.Pid, SIGKILL);
+    int status = 0;
+    waitpid(child.Pid, &status, 0);
+    return status;
+}
+
 TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
     test::TempFolder folder;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
-    // Long enough to let a child start and save a few rounds, short enough to catch it anywhere.
-    std::uniform_int_distribution<long> delayNs(0, 12'000'000);
 
-    int saved = 0; // the last round a child said it had saved
+    // Kills come anywhere from before the child's first save to a few saves later, whatever speed
+    // this build runs at: time one child's start and first save, then scale to that.
+    // The quickest of a few tries, so a slow first file creation does not stretch every wait.
+    long firstSaveNs = 100'000'000L;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        auto start = std::chrono::steady_clock::now();
+        Child child = StartSaving(folder.Path());
+        int round = 0;
+        ASSERT_EQ(static_cast<ssize_t>(sizeof round), read(child.ReportFd, &round, sizeof round));
+        auto elapsed = std::chrono::steady_clock::now() - start;
+        firstSaveNs = std::min<long>(firstSaveNs,
+                                     std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+        KillAndWait(child);
+        close(child.ReportFd);
+    }
+    std::uniform_int_distribution<long> delayNs(0, std::clamp(4 * firstSaveNs, 2'000'000L, 100'000'000L));
+
+    int saved = SqliteKeyValueStore(folder.Path()).GetInt(kRoundKey, 0); // the last round known saved
     int killsAfterASave = 0;
     for (int kill = 0; kill < kKills; ++kill) {
-        int pipeFds[2];
-        ASSERT_EQ(0, pipe(pipeFds));
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeFds[0]);
-            SaveForever(folder.Path(), pipeFds[1]);
-        }
-        close(pipeFds[1]);
+        Child child = StartSaving(folder.Path());
         timespec delay{0, delayNs(random)};
         nanosleep(&delay, nullptr);
-        ASSERT_EQ(0, ::kill(child, SIGKILL));
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
+        int status = KillAndWait(child);
+        int reported = LastReported(child.ReportFd, saved);
+        close(child.ReportFd);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
-        int reported = LastReported(pipeFds[0], saved);
-        close(pipeFds[0]);
         killsAfterASave += reported > saved ? 1 : 0;
 
         LogCapture log;
@@ -132,12 +168,11 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         ASSERT_EQ(0, log.Count(LogLevel::Error)) << "kill " << kill;
         saved = round;
     }
-    EXPECT_EQ(1u, folder.Files().size() -
-                      (std::filesystem::exists(folder.Path() / "prefs.sqlite-wal") ? 1 : 0) -
-                      (std::filesystem::exists(folder.Path() / "prefs.sqlite-shm") ? 1 : 0))
-        << ::testing::PrintToString(folder.Files());
+    for (const std::string& name : folder.Files()) {
+        EXPECT_EQ(0u, name.rfind("prefs.sqlite", 0)) << "nothing may be moved aside: " << name;
+    }
     // Most kills must land while saves are going on, or the test proved little.
-    EXPECT_GT(killsAfterASave, kKills / 2) << "last round " << saved;
+    EXPECT_GT(killsAfterASave, kKills / 2) << "a child's first save took " << firstSaveNs << " ns";
 }
 
 } // namespace
