@@ -405,8 +405,14 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
     const double cellArea = landArea / (options.Areas * CellsPerArea);
     const double size = std::clamp(std::sqrt(cellArea / (1.5 * Sqrt3)), 0.6, 4.0);
     const Vec extent(rx * 5.0, rx * Aspect * 5.0);
-    const Grid g = BuildGrid(size, extent, rng.Next());
-    const Vec middle = extent * 0.5;
+    Grid g = BuildGrid(size, extent, rng.Next());
+    // The continent's middle goes to the origin, where the camera starts.
+    const Vec gridMiddle = extent * 0.5;
+    for (Vec& p : g.Center)
+        p -= gridMiddle;
+    for (Vec& p : g.CornerPos)
+        p -= gridMiddle;
+    const Vec middle(0.0);
     const int cellCount = g.CellCount();
 
     // Land: a wobbly ellipse, its rim pushed in and out by noise so that bays and capes appear. The

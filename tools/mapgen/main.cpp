@@ -45,9 +45,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wayfare-mapgen: cannot write %s\n", out.c_str());
         return 1;
     }
-    std::printf("%s: continent %d \"%s\": %d countries, %d areas, %d cities, %.0f x %.0f units\n", out.c_str(),
-                map.UniqueID, map.Name.c_str(), map.CountriesCount(), map.AreasCount(), map.CitiesCount(),
-                map.Bounds.Max.x - map.Bounds.Min.x, map.Bounds.Max.y - map.Bounds.Min.y);
+    std::printf("%s: continent %d \"%s\": %d countries, %d areas, %d cities, %.0f x %.0f units\n",
+                out.c_str(), map.UniqueID, map.Name.c_str(), map.CountriesCount(), map.AreasCount(),
+                map.CitiesCount(), map.Bounds.Max.x - map.Bounds.Min.x, map.Bounds.Max.y - map.Bounds.Min.y);
     for (const wf::CountryDefinition& country : map.Countries)
         std::printf("  country %d: %zu areas, %d keys\n", country.UniqueID, country.ChildAreas.size(),
                     country.UnlockCost);

@@ -398,13 +398,13 @@ void CheckOutline(const std::vector<glm::vec2>& outline, const std::string& item
                    std::string(what) + " point " + std::to_string(repeated) + " repeats the point after it");
         return;
     }
-    if (std::abs(MapGeometry::SignedArea(outline)) < 1e-6) {
-        faults.Add(item, std::string(what) + " encloses no area");
-        return;
-    }
     if (auto crossing = MapGeometry::FindSelfIntersection(outline)) {
         faults.Add(item, std::string(what) + " crosses itself: edge " + std::to_string(crossing->first) +
                              " meets edge " + std::to_string(crossing->second));
+        return;
+    }
+    if (std::abs(MapGeometry::SignedArea(outline)) < 1e-6) {
+        faults.Add(item, std::string(what) + " encloses no area");
         return;
     }
     usable = true;

@@ -1,0 +1,355 @@
+#include "game/map/data/MapLoader.h"
+
+#include "game/map/data/MapGeometry.h"
+#include "game/map/data/MapWriter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace wf {
+namespace {
+
+using nlohmann::json;
+
+// The source tree: ctest says where it is; run by hand from a build folder, look upwards.
+std::filesystem::path SourceDir() {
+    if (const char* dir = std::getenv("WAYFARE_SOURCE_DIR"))
+        return dir;
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "content/map/continent_0.json"))
+            return dir;
+        if (dir == dir.parent_path())
+            break;
+    }
+    return ".";
+}
+
+std::filesystem::path FixturePath() {
+    return SourceDir() / "tests/fixtures/map/two_cities.json";
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+json Fixture() {
+    return json::parse(ReadText(FixturePath()));
+}
+
+// The fixture split into two areas side by side: cities 0 and 1 in the west area, city 2 in the east.
+json TwoAreas() {
+    json doc = Fixture();
+    doc["AreasCount"] = 2;
+    doc["CitiesCount"] = 3;
+    doc["Countries"][0]["ChildAreas"] = {0, 1};
+    json west = doc["Areas"][0];
+    west["Outline"] = json::parse("[[-5, -4], [0, -4], [0, 4], [-5, 4]]");
+    west["BadgePosition"] = {-2.5, 2.5};
+    west["Decorations"][0]["Position"] = {-2.5, -2.5};
+    west["NeighbourAreas"] = {1};
+    json east = west;
+    east["UniqueID"] = 1;
+    east["Outline"] = json::parse("[[0, -4], [5, -4], [5, 4], [0, 4]]");
+    east["BadgePosition"] = {2.5, 2.5};
+    east["Decorations"] = json::array();
+    east["NeighbourAreas"] = {0};
+    east["Cities"] = {2};
+    doc["Areas"] = {west, east};
+    doc["Cities"][0]["Position"] = {-3.5, 0};
+    doc["Cities"][1]["Position"] = {-1.5, 0};
+    json third = doc["Cities"][1];
+    third["UniqueID"] = 2;
+    third["ParentArea"] = 1;
+    third["Position"] = {2.5, 0};
+    doc["Cities"].push_back(third);
+    return doc;
+}
+
+TEST(MapLoaderTest, AcceptsTheCommittedContinentAndTheFixture) {
+    const MapLoadResult continent = MapLoader::LoadFile(SourceDir() / "content/map/continent_0.json");
+    ASSERT_TRUE(continent.Ok()) << continent.Error;
+    EXPECT_EQ(continent.Map->UniqueID, 0);
+    EXPECT_EQ(continent.Map->CountriesCount(), 5);
+    EXPECT_GE(continent.Map->AreasCount(), 25);
+    EXPECT_LE(continent.Map->AreasCount(), 35);
+    EXPECT_GE(continent.Map->CitiesCount(), 100);
+    EXPECT_LE(continent.Map->CitiesCount(), 150);
+
+    const MapLoadResult fixture = MapLoader::LoadFile(FixturePath());
+    ASSERT_TRUE(fixture.Ok()) << fixture.Error;
+    const MapDefinition& map = *fixture.Map;
+    EXPECT_EQ(map.CountriesCount(), 1);
+    EXPECT_EQ(map.AreasCount(), 1);
+    ASSERT_EQ(map.CitiesCount(), 2);
+    EXPECT_EQ(map.Cities[1].SetColor, SpriteSetColor::Pink);
+    EXPECT_EQ(map.Cities[1].SpriteSetNum, 1);
+    EXPECT_EQ(map.Cities[1].Position, glm::vec2(2, 0));
+    ASSERT_EQ(map.Areas[0].Decorations.size(), 1u);
+    EXPECT_EQ(map.Areas[0].Decorations[0].Kind, DecorKind::Tree);
+    EXPECT_FLOAT_EQ(map.Countries[0].UnlockedStateColor.r, 0x9C / 255.0f);
+    EXPECT_TRUE(MapLoader::LoadText(TwoAreas().dump(), "two_areas.json").Ok())
+        << MapLoader::LoadText(TwoAreas().dump(), "two_areas.json").Error;
+}
+
+TEST(MapLoaderTest, CommittedFilesAreInTheWritersLayoutAndReadBackUnchanged) {
+    for (const std::filesystem::path& file : {SourceDir() / "content/map/continent_0.json", FixturePath()}) {
+        const MapLoadResult loaded = MapLoader::LoadFile(file);
+        ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+        const std::string written = MapWriter::ToText(*loaded.Map);
+        EXPECT_EQ(written, ReadText(file)) << file;
+        const MapLoadResult again = MapLoader::LoadText(written, "rewritten");
+        ASSERT_TRUE(again.Ok()) << again.Error;
+        EXPECT_EQ(MapWriter::ToText(*again.Map), written);
+    }
+}
+
+TEST(MapLoaderTest, OutlinesComeOutCounterClockwise) {
+    json doc = Fixture();
+    doc["Areas"][0]["Outline"] = json::parse("[[-5, 4], [5, 4], [5, -4], [-5, -4]]");
+    doc["Coastline"] = doc["Areas"][0]["Outline"];
+    const MapLoadResult result = MapLoader::LoadText(doc.dump(), "clockwise.json");
+    ASSERT_TRUE(result.Ok()) << result.Error;
+    EXPECT_GT(MapGeometry::SignedArea(result.Map->Areas[0].Outline), 0.0);
+    EXPECT_GT(MapGeometry::SignedArea(result.Map->Coastline), 0.0);
+}
+
+TEST(MapLoaderTest, MissingFileIsReportedWithItsPath) {
+    const MapLoadResult result = MapLoader::LoadFile("/nonexistent/continent_9.json");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.Error.find("/nonexistent/continent_9.json"), std::string::npos) << result.Error;
+    EXPECT_NE(result.Error.find("cannot be opened"), std::string::npos) << result.Error;
+}
+
+struct BrokenCase {
+    const char* Name;
+    std::function<json()> Make;
+    const char* Item;  // the item the message must name
+    const char* Fault; // and what it must say about it
+};
+
+json With(json doc, const std::function<void(json&)>& change) {
+    change(doc);
+    return doc;
+}
+
+TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
+    const std::vector<BrokenCase> cases = {
+        {"count differs", [] { return With(Fixture(), [](json& d) { d["CitiesCount"] = 3; }); }, "continent",
+         "CitiesCount is 3 but Cities holds 2"},
+        {"id is not its index",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["UniqueID"] = 5; }); }, "city 1",
+         "UniqueID is 5, expected 1"},
+        {"city in a missing area",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["ParentArea"] = 4; }); }, "city 1",
+         "ParentArea 4 does not exist"},
+        {"area does not list its city",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Cities"] = {0}; }); }, "city 1",
+         "that area's Cities does not list this city"},
+        {"area lists a city twice",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Areas"][0]["Cities"] = {0, 1, 1};
+              }); }, "area 0",
+         "names city 1 twice"},
+        {"area in a missing country",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["ParentCountry"] = 2; }); }, "area 0",
+         "ParentCountry 2 does not exist"},
+        {"country does not list its area",
+         [] { return With(Fixture(), [](json& d) { d["Countries"][0]["ChildAreas"] = json::array(); }); },
+         "area 0", "that country's ChildAreas does not list this area"},
+        {"area is its own neighbour",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["NeighbourAreas"] = {0}; }); }, "area 0",
+         "NeighbourAreas names the area itself"},
+        {"neighbour to a missing area",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["NeighbourAreas"] = {3}; }); }, "area 0",
+         "names area 3, which does not exist"},
+        {"one-sided neighbours",
+         [] { return With(TwoAreas(), [](json& d) { d["Areas"][1]["NeighbourAreas"] = json::array(); }); },
+         "area 0", "area 1 does not name this area back"},
+        {"areas overlap",
+         [] {
+             return With(TwoAreas(), [](json& d) {
+                 d["Areas"][1]["Outline"] = json::parse("[[-1, -4], [5, -4], [5, 4], [-1, 3]]");
+             });
+         },
+         "area 0", "overlaps the outline of area 1"},
+        {"outline crosses itself",
+         [] {
+             return With(Fixture(), [](json& d) {
+                 d["Areas"][0]["Outline"] = json::parse("[[-5, -4], [5, 4], [5, -4], [-5, 4]]");
+             });
+         },
+         "area 0", "Outline crosses itself"},
+        {"outline of two points",
+         [] {
+             return With(Fixture(),
+                         [](json& d) { d["Areas"][0]["Outline"] = json::parse("[[-5, -4], [5, 4]]"); });
+         },
+         "area 0", "a polygon needs at least 3"},
+        {"outline without area",
+         [] {
+             return With(Fixture(), [](json& d) {
+                 d["Areas"][0]["Outline"] = json::parse("[[-5, 0], [5, 0], [0, 0.0000001]]");
+             });
+         },
+         "area 0", "encloses no area"},
+        {"outline repeats a point",
+         [] {
+             return With(Fixture(), [](json& d) {
+                 d["Areas"][0]["Outline"] = json::parse("[[-5, -4], [5, -4], [5, -4], [5, 4], [-5, 4]]");
+             });
+         },
+         "area 0", "point 1 repeats the point after it"},
+        {"coastline crosses itself",
+         [] {
+             return With(Fixture(), [](json& d) {
+                 d["Coastline"] = json::parse("[[-5, -4], [5, 4], [5, -4], [-5, 4]]");
+             });
+         },
+         "continent", "Coastline crosses itself"},
+        {"city outside its area",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Cities"][1]["Position"] = {7, 0};
+              }); }, "city 1",
+         "lies outside the Outline of its area 0"},
+        {"city on the border",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Cities"][1]["Position"] = {4.9, 0};
+              }); }, "city 1",
+         "closer than 0.25 to the border"},
+        {"cities on top of each other",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Cities"][1]["Position"] = {-1.5, 0};
+              }); }, "city 1",
+         "closer than 1 to city 0"},
+        {"colour family out of range",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["SetColor"] = 7; }); }, "city 1",
+         "SetColor is 7"},
+        {"negative style",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][0]["SpriteSetNum"] = -1; }); }, "city 0",
+         "SpriteSetNum is -1"},
+        {"missing member", [] { return With(Fixture(), [](json& d) { d["Cities"][0].erase("Position"); }); },
+         "city 0", "member \"Position\" is missing"},
+        {"wrong type", [] { return With(Fixture(), [](json& d) { d["Areas"][0]["UniqueID"] = "zero"; }); },
+         "area 0", "member \"UniqueID\" must be an integer"},
+        {"misspelt member", [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Neighbors"] = {1}; }); },
+         "area 0", "unknown member \"Neighbors\""},
+        {"bad colour",
+         [] { return With(Fixture(), [](json& d) { d["Countries"][0]["UnlockedStateColor"] = "green"; }); },
+         "country 0", "must be a colour"},
+        {"negative key price",
+         [] { return With(Fixture(), [](json& d) { d["Countries"][0]["UnlockCost"] = -1; }); }, "country 0",
+         "UnlockCost is -1"},
+        {"badge outside its area",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Areas"][0]["BadgePosition"] = {9, 0};
+              }); }, "area 0",
+         "BadgePosition (9, 0) lies outside the area's Outline"},
+        {"unknown decoration",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Decorations"][0]["Kind"] = "Cactus"; }); },
+         "area 0 decoration 0", "Kind \"Cactus\" is not one of"},
+        {"newer format", [] { return With(Fixture(), [](json& d) { d["FormatVersion"] = 2; }); }, "continent",
+         "FormatVersion is 2"},
+        {"missing start area", [] { return With(Fixture(), [](json& d) { d["StartAreaId"] = 3; }); },
+         "continent", "StartAreaId 3 does not exist"},
+        {"start area in another country",
+         [] {
+             return With(TwoAreas(), [](json& d) {
+                 d["CountriesCount"] = 2;
+                 json second = d["Countries"][0];
+                 second["UniqueID"] = 1;
+                 second["ChildAreas"] = {1};
+                 second["BadgePosition"] = {2.5, 2.5};
+                 d["Countries"][0]["ChildAreas"] = {0};
+                 d["Countries"].push_back(second);
+                 d["Areas"][1]["ParentCountry"] = 1;
+                 d["StartCountryId"] = 1;
+             });
+         },
+         "continent", "belongs to country 0, not to StartCountryId 1"},
+        {"one tutorial city", [] { return With(Fixture(), [](json& d) { d["TutorialCities"] = {0}; }); },
+         "continent", "TutorialCities must name exactly two cities"},
+        {"tutorial city twice", [] { return With(Fixture(), [](json& d) {
+                                         d["TutorialCities"] = {1, 1};
+                                     }); },
+         "continent", "names city 1 twice"},
+        {"tutorial city outside the start area",
+         [] { return With(TwoAreas(), [](json& d) {
+                  d["TutorialCities"] = {0, 2};
+              }); }, "continent",
+         "city 2, which is not in the start area 0"},
+        {"a city on the first road",
+         [] {
+             return With(Fixture(), [](json& d) {
+                 d["CitiesCount"] = 3;
+                 json middle = d["Cities"][1];
+                 middle["UniqueID"] = 2;
+                 middle["Position"] = {0, 0.3};
+                 d["Cities"].push_back(middle);
+                 d["Areas"][0]["Cities"] = {0, 1, 2};
+             });
+         },
+         "continent", "city 2 lies on the road between TutorialCities 0 and 1"},
+        {"first road leaves the start area",
+         [] {
+             return With(Fixture(), [](json& d) {
+                 // A U-shaped area: the straight road between the arms crosses the notch.
+                 d["Areas"][0]["Outline"] =
+                     json::parse("[[-5, -4], [5, -4], [5, 4], [1, 4], [1, -1], [-1, -1], [-1, 4], [-5, 4]]");
+                 d["Coastline"] = d["Areas"][0]["Outline"];
+                 d["Areas"][0]["BadgePosition"] = {0, -2.5};
+                 d["Countries"][0]["BadgePosition"] = {0, -2.5};
+                 d["Areas"][0]["Decorations"][0]["Position"] = {-3, -2.5};
+                 d["Cities"][0]["Position"] = {-3, 2};
+                 d["Cities"][1]["Position"] = {3, 2};
+             });
+         },
+         "continent", "the road between TutorialCities 0 and 1 leaves the start area"},
+    };
+    for (const BrokenCase& c : cases) {
+        const MapLoadResult result = MapLoader::LoadText(c.Make().dump(2), "tests/two_cities.json");
+        EXPECT_FALSE(result.Ok()) << c.Name;
+        std::istringstream lines(result.Error);
+        bool found = false;
+        for (std::string line; std::getline(lines, line);)
+            found = found || (line.rfind("tests/two_cities.json: ", 0) == 0 &&
+                              line.find(std::string(": ") + c.Item + ": ") != std::string::npos &&
+                              line.find(c.Fault) != std::string::npos);
+        EXPECT_TRUE(found) << c.Name << ": no line names \"" << c.Item << "\" with \"" << c.Fault
+                           << "\" in:\n"
+                           << result.Error;
+    }
+}
+
+TEST(MapLoaderTest, RejectsTextThatIsNotJson) {
+    const MapLoadResult result = MapLoader::LoadText("{\"FormatVersion\": 1,", "broken.json");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error.rfind("broken.json: continent: not valid JSON", 0), 0u) << result.Error;
+}
+
+TEST(MapLoaderTest, ListsManyFaultsButNotEndlessly) {
+    json doc = Fixture();
+    doc["CitiesCount"] = 60;
+    for (int i = 2; i < 60; ++i) {
+        json city = doc["Cities"][1];
+        city["UniqueID"] = i;
+        city["Position"] = {2, 0}; // every extra city on top of city 1
+        doc["Cities"].push_back(city);
+        doc["Areas"][0]["Cities"].push_back(i);
+    }
+    const MapLoadResult result = MapLoader::LoadText(doc.dump(), "crowded.json");
+    ASSERT_FALSE(result.Ok());
+    const auto lineCount = std::count(result.Error.begin(), result.Error.end(), '\n') + 1;
+    EXPECT_EQ(lineCount, MapLoader::MaxListedFaults + 1);
+    EXPECT_NE(result.Error.find("more faults"), std::string::npos);
+}
+
+} // namespace
+} // namespace wf
