@@ -67,7 +67,8 @@ void Configure(benchmark::State& state, Continent& c) {
                    (state.range(1) == 1 ? ", across the continent" : ", drags up to 10 units"));
 }
 
-void BM_LineCast(benchmark::State& state) {
+// Runs `cast(from, to, hits)` over the drag set that the second argument picks, counting hits.
+template <class Cast> void RunCasts(benchmark::State& state, Cast&& cast) {
     Continent& c = TheContinent();
     Configure(state, c);
     const auto& drags = state.range(1) == 1 ? c.LongDrags : c.ShortDrags;
@@ -75,40 +76,30 @@ void BM_LineCast(benchmark::State& state) {
     std::size_t i = 0, hitCount = 0;
     for (auto _ : state) {
         const auto& [from, to] = drags[i++ % drags.size()];
-        c.World.LineCast(from, to, CityMask, hits);
+        cast(c.World, from, to, hits);
         hitCount += hits.size();
         benchmark::DoNotOptimize(hits.data());
     }
     state.counters["hits/query"] = benchmark::Counter(static_cast<double>(hitCount) / state.iterations());
 }
 
+void BM_LineCast(benchmark::State& state) {
+    RunCasts(state, [](const wf::PhysicsWorld2D& world, glm::vec2 from, glm::vec2 to, auto& hits) {
+        world.LineCast(from, to, CityMask, hits);
+    });
+}
+
 void BM_CircleCast(benchmark::State& state) {
-    Continent& c = TheContinent();
-    Configure(state, c);
-    const auto& drags = state.range(1) == 1 ? c.LongDrags : c.ShortDrags;
-    std::vector<wf::RaycastHit2D> hits;
-    std::size_t i = 0, hitCount = 0;
-    for (auto _ : state) {
-        const auto& [from, to] = drags[i++ % drags.size()];
-        c.World.CircleCast(from, 0.25f, to - from, glm::distance(from, to), CityMask, hits);
-        hitCount += hits.size();
-        benchmark::DoNotOptimize(hits.data());
-    }
-    state.counters["hits/query"] = benchmark::Counter(static_cast<double>(hitCount) / state.iterations());
+    RunCasts(state, [](const wf::PhysicsWorld2D& world, glm::vec2 from, glm::vec2 to, auto& hits) {
+        world.CircleCast(from, 0.25f, to - from, glm::distance(from, to), CityMask, hits);
+    });
 }
 
 // One blocked-road test: a line cast against the blocking layer only.
 void BM_BlockingLineCast(benchmark::State& state) {
-    Continent& c = TheContinent();
-    Configure(state, c);
-    const auto& drags = state.range(1) == 1 ? c.LongDrags : c.ShortDrags;
-    std::vector<wf::RaycastHit2D> hits;
-    std::size_t i = 0;
-    for (auto _ : state) {
-        const auto& [from, to] = drags[i++ % drags.size()];
-        c.World.LineCast(from, to, 64, hits);
-        benchmark::DoNotOptimize(hits.data());
-    }
+    RunCasts(state, [](const wf::PhysicsWorld2D& world, glm::vec2 from, glm::vec2 to, auto& hits) {
+        world.LineCast(from, to, 64, hits);
+    });
 }
 
 // Moving every city once, then one query: the cost of the lazy grid rebuild.

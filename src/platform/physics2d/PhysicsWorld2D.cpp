@@ -190,30 +190,27 @@ void PhysicsWorld2D::SetUserData(Collider2D collider, void* userData) {
     Live(collider).UserData = userData;
 }
 
-void PhysicsWorld2D::SetShape(Collider2D collider, const CircleShape2D& shape) {
+template <class Shape>
+void PhysicsWorld2D::Reshape(Collider2D collider, ColliderKind2D kind, const Shape& shape,
+                             Shape Slot::*field) {
     Slot& slot = Live(collider);
     Validate(shape);
-    slot.Kind = ColliderKind2D::Circle;
-    slot.Circle = shape;
-    slot.Polygon.Paths.clear();
+    slot.Polygon.Paths.clear(); // only a polygon keeps vertices
+    slot.Kind = kind;
+    slot.*field = shape;
     MarkShapeChanged(collider.Index);
+}
+
+void PhysicsWorld2D::SetShape(Collider2D collider, const CircleShape2D& shape) {
+    Reshape(collider, ColliderKind2D::Circle, shape, &Slot::Circle);
 }
 
 void PhysicsWorld2D::SetShape(Collider2D collider, const BoxShape2D& shape) {
-    Slot& slot = Live(collider);
-    Validate(shape);
-    slot.Kind = ColliderKind2D::Box;
-    slot.Box = shape;
-    slot.Polygon.Paths.clear();
-    MarkShapeChanged(collider.Index);
+    Reshape(collider, ColliderKind2D::Box, shape, &Slot::Box);
 }
 
 void PhysicsWorld2D::SetShape(Collider2D collider, const PolygonShape2D& shape) {
-    Slot& slot = Live(collider);
-    Validate(shape);
-    slot.Kind = ColliderKind2D::Polygon;
-    slot.Polygon = shape;
-    MarkShapeChanged(collider.Index);
+    Reshape(collider, ColliderKind2D::Polygon, shape, &Slot::Polygon);
 }
 
 const Placement2D& PhysicsWorld2D::GetPlacement(Collider2D collider) const {

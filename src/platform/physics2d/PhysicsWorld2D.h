@@ -120,6 +120,8 @@ private:
     Collider2D Create(ColliderKind2D kind, const ColliderSettings2D& settings);
     Slot& Live(Collider2D collider);
     const Slot& Live(Collider2D collider) const;
+    template <class Shape>
+    void Reshape(Collider2D collider, ColliderKind2D kind, const Shape& shape, Shape Slot::*field);
     void MarkShapeChanged(std::uint32_t index);
     void RefreshFilter(std::uint32_t index);
     void Refresh() const;

@@ -57,11 +57,12 @@ void UniformGrid2D::Build(std::span<const Aabb2D> boxes, std::span<const std::ui
         _cellStart[c] += _cellStart[c - 1];
     }
     _entries.resize(_cellStart.back());
-    std::vector<std::uint32_t> cursor(_cellStart.begin(), _cellStart.end() - 1);
+    _cursorScratch.assign(_cellStart.begin(), _cellStart.end() - 1);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
         if (present[i]) {
-            forEachCell(boxes[i],
-                        [&](std::size_t cell) { _entries[cursor[cell]++] = static_cast<std::uint32_t>(i); });
+            forEachCell(boxes[i], [&](std::size_t cell) {
+                _entries[_cursorScratch[cell]++] = static_cast<std::uint32_t>(i);
+            });
         }
     }
 }

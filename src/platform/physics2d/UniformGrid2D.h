@@ -51,6 +51,7 @@ private:
     std::vector<std::uint32_t> _cellStart; // _rows * _columns + 1 offsets into _entries
     std::vector<std::uint32_t> _entries;   // collider indices, cell after cell
     std::vector<float> _extentScratch;
+    std::vector<std::uint32_t> _cursorScratch;
 };
 
 template <class F> void UniformGrid2D::VisitCells(int row, int column0, int column1, F&& visit) const {

@@ -43,6 +43,20 @@ PolygonShape2D UShape() {
     return PolygonShape2D{{{{0, 0}, {3, 0}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}}};
 }
 
+using Maker = std::function<Collider2D(PhysicsWorld2D&)>;
+
+Maker MakeCircle(CircleShape2D shape, ColliderSettings2D settings) {
+    return [=](PhysicsWorld2D& world) { return world.CreateCircle(shape, settings); };
+}
+
+Maker MakeBox(BoxShape2D shape, ColliderSettings2D settings) {
+    return [=](PhysicsWorld2D& world) { return world.CreateBox(shape, settings); };
+}
+
+Maker MakePolygon(PolygonShape2D shape, ColliderSettings2D settings) {
+    return [=](PhysicsWorld2D& world) { return world.CreatePolygon(shape, settings); };
+}
+
 void ExpectVec(glm::vec2 actual, glm::vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.x, expected.x, Tolerance) << what;
     EXPECT_NEAR(actual.y, expected.y, Tolerance) << what;
@@ -119,7 +133,7 @@ TEST(PhysicsWorld2DRoadSearch, CircleContactPointAndNormalLieOnTheNearCity) {
 
 struct SingleShapeCase {
     const char* Name;
-    std::function<Collider2D(PhysicsWorld2D&)> Make;
+    Maker Make;
     glm::vec2 From;
     glm::vec2 To;
     float Radius; // 0: line cast
@@ -130,239 +144,52 @@ struct SingleShapeCase {
 };
 
 TEST(PhysicsWorld2DCasts, FirstContactWithEachShape) {
+    // clang-format off
     const std::vector<SingleShapeCase> cases = {
-        {"circle",
-         [](auto& w) {
-             return w.CreateCircle({{0, 0}, 1.0f}, At({5, 0}));
-         },
-         {0, 0},
-         {10, 0},
-         0.0f,
-         true,
-         4.0f,
-         {-1, 0},
-         {4, 0}},
-        {"circle scaled per axis grows with the larger factor",
-         [](auto& w) {
-             return w.CreateCircle({{0, 0}, 1.0f}, At({5, 0}, 0, 0.0f, {1, 3}));
-         },
-         {0, 0},
-         {10, 0},
-         0.0f,
-         true,
-         2.0f,
-         {-1, 0},
-         {2, 0}},
-        {"circle offset turns with the placement",
-         [](auto& w) {
-             return w.CreateCircle({{1, 0}, 0.5f}, At({5, 0}, 0, QuarterTurn));
-         },
-         {0, 1},
-         {10, 1},
-         0.0f,
-         true,
-         4.5f,
-         {-1, 0},
-         {4.5f, 1}},
-        {"box",
-         [](auto& w) {
-             return w.CreateBox({{2, 2}, {0, 0}, 0.0f}, At({5, 0}));
-         },
-         {0, 0},
-         {10, 0},
-         0.0f,
-         true,
-         4.0f,
-         {-1, 0},
-         {4, 0}},
-        {"box turned by its own rotation",
-         [](auto& w) {
-             return w.CreateBox({{2, 2}, {0, 0}, EighthTurn}, At({5, 0}));
-         },
-         {0, 0.5f},
-         {10, 0.5f},
-         0.0f,
-         true,
-         4.0857864f,
-         {-0.7071068f, 0.7071068f},
-         {4.0857864f, 0.5f}},
-        {"box turned by the placement",
-         [](auto& w) {
-             return w.CreateBox({{2, 2}, {0, 0}, 0.0f}, At({5, 0}, 0, EighthTurn));
-         },
-         {0, 0.5f},
-         {10, 0.5f},
-         0.0f,
-         true,
-         4.0857864f,
-         {-0.7071068f, 0.7071068f},
-         {4.0857864f, 0.5f}},
-        {"box scaled per axis",
-         [](auto& w) {
-             return w.CreateBox({{1, 1}, {0, 0}, 0.0f}, At({5, 0}, 0, 0.0f, {2, 4}));
-         },
-         {0, 1.5f},
-         {10, 1.5f},
-         0.0f,
-         true,
-         4.0f,
-         {-1, 0},
-         {4, 1.5f}},
-        {"box scaled per axis, passing above it",
-         [](auto& w) {
-             return w.CreateBox({{1, 1}, {0, 0}, 0.0f}, At({5, 0}, 0, 0.0f, {2, 4}));
-         },
-         {0, 2.5f},
-         {10, 2.5f},
-         0.0f,
-         false,
-         0.0f,
-         {},
-         {}},
-        {"segment ends short of the shape",
-         [](auto& w) {
-             return w.CreateCircle({{0, 0}, 1.0f}, At({5, 0}));
-         },
-         {0, 0},
-         {3.9f, 0},
-         0.0f,
-         false,
-         0.0f,
-         {},
-         {}},
-        {"thin wall far away is not tunnelled through",
-         [](auto& w) {
-             return w.CreateBox({{0.001f, 10}, {0, 0}, 0.0f}, At({500, 0}));
-         },
-         {0, 0},
-         {1000, 0},
-         0.0f,
-         true,
-         499.9995f,
-         {-1, 0},
-         {499.9995f, 0}},
-        {"L: down into the notch meets the foot's top",
-         [](auto& w) {
-             return w.CreatePolygon(LShape(), At({10, 0}));
-         },
-         {13, 3},
-         {13, -1},
-         0.0f,
-         true,
-         2.0f,
-         {0, 1},
-         {13, 1}},
-        {"L: across the arm reports the first face only",
-         [](auto& w) {
-             return w.CreatePolygon(LShape(), At({10, 0}));
-         },
-         {8, 2},
-         {16, 2},
-         0.0f,
-         true,
-         2.0f,
-         {-1, 0},
-         {10, 2}},
-        {"L: through the notch, clear of the arm and foot",
-         [](auto& w) {
-             return w.CreatePolygon(LShape(), At({10, 0}));
-         },
-         {11.5f, 5},
-         {15, 1.5f},
-         0.0f,
-         false,
-         0.0f,
-         {},
-         {}},
-        {"U: down the gap to its floor",
-         [](auto& w) {
-             return w.CreatePolygon(UShape(), At({0, 0}));
-         },
-         {1.5f, 5},
-         {1.5f, -1},
-         0.0f,
-         true,
-         4.0f,
-         {0, 1},
-         {1.5f, 1}},
-        {"U: scaled twice and moved",
-         [](auto& w) {
-             return w.CreatePolygon(UShape(), At({10, 0}, 0, 0.0f, {2, 2}));
-         },
-         {13, 10},
-         {13, -1},
-         0.0f,
-         true,
-         8.0f,
-         {0, 1},
-         {13, 2}},
-        {"circle cast: wall face",
-         [](auto& w) {
-             return w.CreateBox({{1, 10}, {0, 0}, 0.0f}, At({5, 0}));
-         },
-         {0, 0},
-         {10, 0},
-         0.25f,
-         true,
-         4.25f,
-         {-1, 0},
-         {4.5f, 0}},
-        {"circle cast: grazes a box corner",
-         [](auto& w) {
-             return w.CreateBox({{2, 2}, {0, 0}, 0.0f}, At({5, 1.2f}));
-         },
-         {0, 0},
-         {10, 0},
-         0.25f,
-         true,
-         3.85f,
-         {-0.6f, -0.8f},
-         {4, 0.2f}},
-        {"circle cast: passes a box corner 0.26 away",
-         [](auto& w) {
-             return w.CreateBox({{2, 2}, {0, 0}, 0.0f}, At({5, 1.26f}));
-         },
-         {0, 0},
-         {10, 0},
-         0.25f,
-         false,
-         0.0f,
-         {},
-         {}},
-        {"circle cast: fits down the U's gap",
-         [](auto& w) {
-             return w.CreatePolygon(UShape(), At({0, 0}));
-         },
-         {1.5f, 5},
-         {1.5f, -1},
-         0.25f,
-         true,
-         3.75f,
-         {0, 1},
-         {1.5f, 1}},
-        {"circle cast: too wide for the U's gap, meets a prong's corner",
-         [](auto& w) {
-             return w.CreatePolygon(UShape(), At({0, 0}));
-         },
-         {1.6f, 5},
-         {1.6f, -1},
-         0.6f,
-         true,
-         1.5527864f,
-         {-0.6666667f, 0.7453560f},
-         {2, 3}},
-        {"circle cast: circle",
-         [](auto& w) {
-             return w.CreateCircle({{0, 0}, 1.0f}, At({5, 0}));
-         },
-         {0, 0},
-         {10, 0},
-         0.25f,
-         true,
-         3.75f,
-         {-1, 0},
-         {4, 0}},
+        {"circle", MakeCircle({{0, 0}, 1.0f}, At({5, 0})),
+         {0, 0}, {10, 0}, 0.0f, true, 4.0f, {-1, 0}, {4, 0}},
+        {"circle scaled (1, 3) has radius 3", MakeCircle({{0, 0}, 1.0f}, At({5, 0}, 0, 0.0f, {1, 3})),
+         {0, 0}, {10, 0}, 0.0f, true, 2.0f, {-1, 0}, {2, 0}},
+        {"circle offset turns with the placement", MakeCircle({{1, 0}, 0.5f}, At({5, 0}, 0, QuarterTurn)),
+         {0, 1}, {10, 1}, 0.0f, true, 4.5f, {-1, 0}, {4.5f, 1}},
+        {"box", MakeBox({{2, 2}, {0, 0}, 0.0f}, At({5, 0})),
+         {0, 0}, {10, 0}, 0.0f, true, 4.0f, {-1, 0}, {4, 0}},
+        {"box turned by its own rotation", MakeBox({{2, 2}, {0, 0}, EighthTurn}, At({5, 0})),
+         {0, 0.5f}, {10, 0.5f}, 0.0f, true, 4.0857864f, {-0.7071068f, 0.7071068f}, {4.0857864f, 0.5f}},
+        {"box turned by the placement", MakeBox({{2, 2}, {0, 0}, 0.0f}, At({5, 0}, 0, EighthTurn)),
+         {0, 0.5f}, {10, 0.5f}, 0.0f, true, 4.0857864f, {-0.7071068f, 0.7071068f}, {4.0857864f, 0.5f}},
+        {"box scaled per axis", MakeBox({{1, 1}, {0, 0}, 0.0f}, At({5, 0}, 0, 0.0f, {2, 4})),
+         {0, 1.5f}, {10, 1.5f}, 0.0f, true, 4.0f, {-1, 0}, {4, 1.5f}},
+        {"box scaled (2, 4), ray above it", MakeBox({{1, 1}, {0, 0}, 0.0f}, At({5, 0}, 0, 0.0f, {2, 4})),
+         {0, 2.5f}, {10, 2.5f}, 0.0f, false, 0.0f, {}, {}},
+        {"segment ends short of the shape", MakeCircle({{0, 0}, 1.0f}, At({5, 0})),
+         {0, 0}, {3.9f, 0}, 0.0f, false, 0.0f, {}, {}},
+        {"thin wall far away is not tunnelled through", MakeBox({{0.001f, 10}, {0, 0}, 0.0f}, At({500, 0})),
+         {0, 0}, {1000, 0}, 0.0f, true, 499.9995f, {-1, 0}, {499.9995f, 0}},
+        {"L: down into the notch meets the foot's top", MakePolygon(LShape(), At({10, 0})),
+         {13, 3}, {13, -1}, 0.0f, true, 2.0f, {0, 1}, {13, 1}},
+        {"L: across the arm reports the first face only", MakePolygon(LShape(), At({10, 0})),
+         {8, 2}, {16, 2}, 0.0f, true, 2.0f, {-1, 0}, {10, 2}},
+        {"L: through the notch, clear of the arm and foot", MakePolygon(LShape(), At({10, 0})),
+         {11.5f, 5}, {15, 1.5f}, 0.0f, false, 0.0f, {}, {}},
+        {"U: down the gap to its floor", MakePolygon(UShape(), At({0, 0})),
+         {1.5f, 5}, {1.5f, -1}, 0.0f, true, 4.0f, {0, 1}, {1.5f, 1}},
+        {"U: scaled twice and moved", MakePolygon(UShape(), At({10, 0}, 0, 0.0f, {2, 2})),
+         {13, 10}, {13, -1}, 0.0f, true, 8.0f, {0, 1}, {13, 2}},
+        {"circle cast: wall face", MakeBox({{1, 10}, {0, 0}, 0.0f}, At({5, 0})),
+         {0, 0}, {10, 0}, 0.25f, true, 4.25f, {-1, 0}, {4.5f, 0}},
+        {"circle cast: grazes a box corner", MakeBox({{2, 2}, {0, 0}, 0.0f}, At({5, 1.2f})),
+         {0, 0}, {10, 0}, 0.25f, true, 3.85f, {-0.6f, -0.8f}, {4, 0.2f}},
+        {"circle cast: passes a box corner 0.26 away", MakeBox({{2, 2}, {0, 0}, 0.0f}, At({5, 1.26f})),
+         {0, 0}, {10, 0}, 0.25f, false, 0.0f, {}, {}},
+        {"circle cast: fits down the U's gap", MakePolygon(UShape(), At({0, 0})),
+         {1.5f, 5}, {1.5f, -1}, 0.25f, true, 3.75f, {0, 1}, {1.5f, 1}},
+        {"circle cast: too wide for the gap, meets a corner", MakePolygon(UShape(), At({0, 0})),
+         {1.6f, 5}, {1.6f, -1}, 0.6f, true, 1.5527864f, {-0.6666667f, 0.7453560f}, {2, 3}},
+        {"circle cast: circle", MakeCircle({{0, 0}, 1.0f}, At({5, 0})),
+         {0, 0}, {10, 0}, 0.25f, true, 3.75f, {-1, 0}, {4, 0}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         for (const bool broadPhase : {true, false}) {
@@ -387,42 +214,21 @@ TEST(PhysicsWorld2DCasts, FirstContactWithEachShape) {
 TEST(PhysicsWorld2DCasts, CastsThatStartInsideReportDistanceZero) {
     struct Case {
         const char* Name;
-        std::function<Collider2D(PhysicsWorld2D&)> Make;
+        Maker Make;
         glm::vec2 Origin;
         float Radius;
     };
+    // clang-format off
     const std::vector<Case> cases = {
-        {"line from inside a circle",
-         [](auto& w) {
-             return w.CreateCircle({{0, 0}, 1.0f}, At({0, 0}));
-         },
-         {0.5f, 0},
-         0.0f},
-        {"line from inside the L's arm",
-         [](auto& w) {
-             return w.CreatePolygon(LShape(), At({0, 0}));
-         },
-         {0.5f, 3.5f},
-         0.0f},
-        {"line from a box's edge",
-         [](auto& w) {
-             return w.CreateBox({{2, 2}, {0, 0}, 0.0f}, At({0, 0}));
-         },
-         {1, 0},
-         0.0f},
-        {"circle cast overlapping a circle from outside it",
-         [](auto& w) {
-             return w.CreateCircle({{0, 0}, 1.0f}, At({0, 0}));
-         },
-         {1.2f, 0},
-         0.25f},
-        {"circle cast overlapping the U's prong from inside the gap",
-         [](auto& w) {
-             return w.CreatePolygon(UShape(), At({0, 0}));
-         },
-         {1.2f, 2},
-         0.25f},
+        {"line from inside a circle", MakeCircle({{0, 0}, 1.0f}, At({0, 0})), {0.5f, 0}, 0.0f},
+        {"line from inside the L's arm", MakePolygon(LShape(), At({0, 0})), {0.5f, 3.5f}, 0.0f},
+        {"line from a box's edge", MakeBox({{2, 2}, {0, 0}, 0.0f}, At({0, 0})), {1, 0}, 0.0f},
+        {"circle cast overlapping a circle from outside it", MakeCircle({{0, 0}, 1.0f}, At({0, 0})),
+         {1.2f, 0}, 0.25f},
+        {"circle cast overlapping the U's prong from inside the gap", MakePolygon(UShape(), At({0, 0})),
+         {1.2f, 2}, 0.25f},
     };
+    // clang-format on
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         PhysicsWorld2D world;
