@@ -57,14 +57,16 @@ std::size_t PolylineStroke::Append(std::span<const glm::vec3> points, float widt
 
     const float half = width * 0.5f;
     const auto base = std::uint32_t(vertices.size());
+    // One key is one colour: pack it once instead of per point.
+    const bool solid = gradient.Keys.size() <= 1;
+    const std::uint32_t solidColor = solid ? PackColor(gradient.Evaluate(0.0f)) : 0u;
     float travelled = 0.0f;
+    glm::vec2 nIn = closed ? Normal(glm::vec2(point(distinct - 1)), glm::vec2(point(0)))
+                           : Normal(glm::vec2(point(0)), glm::vec2(point(1)));
     for (std::size_t k = 0; k < distinct; ++k) {
-        glm::vec3 p = point(k);
-        bool hasPrev = closed || k > 0, hasNext = closed || k + 1 < distinct;
-        glm::vec2 prev = glm::vec2(point((k + distinct - 1) % distinct));
-        glm::vec2 next = glm::vec2(point((k + 1) % distinct));
-        glm::vec2 nIn = hasPrev ? Normal(prev, glm::vec2(p)) : Normal(glm::vec2(p), next);
-        glm::vec2 nOut = hasNext ? Normal(glm::vec2(p), next) : nIn;
+        const glm::vec3& p = point(k);
+        bool hasNext = closed || k + 1 < distinct;
+        glm::vec2 nOut = hasNext ? Normal(glm::vec2(p), glm::vec2(point((k + 1) % distinct))) : nIn;
         glm::vec2 mitre = nIn + nOut;
         float len = glm::length(mitre);
         glm::vec2 offset;
@@ -76,11 +78,12 @@ std::size_t PolylineStroke::Append(std::span<const glm::vec3> points, float widt
             offset = mitre * std::min(scale, half * MitreLimit);
         }
         if (k > 0)
-            travelled += glm::distance(prev, glm::vec2(p));
+            travelled += glm::distance(glm::vec2(point(k - 1)), glm::vec2(p));
         float t = total > 0.0f ? travelled / total : 0.0f;
-        std::uint32_t color = PackColor(gradient.Evaluate(t));
+        std::uint32_t color = solid ? solidColor : PackColor(gradient.Evaluate(t));
         vertices.push_back({{p.x + offset.x, p.y + offset.y, p.z}, {t, 1.0f}, color});
         vertices.push_back({{p.x - offset.x, p.y - offset.y, p.z}, {t, 0.0f}, color});
+        nIn = nOut;
     }
     const std::size_t segments = closed ? distinct : distinct - 1;
     for (std::size_t s = 0; s < segments; ++s) {

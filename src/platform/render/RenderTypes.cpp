@@ -1,7 +1,6 @@
 #include "platform/render/RenderTypes.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace wf {
 
@@ -28,8 +27,9 @@ const char* DrawKindName(DrawKind kind) {
 }
 
 namespace {
+// Rounds to nearest; lround is a library call and this runs for every vertex.
 std::uint32_t ToByte(float v) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 } // namespace
 

@@ -47,11 +47,12 @@ void Renderer::DrawSprite(const SpriteDraw& sprite) {
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
     glm::vec2 lo = -sprite.Pivot * sprite.Size, hi = lo + sprite.Size;
-    const glm::mat4& m = sprite.World;
-    auto at = [&m](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+    // Corners lie in the local z = 0 plane: two columns and the translation place them.
+    const glm::vec3 ox(sprite.World[0]), oy(sprite.World[1]), t(sprite.World[3]);
+    auto at = [&](float x, float y) { return t + ox * x + oy * y; };
     _geometry.AppendQuad(at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y), sprite.Uv,
                          PackColor(sprite.Color));
-    AddItem(DrawKind::Sprite, sprite.Texture, m[3].z, sprite.Order, firstIndex, firstVertex);
+    AddItem(DrawKind::Sprite, sprite.Texture, t.z, sprite.Order, firstIndex, firstVertex);
 }
 
 void Renderer::DrawMesh(DrawKind kind, TextureId texture, std::span<const Vertex> vertices,
@@ -66,9 +67,20 @@ void Renderer::DrawMesh(DrawKind kind, TextureId texture, std::span<const Vertex
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
     bool tinted = tint != glm::vec4(1.0f);
+    // Meshes are mostly one colour: tint each distinct packed colour once.
+    std::uint32_t lastIn = vertices.empty() ? 0u : ~vertices[0].Color, lastOut = 0;
+    const glm::vec3 ox(world[0]), oy(world[1]), oz(world[2]), t(world[3]);
     for (const Vertex& v : vertices) {
-        _geometry.Vertices.push_back({glm::vec3(world * glm::vec4(v.Position, 1.0f)), v.Uv,
-                                      tinted ? TintPacked(v.Color, tint) : v.Color});
+        std::uint32_t color = v.Color;
+        if (tinted) {
+            if (color != lastIn) {
+                lastIn = color;
+                lastOut = TintPacked(color, tint);
+            }
+            color = lastOut;
+        }
+        _geometry.Vertices.push_back(
+            {t + ox * v.Position.x + oy * v.Position.y + oz * v.Position.z, v.Uv, color});
     }
     for (std::uint32_t i : indices)
         _geometry.Indices.push_back(firstVertex + i);

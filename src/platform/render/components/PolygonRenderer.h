@@ -1,0 +1,45 @@
+// Draws a polygon on its object's transform: a filled area (concave allowed) and an outline of a
+// width. The fill is triangulated when the points change, never per frame; the outline's world
+// points are recomputed only when the transform moved.
+#pragma once
+
+#include "platform/render/ColorGradient.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/components/RendererBehaviour.h"
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <span>
+#include <vector>
+
+namespace wf {
+
+class PolygonRenderer : public RendererBehaviour {
+public:
+    bool ShowFill = true;
+    glm::vec4 FillColor{1.0f};
+    bool ShowOutline = false;
+    glm::vec4 OutlineColor{1.0f};
+    float OutlineWidth = 0.1f; // world units
+    // The outline draws this much above the fill (order), so it is never hidden by its own area.
+    int OutlineOrderOffset = 1;
+
+    // Replaces the outline (local space, either winding, at least 3 points). A polygon that cannot
+    // be triangulated cleanly is logged as a warning and drawn as well as it goes.
+    void SetPoints(std::span<const glm::vec2> points);
+    const std::vector<glm::vec2>& Points() const { return _points; }
+    // Fill triangles, indices into Points().
+    const std::vector<std::uint32_t>& Triangles() const { return _triangles; }
+
+    void Submit(RenderContext& context) override;
+
+private:
+    std::vector<glm::vec2> _points;
+    std::vector<Vertex> _fill;
+    std::vector<std::uint32_t> _triangles;
+    std::vector<glm::vec3> _worldOutline;
+    ColorGradient _outlineColors = ColorGradient::Solid(glm::vec4(1.0f)); // one key, recoloured per frame
+    unsigned _outlineVersion = 0; // transform version _worldOutline was made for; 0 = stale
+};
+
+} // namespace wf

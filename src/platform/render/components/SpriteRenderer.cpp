@@ -1,0 +1,36 @@
+#include "platform/render/components/SpriteRenderer.h"
+
+#include "platform/render/Renderer.h"
+#include "platform/scene/Transform.h"
+
+#include <fmt/format.h>
+#include <stdexcept>
+
+namespace wf {
+
+UvRect SpriteRenderer::RegionUv(const AtlasRegion& region) {
+    return {region.UvMin.x, region.UvMax.y, region.UvMax.x, region.UvMin.y};
+}
+
+void SpriteRenderer::SetRegion(TextureId atlasTexture, const AtlasRegion& region, float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0.0f))
+        throw std::invalid_argument(fmt::format("pixelsPerUnit: must be positive, got {}", pixelsPerUnit));
+    Texture = atlasTexture;
+    Uv = RegionUv(region);
+    Size = glm::vec2(region.Size) / pixelsPerUnit;
+    Pivot = region.Pivot;
+}
+
+void SpriteRenderer::Submit(RenderContext& context) {
+    SpriteDraw draw;
+    draw.Texture = Texture;
+    draw.Uv = Uv;
+    draw.Size = Size;
+    draw.Pivot = Pivot;
+    draw.Color = Color;
+    draw.World = GetTransform().LocalToWorld();
+    draw.Order = Order;
+    context.Render.DrawSprite(draw);
+}
+
+} // namespace wf
