@@ -86,10 +86,10 @@ public:
     void CircleCast(glm::vec2 origin, float radius, glm::vec2 direction, float distance, std::uint32_t mask,
                     std::vector<RaycastHit2D>& hits) const;
 
-    // Every collider on `mask`'s layers containing the point (boundary included), in creation-slot
+    // Every collider on `mask`'s layers containing the point (boundary included), in slot
     // order. Throws std::invalid_argument("point") for a non-finite point.
     std::vector<ColliderOverlap2D> OverlapPoint(glm::vec2 point, std::uint32_t mask = AllLayers) const;
-    // Every collider on `mask`'s layers sharing a point with the circle, in creation-slot order.
+    // Every collider on `mask`'s layers sharing a point with the circle, in slot order.
     std::vector<ColliderOverlap2D> OverlapCircle(glm::vec2 centre, float radius,
                                                  std::uint32_t mask = AllLayers) const;
     // The same, into `overlaps` (cleared first).
@@ -127,7 +127,8 @@ private:
     void Refresh() const;
     void Cast(glm::vec2 origin, glm::vec2 direction, float distance, float radius, float length,
               std::uint32_t mask, std::vector<RaycastHit2D>& hits) const;
-    // Calls test(index) once for every live, enabled collider on the mask whose box meets `reach`.
+    // Calls test(index) once for every live, enabled collider on the mask whose box comes within
+    // `radius` of the box around a and b.
     template <class F>
     void ForCandidates(glm::vec2 a, glm::vec2 b, float radius, std::uint32_t mask, F&& test) const;
 
