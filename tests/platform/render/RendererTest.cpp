@@ -220,6 +220,24 @@ TEST_F(RendererTest, SlicedImageSmallerThanItsBordersShrinksThem) {
     }
 }
 
+TEST_F(RendererTest, SlicedImageBordersStepInwardsOnRegionsThatRunBackwards) {
+    // Atlas regions come top-down, so their v runs from 0.5 at the bottom edge to 0.25 at the top.
+    const std::vector<UvRect> regions = {{0.5f, 0.25f, 0.75f, 0.5f}, {0.5f, 0.5f, 0.75f, 0.25f}};
+    for (const UvRect& uv : regions) {
+        renderer.BeginFrame(camera);
+        renderer.Ui().AddSliced(atlas, {0, 0}, {100, 100}, uv, {10, 10, 10, 10}, {0.05f, 0.05f, 0.05f, 0.05f},
+                                glm::vec4(1.0f));
+        renderer.EndFrame();
+        for (const Vertex& x : device.CallVertices(device.Calls().at(0))) {
+            EXPECT_GE(x.Uv.y, 0.25f);
+            EXPECT_LE(x.Uv.y, 0.5f);
+            if (x.Position.y == 10.0f) { // the bottom border line is one border in from the bottom edge
+                EXPECT_FLOAT_EQ(x.Uv.y, uv.y + (uv.w > uv.y ? 0.05f : -0.05f));
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, PolygonFillCoversItsAreaInWorldSpace) {
     const std::vector<glm::vec2> outline = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
     std::vector<std::uint32_t> triangles;
