@@ -76,6 +76,18 @@ const AtlasGlyph& GlyphAtlas::Glyph(char32_t codepoint) {
     return _glyphs.emplace(codepoint, glyph).first->second;
 }
 
+float GlyphAtlas::Kerning(char32_t left, char32_t right) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(left) << 32) | right;
+    if (const auto it = _kerning.find(key); it != _kerning.end()) {
+        return it->second;
+    }
+    const Font* a = Glyph(left).Source;
+    const Font* b = Glyph(right).Source;
+    const float kern = a == b ? a->Kerning(left, right, static_cast<float>(_pixelSize)) : 0.0f;
+    _kerning.emplace(key, kern);
+    return kern;
+}
+
 void GlyphAtlas::Grow() {
     assert(_height < MaxHeight);
     // Width stays, so rows are appended and every glyph keeps its pixel position.

@@ -38,6 +38,10 @@ public:
     // stays valid for the atlas's life; its uvs change when the atlas grows.
     const AtlasGlyph& Glyph(char32_t codepoint);
 
+    // Kerning between two glyphs at this size, cached per pair; 0 when they come from different
+    // fonts of the chain (pairs are only defined within one font).
+    float Kerning(char32_t left, char32_t right);
+
     int PixelSize() const { return _pixelSize; }
     int Width() const { return _width; }
     int Height() const { return _height; }
@@ -64,6 +68,7 @@ private:
     std::vector<std::uint8_t> _pixels;
     ShelfPacker _packer;
     std::unordered_map<char32_t, AtlasGlyph> _glyphs;
+    std::unordered_map<std::uint64_t, float> _kerning; // key: left << 32 | right
     bool _dirty = true;
     bool _reportedFull = false;
     int _generation = 0;

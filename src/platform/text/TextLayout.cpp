@@ -72,8 +72,8 @@ TextLayout TextLayout::Lay(Font& font, std::string_view utf8, const TextStyle& s
         }
         const AtlasGlyph& glyph = c == U'\n' ? lineBreak : atlas.Glyph(c);
         float kern = 0.0f;
-        if (!items.empty() && items.back().Codepoint != U'\n' && items.back().Glyph->Source == glyph.Source) {
-            kern = glyph.Source->Kerning(items.back().Codepoint, c, size);
+        if (!items.empty() && items.back().Codepoint != U'\n' && c != U'\n') {
+            kern = atlas.Kerning(items.back().Codepoint, c);
         }
         items.push_back({c, &glyph, kern});
     }
@@ -83,15 +83,17 @@ TextLayout TextLayout::Lay(Font& font, std::string_view utf8, const TextStyle& s
     const bool wrap = style.BoxWidth > 0.0f;
     std::size_t begin = 0;
     std::size_t i = 0;
+    float running = 0.0f; // pen advance from begin to i, blanks included
     while (i <= items.size()) {
         if (i == items.size() || items[i].Codepoint == U'\n') {
             lines.push_back({begin, i});
             begin = i + 1;
             ++i;
+            running = 0.0f;
             continue;
         }
-        if (wrap && !IsSpace(items[i].Codepoint) && MeasureItems(items, begin, i + 1) > style.BoxWidth &&
-            i > begin) {
+        const float withThis = running + (i > begin ? items[i].Kern : 0.0f) + items[i].Glyph->Advance;
+        if (wrap && !IsSpace(items[i].Codepoint) && withThis > style.BoxWidth && i > begin) {
             // Break after the last blank run or before the last character that allows it.
             std::size_t end = i;
             std::size_t next = i;
@@ -120,8 +122,10 @@ TextLayout TextLayout::Lay(Font& font, std::string_view utf8, const TextStyle& s
                 ++begin;
             }
             i = begin;
+            running = 0.0f;
             continue;
         }
+        running = withThis;
         ++i;
     }
 

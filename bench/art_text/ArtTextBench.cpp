@@ -1,0 +1,68 @@
+// Start-up cost of painting the art atlas, and per-frame cost of laying text out, each beside a
+// baseline run in the same program: one shape over the same number of pixels, and decoding the
+// same UTF-8 bytes without laying them out.
+#include "platform/art/ArtAtlas.h"
+#include "platform/art/SdfCanvas.h"
+#include "platform/text/FontSet.h"
+#include "platform/text/TextLayout.h"
+#include "platform/text/Utf8.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+void BM_ArtAtlasBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        wf::ArtAtlas atlas;
+        benchmark::DoNotOptimize(atlas.Pixels().data());
+    }
+}
+BENCHMARK(BM_ArtAtlasBuild)->Unit(benchmark::kMillisecond);
+
+// Baseline: one circle covering a canvas as large as the atlas, every pixel evaluated once.
+void BM_Baseline_OneShapePerAtlasPixel(benchmark::State& state) {
+    for (auto _ : state) {
+        wf::SdfCanvas canvas(1024, 1024, 1.0f);
+        canvas.Fill(wf::shape::Circle({512.0f, 512.0f}, 800.0f), wf::Paint::Solid({1, 1, 1, 1}));
+        benchmark::DoNotOptimize(canvas.PixelAt(0, 0));
+    }
+}
+BENCHMARK(BM_Baseline_OneShapePerAtlasPixel)->Unit(benchmark::kMillisecond);
+
+const std::string Paragraph =
+    "Drag from city to city to build roads. Every car that arrives pays money and experience; "
+    "a level gained opens one more area. \xE5\x8A\xA0\xE8\xBD\xBD ... Keys open further countries.";
+
+wf::FontSet& Fonts() {
+    static wf::FontSet fonts;
+    return fonts;
+}
+
+void BM_TextLayoutParagraph(benchmark::State& state) {
+    wf::TextStyle style;
+    style.PixelSize = 32;
+    style.BoxWidth = 600.0f;
+    style.Align = wf::TextAlign::Center;
+    wf::TextLayout::Lay(Fonts().Regular(), Paragraph, style); // glyphs packed once, as after the first frame
+    for (auto _ : state) {
+        wf::TextLayout layout = wf::TextLayout::Lay(Fonts().Regular(), Paragraph, style);
+        benchmark::DoNotOptimize(layout.Quads().data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Paragraph.size()));
+}
+BENCHMARK(BM_TextLayoutParagraph);
+
+// Baseline: decoding the same bytes, the least a layout must do.
+void BM_Baseline_DecodeParagraph(benchmark::State& state) {
+    for (auto _ : state) {
+        std::u32string text = wf::DecodeUtf8(Paragraph);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                            static_cast<int64_t>(Paragraph.size()));
+}
+BENCHMARK(BM_Baseline_DecodeParagraph);
+
+} // namespace
