@@ -82,22 +82,21 @@ private:
             --i;
             const SoaEntity entity = driver.EntityAt(i);
             if constexpr (sizeof...(Exc) > 0) {
-                if ((std::get<SoaPool<Exc>*>(_exclude)->Has(entity) || ...)) {
+                if ((std::get<SoaPool<Exc>*>(_exclude)->HasLive(entity) || ...)) {
                     continue;
                 }
             }
-            const std::tuple<Inc*...> found{Find<K, Driver>(entity, i)...};
             if constexpr (sizeof...(Inc) > 1) {
-                if (((std::get<K>(found) == nullptr) || ...)) {
+                if (!((K == Driver || std::get<K>(_include)->HasLive(entity)) && ...)) {
                     continue;
                 }
             }
             if constexpr (std::is_invocable_v<Body&, SoaEntity, Inc&...>) {
-                body(entity, *std::get<K>(found)...);
+                body(entity, Component<K, Driver>(entity, i)...);
             } else {
                 static_assert(std::is_invocable_v<Body&, Inc&...>,
                               "the body takes (SoaEntity, Inc&...) or (Inc&...)");
-                body(*std::get<K>(found)...);
+                body(Component<K, Driver>(entity, i)...);
             }
             if (i > driver.Size()) {
                 i = driver.Size(); // the body removed more than the current component
@@ -105,13 +104,13 @@ private:
         }
     }
 
-    // The entity's component of include K: at the walk's position in the driving pool, looked up
-    // (null when missing) in the others.
-    template <std::size_t K, std::size_t Driver> auto* Find(SoaEntity entity, std::size_t position) {
+    // The entity's component of include K, which it is known to have: at the walk's position in the
+    // driving pool, looked up in the others.
+    template <std::size_t K, std::size_t Driver> auto& Component(SoaEntity entity, std::size_t position) {
         if constexpr (K == Driver) {
-            return &std::get<K>(_include)->DataAt(position);
+            return std::get<K>(_include)->DataAt(position);
         } else {
-            return std::get<K>(_include)->TryGet(entity);
+            return std::get<K>(_include)->GetLive(entity);
         }
     }
 

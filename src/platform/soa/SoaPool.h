@@ -94,6 +94,20 @@ public:
     }
     const T* TryGet(SoaEntity entity) const { return const_cast<SoaPool*>(this)->TryGet(entity); }
 
+    // For a handle known to be alive and to have a component here (checked with HasLive): that
+    // component, without the checks.
+    T& GetLive(SoaEntity entity) {
+        assert(HasLive(entity) && _entities[_sparse[entity.Index()]] == entity);
+        return _components[_sparse[entity.Index()]];
+    }
+    // For a handle known to be alive (taken from a pool during a walk): whether it has a component
+    // here. Skips the owner check, which only a stale handle can fail: a slot's components are
+    // removed before the slot gets a new owner.
+    bool HasLive(SoaEntity entity) const {
+        const std::uint32_t index = entity.Index();
+        return index < _sparse.size() && _sparse[index] != Absent;
+    }
+
     // True when the live `entity` has a component here; false for stale handles.
     bool Has(SoaEntity entity) const override { return DenseOf(entity) != Absent; }
 
