@@ -371,9 +371,9 @@ std::vector<SpriteRecipe> SpriteCatalog() {
         const Palette& p = Palettes()[color];
         for (int style = 0; style < SpriteStyleCount; ++style) {
             for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
-                // The pivot sits on the ground line, so the building stands on the city's point.
+                // Centred: the building stands inside the city's white circle, not above it.
                 list.push_back(
-                    Recipe(BuildingSpriteName(color, style, grade), Big, {0.5f, 0.12f},
+                    Recipe(BuildingSpriteName(color, style, grade), Big, centre,
                            [p, style, grade](SdfCanvas& c) { PaintBuilding(c, p, style, grade); }));
             }
         }
