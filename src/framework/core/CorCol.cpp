@@ -14,32 +14,32 @@ bool IsFixed(TimeScaleType t) { return t == TimeScaleType::FIXED || t == TimeSca
 RoutineWait NextStep(TimeScaleType t) { return IsFixed(t) ? RoutineWait::NextFixedStep() : RoutineWait::NextFrame(); }
 
 FrameRoutine Timer(float delay, TimeScaleType timeScale, CorCol::Action action) {
-    float t = 0.0f;
+    double t = 0.0; // double: a float sum of 0.2 five times falls short of 1 and costs a step
     for (;;) {
-        if (t >= 1.0f) {
+        if (t >= 1.0) {
             if (action) {
                 action();
             }
             co_return;
         }
         // A zero delay counts as done after one step (the division would give infinity anyway).
-        t += delay > 0.0f ? CorCol::StepTime(timeScale) / delay : 1.0f;
+        t += delay > 0.0f ? double(CorCol::StepTime(timeScale)) / delay : 1.0;
         co_yield NextStep(timeScale);
     }
 }
 
 FrameRoutine Lerp(float duration, std::optional<AnimationCurve> curve, TimeScaleType timeScale,
                   CorCol::ValueUpdate valueUpdate, CorCol::Action onComplete) {
-    float t = 0.0f;
+    double t = 0.0;
     for (;;) {
-        if (t >= 1.0f) {
+        if (t >= 1.0) {
             if (onComplete) {
                 onComplete();
             }
             co_return;
         }
-        t += duration > 0.0f ? CorCol::StepTime(timeScale) / duration : 1.0f;
-        valueUpdate(curve ? curve->Evaluate(t) : t);
+        t += duration > 0.0f ? double(CorCol::StepTime(timeScale)) / duration : 1.0;
+        valueUpdate(curve ? curve->Evaluate(float(t)) : float(t));
         co_yield NextStep(timeScale);
     }
 }

@@ -33,6 +33,8 @@ public:
         glm::ivec2 s = ScreenSize();
         return {0.0f, 0.0f, float(s.x), float(s.y)};
     }
+    // The length of every frame on a simulated clock (headless), 0 for real time.
+    virtual double SimulatedFrameSeconds() const { return 0.0; }
     // Headless backends advance their simulated clock here; windowed ones wait for the frame's slot.
     // targetFrameSeconds <= 0 means as fast as possible.
     virtual void WaitForNextFrame(double targetFrameSeconds) = 0;

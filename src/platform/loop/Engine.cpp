@@ -21,7 +21,6 @@ Engine* gEngine = nullptr;
 constexpr double kMaxDelta = 0.1;
 // Physics steps per frame at most, so a slow frame does not snowball into slower ones.
 constexpr int kMaxFixedSteps = 5;
-constexpr double kHeadlessFrame = 1.0 / 60.0;
 } // namespace
 
 namespace {
@@ -176,9 +175,9 @@ void Engine::FixedSteps(double scaledDelta) {
 
 void Engine::RunFrame() {
     Time::State& t = Time::S();
-    double delta = kHeadlessFrame;
-    if (_backend->IsHeadless()) {
-        _backend->WaitForNextFrame(kHeadlessFrame); // the simulated clock moves one frame on
+    double delta = _backend->SimulatedFrameSeconds();
+    if (delta > 0.0) {
+        _backend->WaitForNextFrame(delta); // the simulated clock moves one frame on
     } else {
         int fps = t.targetFrameRate;
         _backend->WaitForNextFrame(fps > 0 ? 1.0 / fps : 0.0);

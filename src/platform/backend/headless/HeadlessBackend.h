@@ -16,7 +16,10 @@ public:
     void Present() override {}
     glm::ivec2 ScreenSize() const override { return _screen; }
     float Dpi() const override { return _dpi; }
-    void WaitForNextFrame(double targetFrameSeconds) override { _now += targetFrameSeconds; }
+    void WaitForNextFrame(double /*targetFrameSeconds*/) override { _now += _frameSeconds; }
+    double SimulatedFrameSeconds() const override { return _frameSeconds; }
+    // Every frame lasts this long (1/60 s unless a test asks otherwise).
+    void SetFrameSeconds(double seconds) { _frameSeconds = seconds; }
 
     // Queues an event for the next PumpEvents.
     void Push(const PlatformEvent& e) { _pending.push_back(e); }
@@ -28,6 +31,7 @@ private:
     glm::ivec2 _screen;
     float _dpi;
     double _now = 0.0;
+    double _frameSeconds = 1.0 / 60.0;
     std::vector<PlatformEvent> _pending;
 };
 

@@ -1,0 +1,38 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+namespace wf {
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine o;
+    CLI::App app{"Wayfare: drag roads between cities, earn from the cars that drive them.", "wayfare"};
+    app.add_flag("--headless", o.Headless, "Run without a window (tests, benchmarks, scripted playtests)");
+    app.add_option("--frames", o.Frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.Seconds, "Quit after this many seconds")->check(CLI::NonNegativeNumber);
+    app.add_option("--data-dir", o.DataDir, "Folder of the player's saved data");
+    app.add_option("--content", o.ContentDir, "Folder of the game's content (map, config records)");
+    app.add_option("--screenshot", o.Screenshot, "Write the last frame as a PNG file");
+    app.add_option("--log-file", o.LogFile, "Write the log to this file");
+    app.add_option("--script", o.Script, "Play scripted pointer input from this file");
+    app.add_option("--record", o.Record, "Write this session's pointer input as a script");
+
+    // CLI11 wants argv-style input, program name first, last argument first in its vector form.
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    ParsedCommandLine out;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out.ExitCode = 0;
+        out.Message = app.help();
+        return out;
+    } catch (const CLI::ParseError& e) {
+        out.ExitCode = 2;
+        out.Message = std::string("wayfare: ") + e.what() + " (try --help)";
+        return out;
+    }
+    out.Options = o;
+    return out;
+}
+
+} // namespace wf

@@ -1,0 +1,32 @@
+// The game's command line: what to run on (window or headless), for how long, where the player's
+// data and the content live, and the playtest aids (screenshots, scripted and recorded input).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wf {
+
+struct CommandLine {
+    bool Headless = false;
+    long long Frames = -1;  // -1: run until quit
+    double Seconds = -1.0;  // -1: no limit
+    std::string DataDir;    // empty: the player's data folder
+    std::string ContentDir; // empty: the content folder next to the program
+    std::string Screenshot; // write the last frame here as PNG
+    std::string LogFile;    // empty: <data folder>/wayfare.log
+    std::string Script;     // scripted pointer input to play
+    std::string Record;     // write this session's pointer input as a script
+};
+
+// The outcome of parsing: the options, or the exit code and the text to print.
+struct ParsedCommandLine {
+    std::optional<CommandLine> Options;
+    int ExitCode = 0;
+    std::string Message; // usage for --help (stdout), or the one-line error (stderr)
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+} // namespace wf

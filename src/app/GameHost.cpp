@@ -1,0 +1,135 @@
+#include "app/GameHost.h"
+
+#include "game/app/GameScenes.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/QuitSignals.h"
+#include "platform/store/DataFolder.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace wf {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The content folder: the flag, else beside the program (an installed build), else the source tree.
+fs::path FindContent(const std::string& flag) {
+    if (!flag.empty()) {
+        return flag;
+    }
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (fs::path candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+            if (fs::is_directory(candidate / "config", ec)) {
+                return candidate;
+            }
+        }
+    }
+    return WAYFARE_CONTENT_DIR;
+}
+
+std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) {
+    window = nullptr;
+    if (o.Headless) {
+        return std::make_unique<HeadlessBackend>();
+    }
+    std::string error;
+    std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(error);
+    if (!sdl) {
+        std::fprintf(stderr,
+                     "wayfare: no display to open a window on (%s); run with --headless, or under xvfb-run "
+                     "(xvfb-run -a wayfare)\n",
+                     error.c_str());
+        return nullptr;
+    }
+    window = sdl.get();
+    return sdl;
+}
+
+} // namespace
+
+int RunGame(const CommandLine& o) {
+    DataFolderResult data = DataFolder::Prepare(o.DataDir);
+    if (!data.Ok()) {
+        std::fprintf(stderr, "wayfare: %s\n", data.Error.c_str());
+        return 1;
+    }
+    std::string logFile = o.LogFile.empty() ? (data.Path / "wayfare.log").string() : o.LogFile;
+    if (!Log::OpenFile(logFile)) {
+        return 1;
+    }
+    fs::path content = FindContent(o.ContentDir);
+    if (!fs::is_directory(content)) {
+        std::fprintf(stderr, "wayfare: the content folder %s does not exist (give it with --content)\n",
+                     content.string().c_str());
+        return 1;
+    }
+
+    SdlBackend* window = nullptr;
+    std::unique_ptr<Backend> backend = MakeBackend(o, window);
+    if (!backend) {
+        return 1;
+    }
+    QuitSignals quitSignals;
+    Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
+
+    // The store outlives the engine: managers save into it while the scenes shut down.
+    SqliteKeyValueStore store(data.Path);
+    PlayerStore::Set(&store);
+    int exitCode = 0;
+    {
+        Engine engine(std::move(backend));
+        GameScenes scenes(engine, content);
+        if (!scenes.Ok()) {
+            std::fprintf(stderr, "wayfare: %s\n", scenes.Error().c_str());
+            exitCode = 1;
+        } else {
+            scenes.LoadFirstScene();
+            long long frame = 0;
+            double start = engine.GetBackend().RealTimeSeconds();
+            bool shot = false;
+            while (!engine.QuitRequested()) {
+                if (o.Frames >= 0 && frame >= o.Frames) {
+                    break;
+                }
+                if (o.Seconds >= 0.0 && engine.GetBackend().RealTimeSeconds() - start >= o.Seconds) {
+                    break;
+                }
+                if (window && !o.Screenshot.empty() && o.Frames >= 0 && frame + 1 == o.Frames) {
+                    window->RequestScreenshot(o.Screenshot);
+                    shot = true;
+                }
+                engine.RunFrame();
+                ++frame;
+            }
+            if (!o.Screenshot.empty() && !shot) {
+                if (window) {
+                    window->RequestScreenshot(o.Screenshot);
+                    engine.RunFrame();
+                } else {
+                    Log::Warning("No screenshot in headless mode: there is nothing drawn to read back");
+                }
+            }
+            engine.NotifyQuit();
+            Log::Info("Wayfare stopping after " + std::to_string(frame) + " frames");
+        }
+    }
+    PlayerStore::Set(nullptr);
+    if (!store.Flush()) {
+        exitCode = exitCode ? exitCode : 1;
+    }
+    Log::CloseFile();
+    return exitCode;
+}
+
+} // namespace wf

@@ -1,0 +1,16 @@
+// The application-wide signals: the advertising service finished its start-up, the player
+// accepted the privacy consent, the gameplay was launched.
+#pragma once
+
+#include "platform/reactive/Signal.h"
+
+namespace wf {
+
+class Events {
+public:
+    static Signal<>& AdSdkInitialised();
+    static Signal<>& GDPRAccepted();
+    static Signal<>& GameplayLaunched();
+};
+
+} // namespace wf

@@ -1,0 +1,40 @@
+// The advertising mediation SDK, as far as this game uses it: a key, a start-up that reports its
+// configuration (with the consent-dialog state) one frame later, and the user-consent flag.
+//
+// No advertising network is reached: the game keeps advertising off for the whole run, and this
+// layer only reproduces the SDK's start-up handshake that the loader and the consent step wait on.
+// The consent state comes from settings (see SetConsentApplies), so both paths can be played.
+#pragma once
+
+#include "platform/reactive/Signal.h"
+
+#include <string>
+
+namespace wf {
+
+enum class ConsentDialogState { Unknown, Applies, DoesNotApply };
+
+struct SdkConfiguration {
+    ConsentDialogState ConsentDialogState = ConsentDialogState::Unknown;
+};
+
+class AdsSdk {
+public:
+    static void SetSdkKey(std::string key);
+    static const std::string& SdkKey();
+    // Starts the SDK; the initialisation notification follows on the next frame, once per run.
+    static void Initialize();
+    static bool IsInitialized();
+    // The notification; subscribers that come after it has been sent are not called again.
+    static const Signal<SdkConfiguration>& OnSdkInitialized();
+    static void SetHasUserConsent(bool consent);
+    static bool HasUserConsent();
+    static void ShowMediationDebugger();
+    // Whether the data-protection consent applies to this player (a setting; default: applies).
+    static void SetConsentApplies(bool applies);
+
+private:
+    static void ResetForNewRun();
+};
+
+} // namespace wf
