@@ -84,6 +84,13 @@ int main(int argc, char** argv) {
     for (int frame = 0; frame < frames; ++frame) {
         std::vector<PlatformEvent> events;
         backend->PumpEvents(events);
+        bool quit = false;
+        for (const PlatformEvent& e : events)
+            quit = quit || e.Type == PlatformEventType::Quit;
+        if (quit) {
+            std::printf("quit after %d frames\n", frame);
+            break;
+        }
         camera.SetScreenSize(backend->ScreenSize());
         renderer.SetGlobalFloat("_Scale", camera.OrthographicSize());
         renderer.BeginFrame(camera);

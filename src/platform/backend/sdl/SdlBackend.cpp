@@ -9,6 +9,7 @@
 #include <csignal>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
+#include <string_view>
 #include <thread>
 
 namespace wf {
@@ -92,6 +93,17 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = fmt::format("no display available ({})", SDL_GetError());
+        Alive = false;
+        return nullptr;
+    }
+    // With no display SDL falls back to its offscreen driver. That renders fine but shows nothing,
+    // so it is only taken when asked for by name (SDL_VIDEODRIVER=offscreen, for screenshots).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && std::string_view(driver) == "offscreen" &&
+        (asked == nullptr || std::string_view(asked) != "offscreen")) {
+        SDL_Quit();
+        error = "no display available (neither DISPLAY nor WAYLAND_DISPLAY reaches a display)";
         Alive = false;
         return nullptr;
     }
