@@ -1,4 +1,4 @@
-// wayfare-render-demo OUT.png [frames]: draws sprites from the art atlas, area fills and outlines,
+// wayfare-render-demo OUT.png [frames] [--es]: draws sprites from the art atlas, area fills and outlines,
 // a gradient line, instanced quads and UI quads, then writes the last frame to OUT.png.
 #include "platform/art/ArtAtlas.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -25,12 +25,14 @@ UvRect RegionUv(const AtlasRegion& r) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: wayfare-render-demo OUT.png [frames]\n");
+        std::fprintf(stderr, "usage: wayfare-render-demo OUT.png [frames] [--es]\n");
         return 2;
     }
     int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     std::string error;
-    auto backend = SdlBackend::Create(error);
+    SdlBackendOptions options;
+    options.Es = argc > 3 && std::string(argv[3]) == "--es";
+    auto backend = SdlBackend::Create(error, options);
     if (!backend) {
         std::fprintf(stderr, "wayfare-render-demo: %s; run it under xvfb-run -a\n", error.c_str());
         return 1;

@@ -109,8 +109,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
     }
     std::unique_ptr<SdlBackend> backend(new SdlBackend());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.Es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        options.Es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
@@ -124,7 +125,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
     }
     backend->_context = SDL_GL_CreateContext(backend->_window);
     if (backend->_context == nullptr) {
-        error = fmt::format("cannot create an OpenGL 3.3 core context ({})", SDL_GetError());
+        error = fmt::format("cannot create an OpenGL {} context ({})", options.Es ? "ES 3.0" : "3.3 core",
+                            SDL_GetError());
         return nullptr;
     }
     SDL_GL_MakeCurrent(backend->_window, backend->_context);

@@ -22,6 +22,9 @@ struct SdlBackendOptions {
     std::string Title = "Wayfare";
     bool Vsync = true;
     bool Hidden = false; // no visible window (tests that only read pixels back)
+    // An OpenGL ES 3.0 context instead of desktop 3.3 core: checks that the renderer keeps to
+    // what WebGL2 and phones have.
+    bool Es = false;
 };
 
 class SdlBackend final : public Backend {
