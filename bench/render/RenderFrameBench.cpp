@@ -74,7 +74,7 @@ OrthographicCamera MakeCamera() {
 
 void SubmitAreas(Renderer& renderer, const Scene& s) {
     const glm::mat4 plane = glm::translate(glm::mat4(1.0f), {0.0f, 0.0f, 1.0f});
-    static const ColorGradient white = ColorGradient::Solid({1, 1, 1, 1});
+    static const Gradient white = Gradient::Solid({1, 1, 1, 1});
     for (const Area& a : s.Areas) {
         renderer.DrawMesh(DrawKind::Polygon, 0, a.Vertices, a.Indices, plane, a.Color, 0);
         renderer.DrawLine(a.Outline, 0.1f, white, true, 1, DrawKind::Outline);

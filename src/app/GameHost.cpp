@@ -5,7 +5,6 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
-#include "platform/loop/QuitSignals.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -80,7 +79,6 @@ int RunGame(const CommandLine& o) {
     if (!backend) {
         return 1;
     }
-    QuitSignals quitSignals;
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
 
     // The store outlives the engine: managers save into it while the scenes shut down.

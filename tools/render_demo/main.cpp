@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
         for (std::size_t k = 0; k < areas.size(); ++k) {
             renderer.DrawMesh(DrawKind::Polygon, 0, areas[k].Vertices, areas[k].Indices,
                               glm::translate(glm::mat4(1.0f), {0, 0, 1.0f}), fills[k], 0);
-            renderer.DrawLine(areas[k].Outline, 0.12f, ColorGradient::Solid({1, 1, 1, 0.9f}), true, 1,
+            renderer.DrawLine(areas[k].Outline, 0.12f, Gradient::Solid({1, 1, 1, 0.9f}), true, 1,
                               DrawKind::Outline);
         }
         Material roadMaterial;
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
         renderer.DrawInstanced(renderer.UnitQuadMesh(), roadMaterial, roads, 0.0f, 0);
         const std::vector<glm::vec3> line = {
             {-4, -3.5f, -0.5f}, {-1, -1, -0.5f}, {1, -2.5f, -0.5f}, {4, 1, -0.5f}};
-        renderer.DrawLine(line, 0.2f, ColorGradient::Between({1, 0.2f, 0.2f, 1}, {1, 1, 0.2f, 1}), false, 0);
+        renderer.DrawLine(line, 0.2f, Gradient::Between({1, 0.2f, 0.2f, 1}, {1, 1, 0.2f, 1}), false, 0);
         const AtlasRegion* sprites[3] = {circle, coin, key};
         for (int i = 0; i < 9; ++i) {
             const AtlasRegion* r = sprites[i % 3];

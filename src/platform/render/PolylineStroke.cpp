@@ -16,7 +16,7 @@ glm::vec2 Normal(glm::vec2 from, glm::vec2 to) {
 } // namespace
 
 std::size_t PolylineStroke::Append(std::span<const glm::vec3> points, float width, bool closed,
-                                   const ColorGradient& gradient, std::vector<Vertex>& vertices,
+                                   const Gradient& gradient, std::vector<Vertex>& vertices,
                                    std::vector<std::uint32_t>& indices) {
     if (!(width > 0.0f) || points.size() < 2)
         return 0;
@@ -58,7 +58,7 @@ std::size_t PolylineStroke::Append(std::span<const glm::vec3> points, float widt
     const float half = width * 0.5f;
     const auto base = std::uint32_t(vertices.size());
     // One key is one colour: pack it once instead of per point.
-    const bool solid = gradient.Keys.size() <= 1;
+    const bool solid = gradient.Keys().ColorKeys.size() <= 1 && gradient.Keys().AlphaKeys.size() <= 1;
     const std::uint32_t solidColor = solid ? PackColor(gradient.Evaluate(0.0f)) : 0u;
     float travelled = 0.0f;
     glm::vec2 nIn = closed ? Normal(glm::vec2(point(distinct - 1)), glm::vec2(point(0)))

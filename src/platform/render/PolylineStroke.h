@@ -5,7 +5,7 @@
 // frame's buffers without allocating.
 #pragma once
 
-#include "platform/render/ColorGradient.h"
+#include "platform/math/Gradient.h"
 #include "platform/render/RenderTypes.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     // two distinct points or a width that is not positive. Returns the number of vertices appended.
     // Uvs run u 0..1 along the line and v 0..1 across it.
     static std::size_t Append(std::span<const glm::vec3> points, float width, bool closed,
-                              const ColorGradient& gradient, std::vector<Vertex>& vertices,
+                              const Gradient& gradient, std::vector<Vertex>& vertices,
                               std::vector<std::uint32_t>& indices);
 
     // Mitres longer than this many half widths are clamped.

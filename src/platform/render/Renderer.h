@@ -8,7 +8,7 @@
 // reuses them, so a frame like the last one allocates nothing.
 #pragma once
 
-#include "platform/render/ColorGradient.h"
+#include "platform/math/Gradient.h"
 #include "platform/render/FrameGeometry.h"
 #include "platform/render/OrthographicCamera.h"
 #include "platform/render/RenderDevice.h"
@@ -64,7 +64,7 @@ public:
                   int order);
     // A polyline in world space of the given width, coloured along its length; sorted by the z
     // of its first point. closed joins the last point back to the first.
-    void DrawLine(std::span<const glm::vec3> points, float width, const ColorGradient& colors, bool closed,
+    void DrawLine(std::span<const glm::vec3> points, float width, const Gradient& colors, bool closed,
                   int order, DrawKind kind = DrawKind::Line);
     // matrices.size() instances of mesh; the matrices are copied, so the caller may reuse them.
     void DrawInstanced(MeshId mesh, const Material& material, std::span<const glm::mat4> matrices, float z,

@@ -15,7 +15,7 @@ namespace wf {
 enum class ConsentDialogState { Unknown, Applies, DoesNotApply };
 
 struct SdkConfiguration {
-    ConsentDialogState ConsentDialogState = ConsentDialogState::Unknown;
+    wf::ConsentDialogState ConsentDialogState = wf::ConsentDialogState::Unknown;
 };
 
 class AdsSdk {

@@ -29,7 +29,7 @@ TEST(PolylineStrokeTest, StripShapeForOpenClosedAndRepeatedPoints) {
         SCOPED_TRACE(c.Name);
         std::vector<Vertex> v;
         std::vector<std::uint32_t> i;
-        EXPECT_EQ(PolylineStroke::Append(c.Points, 1.0f, c.Closed, ColorGradient::Solid({1, 1, 1, 1}), v, i),
+        EXPECT_EQ(PolylineStroke::Append(c.Points, 1.0f, c.Closed, Gradient::Solid({1, 1, 1, 1}), v, i),
                   c.Vertices);
         EXPECT_EQ(v.size(), c.Vertices);
         EXPECT_EQ(i.size(), c.Indices);
@@ -42,7 +42,7 @@ TEST(PolylineStrokeTest, WidthAndMitreKeepTheEdgesParallel) {
     std::vector<Vertex> v;
     std::vector<std::uint32_t> i;
     const std::vector<glm::vec3> corner = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}};
-    PolylineStroke::Append(corner, 0.5f, false, ColorGradient::Solid({1, 1, 1, 1}), v, i);
+    PolylineStroke::Append(corner, 0.5f, false, Gradient::Solid({1, 1, 1, 1}), v, i);
     ASSERT_EQ(v.size(), 6u);
     // Ends are offset straight out by half the width.
     EXPECT_FLOAT_EQ(glm::distance(v[0].Position, v[1].Position), 0.5f);
@@ -58,7 +58,7 @@ TEST(PolylineStrokeTest, SharpTurnsAreClampedAndTheGradientRunsByLength) {
     std::vector<std::uint32_t> i;
     // Nearly doubling back: an unclamped mitre would reach far past the line.
     const std::vector<glm::vec3> hairpin = {{0, 0, 0}, {10, 0, 0}, {0, 0.1f, 0}};
-    PolylineStroke::Append(hairpin, 1.0f, false, ColorGradient::Between({1, 0, 0, 1}, {0, 0, 1, 1}), v, i);
+    PolylineStroke::Append(hairpin, 1.0f, false, Gradient::Between({1, 0, 0, 1}, {0, 0, 1, 1}), v, i);
     ASSERT_EQ(v.size(), 6u);
     EXPECT_LE(glm::distance(v[2].Position, glm::vec3(10, 0, 0)), 0.5f * PolylineStroke::MitreLimit + 1e-4f);
     EXPECT_EQ(v[0].Color, PackColor({1, 0, 0, 1}));

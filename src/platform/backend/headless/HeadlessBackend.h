@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/loop/Backend.h"
+#include "platform/loop/QuitSignals.h"
 
 namespace wf {
 
@@ -33,6 +34,7 @@ private:
     double _now = 0.0;
     double _frameSeconds = 1.0 / 60.0;
     std::vector<PlatformEvent> _pending;
+    QuitSignals _quitSignals; // SIGINT and SIGTERM become Quit, so a headless run saves on the way out
 };
 
 } // namespace wf

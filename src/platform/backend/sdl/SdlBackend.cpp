@@ -2,11 +2,11 @@
 
 #include "platform/art/PngWriter.h"
 #include "platform/core/Log.h"
+#include "platform/loop/QuitSignals.h"
 
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
-#include <csignal>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <string_view>
@@ -16,28 +16,7 @@ namespace wf {
 
 namespace {
 
-// Set by the signal handlers, read by PumpEvents: the only work a handler may safely do.
-volatile std::sig_atomic_t QuitSignalled = 0;
 std::atomic<bool> Alive{false};
-struct sigaction PreviousInt {};
-struct sigaction PreviousTerm {};
-
-extern "C" void OnQuitSignal(int) {
-    QuitSignalled = 1;
-}
-
-void InstallSignalHandlers() {
-    struct sigaction action {};
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &PreviousInt);
-    sigaction(SIGTERM, &action, &PreviousTerm);
-}
-
-void RestoreSignalHandlers() {
-    sigaction(SIGINT, &PreviousInt, nullptr);
-    sigaction(SIGTERM, &PreviousTerm, nullptr);
-}
 
 int MousePointerId(std::uint8_t button) {
     switch (button) {
@@ -134,8 +113,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
     if (!backend->_vsync)
         SDL_GL_SetSwapInterval(0);
     backend->_startCounter = SDL_GetPerformanceCounter();
-    InstallSignalHandlers();
-    QuitSignalled = 0;
+    backend->_quitSignals = std::make_unique<QuitSignals>();
+    QuitSignals::TakeRequest(); // a signal from before the window existed is not ours to act on
     glm::ivec2 size = backend->ScreenSize();
     Log::Info(fmt::format("[SdlBackend]: window {} x {} pixels, {}, vsync {}", size.x, size.y,
                           reinterpret_cast<const char*>(glGetString(GL_VERSION)),
@@ -144,8 +123,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
 }
 
 SdlBackend::~SdlBackend() {
-    if (_startCounter != 0)
-        RestoreSignalHandlers();
+    _quitSignals.reset();
     if (_context != nullptr)
         SDL_GL_DeleteContext(_context);
     if (_window != nullptr)
@@ -212,8 +190,7 @@ void SdlBackend::PumpEvents(std::vector<PlatformEvent>& out) {
             out.push_back(PlatformEvent{});
         quit = true;
     };
-    if (QuitSignalled) {
-        QuitSignalled = 0;
+    if (QuitSignals::TakeRequest()) {
         pushQuit();
     }
     SDL_Event e;

@@ -15,6 +15,10 @@
 struct SDL_Window;
 
 namespace wf {
+class QuitSignals;
+}
+
+namespace wf {
 
 struct SdlBackendOptions {
     int Width = 540; // window size in screen points (portrait)
@@ -72,6 +76,7 @@ private:
     bool _minimised = false;
     std::vector<std::int64_t> _fingers; // slot -> SDL finger id, -1 when free
     std::string _screenshotPath;
+    std::unique_ptr<QuitSignals> _quitSignals; // SIGINT and SIGTERM become Quit while the window lives
 };
 
 } // namespace wf

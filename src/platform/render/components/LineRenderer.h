@@ -2,7 +2,7 @@
 // Points are in world space by default, or in the object's local space.
 #pragma once
 
-#include "platform/render/ColorGradient.h"
+#include "platform/math/Gradient.h"
 #include "platform/render/components/RendererBehaviour.h"
 
 #include <glm/vec3.hpp>
@@ -14,7 +14,7 @@ namespace wf {
 class LineRenderer : public RendererBehaviour {
 public:
     float Width = 0.1f; // world units
-    ColorGradient Colors = ColorGradient::Solid(glm::vec4(1.0f));
+    Gradient Colors = Gradient::Solid(glm::vec4(1.0f));
     bool Loop = false;
 
     // Whether the points are world positions (true) or local to the object's transform.

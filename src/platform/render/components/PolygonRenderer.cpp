@@ -35,7 +35,10 @@ void PolygonRenderer::Submit(RenderContext& context) {
                 _worldOutline.push_back(transform.TransformPoint({p, 0.0f}));
             _outlineVersion = transform.Version();
         }
-        _outlineColors.Keys[0].Color = OutlineColor;
+        if (_outlineColor != OutlineColor) {
+            _outlineColor = OutlineColor;
+            _outlineColors = Gradient::Solid(OutlineColor);
+        }
         context.Render.DrawLine(_worldOutline, OutlineWidth, _outlineColors, true, Order + OutlineOrderOffset,
                                 DrawKind::Outline);
     }

@@ -3,7 +3,7 @@
 // points are recomputed only when the transform moved.
 #pragma once
 
-#include "platform/render/ColorGradient.h"
+#include "platform/math/Gradient.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/RendererBehaviour.h"
 
@@ -38,7 +38,8 @@ private:
     std::vector<Vertex> _fill;
     std::vector<std::uint32_t> _triangles;
     std::vector<glm::vec3> _worldOutline;
-    ColorGradient _outlineColors = ColorGradient::Solid(glm::vec4(1.0f)); // one key, recoloured per frame
+    glm::vec4 _outlineColor{1.0f};
+    Gradient _outlineColors = Gradient::Solid(glm::vec4(1.0f)); // remade only when the colour changes
     unsigned _outlineVersion = 0; // transform version _worldOutline was made for; 0 = stale
 };
 

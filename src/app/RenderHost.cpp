@@ -1,0 +1,52 @@
+#include "app/RenderHost.h"
+
+#include "platform/loop/Engine.h"
+#include "platform/render/RecordingRenderDevice.h"
+#include "platform/render/components/CameraBehaviour.h"
+#include "platform/render/gl/GlRenderDevice.h"
+
+namespace wf {
+
+bool RenderHost::Start(Engine& engine, std::string& error) {
+    if (engine.GetBackend().IsHeadless()) {
+        auto recorder = std::make_unique<RecordingRenderDevice>();
+        recorder->SetKeepGeometry(false); // nobody reads a running game's geometry back
+        _device = std::move(recorder);
+    } else {
+        std::unique_ptr<GlRenderDevice> gl = GlRenderDevice::Create(error);
+        if (!gl) {
+            return false;
+        }
+        _device = std::move(gl);
+    }
+    _renderer = std::make_unique<Renderer>(*_device);
+    _art = std::make_unique<ArtLibrary>(*_device);
+    _sceneRenderer = std::make_unique<SceneRenderer>(*_renderer);
+    _engine = &engine;
+    engine.SetDrawHook([this] { Draw(*_engine); });
+    return true;
+}
+
+RenderHost::~RenderHost() {
+    if (_engine) {
+        _engine->SetDrawHook({});
+    }
+}
+
+void RenderHost::Draw(Engine& engine) {
+    glm::ivec2 screen = engine.GetBackend().ScreenSize();
+    if (screen.x <= 0 || screen.y <= 0) {
+        return; // minimised
+    }
+    const OrthographicCamera* camera = nullptr;
+    if (CameraBehaviour* main = CameraBehaviour::Main()) {
+        main->Camera().SetScreenSize(screen);
+        camera = &main->Camera();
+    } else {
+        _fallbackCamera.SetScreenSize(screen);
+        camera = &_fallbackCamera;
+    }
+    _sceneRenderer->Render(engine.Scenes(), *camera);
+}
+
+} // namespace wf

@@ -1,0 +1,39 @@
+// Everything that draws a frame of the running game: the device (OpenGL in a window, the draw
+// recorder headless), the renderer, the art library and the scene renderer, hooked into the
+// engine's draw step.
+#pragma once
+
+#include "platform/render/OrthographicCamera.h"
+#include "platform/render/RenderDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/components/ArtLibrary.h"
+#include "platform/render/components/SceneRenderer.h"
+
+#include <memory>
+#include <string>
+
+namespace wf {
+
+class Engine;
+
+class RenderHost {
+public:
+    // Creates the device for the engine's backend; false (with the reason) when OpenGL is unusable.
+    bool Start(Engine& engine, std::string& error);
+    ~RenderHost();
+
+    Renderer& GetRenderer() { return *_renderer; }
+    SceneRenderer& Scenes() { return *_sceneRenderer; }
+
+private:
+    void Draw(Engine& engine);
+
+    std::unique_ptr<RenderDevice> _device;
+    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<ArtLibrary> _art;
+    std::unique_ptr<SceneRenderer> _sceneRenderer;
+    OrthographicCamera _fallbackCamera;
+    Engine* _engine = nullptr;
+};
+
+} // namespace wf

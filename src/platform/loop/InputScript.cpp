@@ -1,0 +1,154 @@
+#include "platform/loop/InputScript.h"
+
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace wf {
+
+namespace {
+
+const std::map<std::string, PlatformEventType>& Types() {
+    static const std::map<std::string, PlatformEventType> types{
+        {"down", PlatformEventType::PointerDown}, {"move", PlatformEventType::PointerMove},
+        {"up", PlatformEventType::PointerUp},     {"cancel", PlatformEventType::PointerCancel},
+        {"wheel", PlatformEventType::Wheel},      {"pause", PlatformEventType::Pause},
+        {"resume", PlatformEventType::Pause},     {"focus", PlatformEventType::Focus},
+        {"blur", PlatformEventType::Focus},       {"quit", PlatformEventType::Quit}};
+    return types;
+}
+
+std::string TypeName(const PlatformEvent& e) {
+    switch (e.Type) {
+    case PlatformEventType::PointerDown: return "down";
+    case PlatformEventType::PointerMove: return "move";
+    case PlatformEventType::PointerUp: return "up";
+    case PlatformEventType::PointerCancel: return "cancel";
+    case PlatformEventType::Wheel: return "wheel";
+    case PlatformEventType::Pause: return e.Paused ? "pause" : "resume";
+    case PlatformEventType::Focus: return e.Focused ? "focus" : "blur";
+    case PlatformEventType::Quit: return "quit";
+    default: return "";
+    }
+}
+
+} // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& sourceName, std::vector<ScriptedEvent>& out,
+                        std::string& error) {
+    std::istringstream in(text);
+    std::string line;
+    int lineNo = 0;
+    long long lastFrame = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#') {
+            continue;
+        }
+        auto where = [&] { return sourceName + ":" + std::to_string(lineNo) + ": "; };
+        nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            error = where() + "not a JSON object";
+            return false;
+        }
+        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < lastFrame) {
+            error = where() + "\"frame\" must be a whole number, not below the previous line's";
+            return false;
+        }
+        if (!j.contains("type") || !j["type"].is_string() || !Types().count(j["type"].get<std::string>())) {
+            error = where() + "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, blur, quit";
+            return false;
+        }
+        ScriptedEvent e;
+        e.Frame = lastFrame = j["frame"].get<long long>();
+        std::string type = j["type"].get<std::string>();
+        e.Event.Type = Types().at(type);
+        e.Event.Paused = type == "pause";
+        e.Event.Focused = type != "blur";
+        bool pointer = e.Event.Type == PlatformEventType::PointerDown || e.Event.Type == PlatformEventType::PointerMove ||
+                       e.Event.Type == PlatformEventType::PointerUp ||
+                       e.Event.Type == PlatformEventType::PointerCancel || e.Event.Type == PlatformEventType::Wheel;
+        if (pointer) {
+            for (const char* axis : {"x", "y"}) {
+                if (!j.contains(axis) || !j[axis].is_number() || j[axis].get<double>() < -0.5 ||
+                    j[axis].get<double>() > 1.5) {
+                    error = where() + "\"" + axis + "\" must be a screen fraction (0 to 1)";
+                    return false;
+                }
+            }
+            e.Event.Position = {j["x"].get<float>(), j["y"].get<float>()};
+            e.Event.PointerId = j.value("id", 0);
+            e.Event.WheelDelta = j.value("delta", 0.0f);
+        }
+        out.push_back(e);
+    }
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
+    std::ifstream f(path);
+    if (!f) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::stringstream buffer;
+    buffer << f.rdbuf();
+    return Parse(buffer.str(), path, out, error);
+}
+
+std::string InputScript::ToLine(const ScriptedEvent& e) {
+    nlohmann::ordered_json j;
+    j["frame"] = e.Frame;
+    j["type"] = TypeName(e.Event);
+    if (e.Event.Type != PlatformEventType::Pause && e.Event.Type != PlatformEventType::Focus &&
+        e.Event.Type != PlatformEventType::Quit) {
+        j["id"] = e.Event.PointerId;
+        j["x"] = e.Event.Position.x;
+        j["y"] = e.Event.Position.y;
+        if (e.Event.Type == PlatformEventType::Wheel) {
+            j["delta"] = e.Event.WheelDelta;
+        }
+    }
+    return j.dump();
+}
+
+void ScriptPlayer::InjectFor(Engine& engine, long long frame) {
+    glm::vec2 screen = glm::vec2(engine.GetBackend().ScreenSize());
+    while (_next < _events.size() && _events[_next].Frame <= frame) {
+        PlatformEvent e = _events[_next++].Event;
+        e.Position *= screen;
+        engine.InjectEvent(e);
+    }
+}
+
+ScriptRecorder::ScriptRecorder(Engine& engine, const std::string& path) {
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) {
+        Log::Error("Cannot write the input recording " + path);
+        return;
+    }
+    std::fputs("# Wayfare input recording: replay with --script\n", _file);
+    Engine* eng = &engine;
+    _sub = engine.PlatformEvents().Subscribe([this, eng](const PlatformEvent& e) {
+        if (TypeName(e).empty()) {
+            return;
+        }
+        ScriptedEvent s{_frame, e};
+        s.Event.Position /= glm::max(glm::vec2(eng->GetBackend().ScreenSize()), glm::vec2(1.0f));
+        std::fputs((InputScript::ToLine(s) + "\n").c_str(), _file);
+    });
+}
+
+ScriptRecorder::~ScriptRecorder() {
+    _sub.Dispose();
+    if (_file) {
+        std::fclose(_file);
+    }
+}
+
+} // namespace wf

@@ -1,0 +1,45 @@
+// The game's art for drawing: the generated atlas uploaded as one texture, and the fonts.
+//
+// Made once when the renderer starts (the headless recorder too, so game code is the same with
+// and without a window); scene code asks it for sprites by region name. Until it is installed,
+// sprite look-ups give white rectangles, so headless tests without a renderer still run.
+#pragma once
+
+#include "platform/art/ArtAtlas.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/text/FontSet.h"
+
+#include <memory>
+#include <string_view>
+
+namespace wf {
+
+class RenderDevice;
+class SpriteRenderer;
+
+class ArtLibrary {
+public:
+    // Paints the atlas, uploads it to the device and loads the fonts.
+    explicit ArtLibrary(RenderDevice& device);
+    ~ArtLibrary();
+    ArtLibrary(const ArtLibrary&) = delete;
+    ArtLibrary& operator=(const ArtLibrary&) = delete;
+
+    // The installed library, or null.
+    static ArtLibrary* Current();
+
+    const ArtAtlas& Atlas() const { return _atlas; }
+    TextureId AtlasTexture() const { return _texture; }
+    FontSet& Fonts() { return *_fonts; }
+
+    // Points the sprite at the named region; an unknown name logs a warning and leaves it white.
+    static void SetSprite(SpriteRenderer& sprite, std::string_view region, float pixelsPerUnit);
+
+private:
+    RenderDevice& _device;
+    ArtAtlas _atlas;
+    TextureId _texture = 0;
+    std::unique_ptr<FontSet> _fonts;
+};
+
+} // namespace wf
