@@ -21,6 +21,11 @@ public:
     // A new root object in this scene.
     SceneObject& CreateObject(std::string name);
     std::vector<SceneObject*> RootObjects() const;
+    template <class F> void ForEachRoot(F&& visit) const {
+        for (auto& root : _roots) {
+            visit(*root);
+        }
+    }
 
     template <class T> T* FindBehaviour(bool includeInactive = false) const {
         for (auto& root : _roots) {

@@ -45,8 +45,13 @@ public:
         }
         return out;
     }
-    // Visits the root objects of the loaded and the surviving scene.
+    // The root objects of the loaded and the surviving scene.
     std::vector<SceneObject*> AllRootObjects() const;
+    // Visits them without building a list (per-frame walks).
+    template <class F> void ForEachRootObject(F&& visit) const {
+        _active->ForEachRoot(visit);
+        _persistent->ForEachRoot(visit);
+    }
 
     // Moves a root object into the surviving scene.
     void MakePersistent(SceneObject& root);

@@ -21,8 +21,8 @@ void SceneRenderer::RemovePass(int id) {
 
 void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera& camera) {
     _collected.clear();
-    for (SceneObject* root : scenes.AllRootObjects()) {
-        root->Walk(false, [this](const SceneObject& object) {
+    scenes.ForEachRootObject([this](const SceneObject& root) {
+        root.Walk(false, [this](const SceneObject& object) {
             for (const auto& behaviour : object.Behaviours()) {
                 auto* r = dynamic_cast<RendererBehaviour*>(behaviour.get());
                 if (r != nullptr && r->IsActiveAndEnabled())
@@ -30,7 +30,7 @@ void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera&
             }
             return true;
         });
-    }
+    });
 
     _renderer.BeginFrame(camera);
     RenderContext context{_renderer, camera, _glyphs};
