@@ -86,31 +86,24 @@ private:
                     continue;
                 }
             }
+            // Where each included component sits; for the driver, at the walk's position.
+            const std::size_t at[] = {
+                (K == Driver ? i : std::get<K>(_include)->PositionOfLive(entity, i))...};
             if constexpr (sizeof...(Inc) > 1) {
-                if (!((K == Driver || std::get<K>(_include)->HasLive(entity)) && ...)) {
+                if (((at[K] == SoaPoolBase::NotFound) || ...)) {
                     continue;
                 }
             }
             if constexpr (std::is_invocable_v<Body&, SoaEntity, Inc&...>) {
-                body(entity, Component<K, Driver>(entity, i)...);
+                body(entity, std::get<K>(_include)->DataAt(at[K])...);
             } else {
                 static_assert(std::is_invocable_v<Body&, Inc&...>,
                               "the body takes (SoaEntity, Inc&...) or (Inc&...)");
-                body(Component<K, Driver>(entity, i)...);
+                body(std::get<K>(_include)->DataAt(at[K])...);
             }
             if (i > driver.Size()) {
                 i = driver.Size(); // the body removed more than the current component
             }
-        }
-    }
-
-    // The entity's component of include K, which it is known to have: at the walk's position in the
-    // driving pool, looked up in the others.
-    template <std::size_t K, std::size_t Driver> auto& Component(SoaEntity entity, std::size_t position) {
-        if constexpr (K == Driver) {
-            return std::get<K>(_include)->DataAt(position);
-        } else {
-            return std::get<K>(_include)->GetLive(entity);
         }
     }
 

@@ -30,6 +30,9 @@ namespace wf {
 // What the world needs of a pool whatever its component type: removal when an entity dies.
 class SoaPoolBase {
 public:
+    // A dense position that no component has.
+    static constexpr std::size_t NotFound = SIZE_MAX;
+
     virtual ~SoaPoolBase() = default;
     // Removes the entity's component if it has one; true when one was removed. No liveness check:
     // the world calls it while deleting the entity.
@@ -94,15 +97,23 @@ public:
     }
     const T* TryGet(SoaEntity entity) const { return const_cast<SoaPool*>(this)->TryGet(entity); }
 
-    // For a handle known to be alive and to have a component here (checked with HasLive): that
-    // component, without the checks.
-    T& GetLive(SoaEntity entity) {
-        assert(HasLive(entity) && _entities[_sparse[entity.Index()]] == entity);
-        return _components[_sparse[entity.Index()]];
+    // For a handle known to be alive (taken from a pool during a walk): the dense position of its
+    // component, or NotFound. Tries `hint` first: pools filled and emptied together keep the same
+    // order, and a hit there saves the sparse lookup. Skips the owner check, which only a stale
+    // handle can fail: a slot's components are removed before the slot gets a new owner.
+    std::size_t PositionOfLive(SoaEntity entity, std::size_t hint) const {
+        if (hint < _entities.size() && _entities[hint] == entity) {
+            return hint;
+        }
+        const std::uint32_t index = entity.Index();
+        if (index >= _sparse.size() || _sparse[index] == Absent) {
+            return NotFound;
+        }
+        assert(_entities[_sparse[index]] == entity);
+        return _sparse[index];
     }
     // For a handle known to be alive (taken from a pool during a walk): whether it has a component
-    // here. Skips the owner check, which only a stale handle can fail: a slot's components are
-    // removed before the slot gets a new owner.
+    // here, without the owner check (see PositionOfLive).
     bool HasLive(SoaEntity entity) const {
         const std::uint32_t index = entity.Index();
         return index < _sparse.size() && _sparse[index] != Absent;
