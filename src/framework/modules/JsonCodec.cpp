@@ -1,0 +1,111 @@
+#include "framework/modules/JsonCodec.h"
+
+#include <cstdlib>
+
+namespace wf {
+
+JsonReadError::JsonReadError(std::string path, std::string expected, std::string found)
+    : std::runtime_error((path.empty() ? std::string() : path + ": ") + "expected " + expected + ", found " +
+                         found),
+      _path(std::move(path)), _expected(std::move(expected)), _found(std::move(found)) {}
+
+std::string JsonReadContext::Path() const {
+    std::string out;
+    for (const auto& p : _parts) {
+        if (!out.empty() && p.front() != '[') {
+            out += '.';
+        }
+        out += p;
+    }
+    return out;
+}
+
+void JsonReadContext::Push(std::string_view member) {
+    _parts.emplace_back(member);
+}
+
+void JsonReadContext::PushIndex(size_t index) {
+    _parts.push_back("[" + std::to_string(index) + "]");
+}
+
+void JsonReadContext::Fail(std::string expected, const Json& found) const {
+    throw JsonReadError(Path(), std::move(expected), DescribeJson(found));
+}
+
+void JsonReadContext::FailText(std::string expected, std::string found) const {
+    throw JsonReadError(Path(), std::move(expected), std::move(found));
+}
+
+std::string DescribeJson(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "true" : "false";
+    case Json::value_t::string: {
+        std::string s = value.get<std::string>();
+        if (s.size() > 40) {
+            s = s.substr(0, 40) + "...";
+        }
+        return "the string " + Json(s).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return "the number " + value.dump();
+    case Json::value_t::object:
+        return "an object";
+    case Json::value_t::array:
+        return "an array";
+    default:
+        return "an unreadable value";
+    }
+}
+
+Json JsonNumber(double value) {
+    if (std::isnan(value)) {
+        return "NaN";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? "Infinity" : "-Infinity";
+    }
+    constexpr double kExactIntegers = 9007199254740992.0; // 2^53
+    if (value == std::trunc(value) && std::fabs(value) < kExactIntegers &&
+        !(value == 0.0 && std::signbit(value))) {
+        return int64_t(value);
+    }
+    return value; // nlohmann prints the shortest digits that read back to this double
+}
+
+Json JsonNumber(float value) {
+    if (!std::isfinite(value)) {
+        return JsonNumber(double(value));
+    }
+    // The shortest digits of the float itself, so 0.05f is written 0.05 rather than the longer
+    // expansion of its exact binary value.
+    char buffer[32];
+    auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
+    *res.ptr = '\0';
+    return JsonNumber(std::strtod(buffer, nullptr));
+}
+
+double ReadJsonDouble(const Json& in, JsonReadContext& ctx) {
+    if (in.is_number()) {
+        return in.get<double>();
+    }
+    if (in.is_string()) {
+        const auto& s = in.get_ref<const std::string&>();
+        if (s == "NaN") {
+            return std::numeric_limits<double>::quiet_NaN();
+        }
+        if (s == "Infinity") {
+            return std::numeric_limits<double>::infinity();
+        }
+        if (s == "-Infinity") {
+            return -std::numeric_limits<double>::infinity();
+        }
+    }
+    ctx.Fail("a number", in);
+}
+
+} // namespace wf

@@ -1,0 +1,401 @@
+// How values of each C++ type are written to and read from JSON: the building blocks of saved
+// records (JsonRecord) and of the designers' content files.
+//
+// JsonCodec<T> has `static void Write(Json& out, const T& value)` and
+// `static void Read(const Json& in, T& value, JsonReadContext& ctx)`; a read that finds the wrong
+// kind of value throws JsonReadError naming the member's path and what was expected. Covered here:
+// bool, integers (range-checked), float and double, text, enumerations (by name when EnumNames<E>
+// is specialised, else by number), std::vector, std::array, std::optional, maps keyed by text or
+// by a named enumeration, ObservableValue (as {"value": ...}) and every record that lists its
+// fields with `template <class F> void Fields(F& f) { f("Name", Name); ... }`.
+//
+// Numbers: a double that holds a whole number below 2^53 is written as a JSON integer (500, not
+// 500.0); other doubles with the shortest digits that read back to the same double; floats with the
+// shortest digits that read back to the same float; NaN and the infinities as the strings "NaN",
+// "Infinity" and "-Infinity", which JSON has no numbers for.
+#pragma once
+
+#include "platform/reactive/ObservableValue.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <concepts>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace wf {
+
+using Json = nlohmann::ordered_json;
+
+// A member that does not hold what its field needs.
+class JsonReadError : public std::runtime_error {
+public:
+    // what() is "<path>: expected <expected>, found <found>" (without "<path>: " at the top level).
+    JsonReadError(std::string path, std::string expected, std::string found);
+
+    const std::string& Path() const { return _path; }
+    const std::string& Expected() const { return _expected; }
+    const std::string& Found() const { return _found; }
+
+private:
+    std::string _path;
+    std::string _expected;
+    std::string _found;
+};
+
+// Where a read is, for messages, and what it met that no field asked for.
+class JsonReadContext {
+public:
+    // "Sounds.UIButtonClick.Volume", "CitiesData[3].Grade"; empty at the top.
+    std::string Path() const;
+    void Push(std::string_view member);
+    void PushIndex(size_t index);
+    void Pop() { _parts.pop_back(); }
+
+    // Throws JsonReadError at the current path.
+    [[noreturn]] void Fail(std::string expected, const Json& found) const;
+    [[noreturn]] void FailText(std::string expected, std::string found) const;
+
+    // Members of records that no field reads (ignored, but content loaders warn about typos).
+    std::vector<std::string> UnknownMembers;
+
+private:
+    std::vector<std::string> _parts;
+};
+
+// "a string \"abc\"", "the number 1.5", "an object": what a JSON value is, for messages.
+std::string DescribeJson(const Json& value);
+
+// Writes a double / float as described above.
+Json JsonNumber(double value);
+Json JsonNumber(float value);
+// Reads a number (or one of the three special strings); throws at the context's path otherwise.
+double ReadJsonDouble(const Json& in, JsonReadContext& ctx);
+
+// Specialise with `static constexpr std::array<std::string_view, N> Names{...}` (index = value) to
+// write an enumeration by name.
+template <class E> struct EnumNames;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::Names;
+};
+
+// The name of an enumeration value, or its number when it has none.
+template <class E> std::string EnumName(E value) {
+    if constexpr (NamedEnum<E>) {
+        auto i = static_cast<size_t>(value);
+        if (i < EnumNames<E>::Names.size()) {
+            return std::string(EnumNames<E>::Names[i]);
+        }
+    }
+    return std::to_string(static_cast<std::underlying_type_t<E>>(value));
+}
+
+template <class E> std::optional<E> EnumFromName(std::string_view name) {
+    for (size_t i = 0; i < EnumNames<E>::Names.size(); ++i) {
+        if (EnumNames<E>::Names[i] == name) {
+            return static_cast<E>(i);
+        }
+    }
+    return std::nullopt;
+}
+
+template <class E> std::string EnumChoices() {
+    std::string out;
+    for (size_t i = 0; i < EnumNames<E>::Names.size(); ++i) {
+        out += (i ? ", \"" : "one of \"") + std::string(EnumNames<E>::Names[i]) + "\"";
+    }
+    return out;
+}
+
+template <class T, class Enable = void> struct JsonCodec;
+
+namespace detail {
+// Lets the record concept ask whether Fields accepts a visitor.
+struct FieldProbe {
+    template <class V> void operator()(const char*, V&) {}
+};
+} // namespace detail
+
+template <class T>
+concept JsonFieldsRecord = requires(T& t, detail::FieldProbe& p) {
+    t.Fields(p);
+};
+
+template <> struct JsonCodec<bool> {
+    static void Write(Json& out, bool v) { out = v; }
+    static void Read(const Json& in, bool& v, JsonReadContext& ctx) {
+        if (!in.is_boolean()) {
+            ctx.Fail("true or false", in);
+        }
+        v = in.get<bool>();
+    }
+};
+
+template <class T> struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Write(Json& out, T v) { out = v; }
+    static void Read(const Json& in, T& v, JsonReadContext& ctx) {
+        if (in.is_number_unsigned()) {
+            auto u = in.get<uint64_t>();
+            if (u <= uint64_t(std::numeric_limits<T>::max())) {
+                v = T(u);
+                return;
+            }
+        } else if (in.is_number_integer()) {
+            auto s = in.get<int64_t>();
+            if (std::cmp_greater_equal(s, std::numeric_limits<T>::min()) &&
+                std::cmp_less_equal(s, std::numeric_limits<T>::max())) {
+                v = T(s);
+                return;
+            }
+        }
+        ctx.Fail("an integer from " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                     std::to_string(std::numeric_limits<T>::max()),
+                 in);
+    }
+};
+
+template <> struct JsonCodec<double> {
+    static void Write(Json& out, double v) { out = JsonNumber(v); }
+    static void Read(const Json& in, double& v, JsonReadContext& ctx) { v = ReadJsonDouble(in, ctx); }
+};
+
+template <> struct JsonCodec<float> {
+    static void Write(Json& out, float v) { out = JsonNumber(v); }
+    static void Read(const Json& in, float& v, JsonReadContext& ctx) {
+        double d = ReadJsonDouble(in, ctx);
+        if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) {
+            ctx.Fail("a number within float range", in);
+        }
+        v = float(d);
+    }
+};
+
+template <> struct JsonCodec<std::string> {
+    static void Write(Json& out, const std::string& v) { out = v; }
+    static void Read(const Json& in, std::string& v, JsonReadContext& ctx) {
+        if (!in.is_string()) {
+            ctx.Fail("a string", in);
+        }
+        v = in.get<std::string>();
+    }
+};
+
+template <class E> struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    using U = std::underlying_type_t<E>;
+    static void Write(Json& out, E v) {
+        if constexpr (NamedEnum<E>) {
+            out = EnumName(v);
+        } else {
+            out = static_cast<U>(v);
+        }
+    }
+    static void Read(const Json& in, E& v, JsonReadContext& ctx) {
+        if constexpr (NamedEnum<E>) {
+            if (in.is_string()) {
+                if (auto e = EnumFromName<E>(in.get<std::string>())) {
+                    v = *e;
+                    return;
+                }
+            }
+            ctx.Fail(EnumChoices<E>(), in);
+        } else {
+            U u{};
+            JsonCodec<U>::Read(in, u, ctx);
+            v = static_cast<E>(u);
+        }
+    }
+};
+
+template <class T> struct JsonCodec<std::vector<T>> {
+    static void Write(Json& out, const std::vector<T>& v) {
+        out = Json::array();
+        for (const T& item : v) {
+            Json j;
+            JsonCodec<T>::Write(j, item);
+            out.push_back(std::move(j));
+        }
+    }
+    static void Read(const Json& in, std::vector<T>& v, JsonReadContext& ctx) {
+        if (!in.is_array()) {
+            ctx.Fail("an array", in);
+        }
+        std::vector<T> out(in.size());
+        for (size_t i = 0; i < in.size(); ++i) {
+            ctx.PushIndex(i);
+            JsonCodec<T>::Read(in[i], out[i], ctx);
+            ctx.Pop();
+        }
+        v = std::move(out);
+    }
+};
+
+template <class T, size_t N> struct JsonCodec<std::array<T, N>> {
+    static void Write(Json& out, const std::array<T, N>& v) {
+        out = Json::array();
+        for (const T& item : v) {
+            Json j;
+            JsonCodec<T>::Write(j, item);
+            out.push_back(std::move(j));
+        }
+    }
+    static void Read(const Json& in, std::array<T, N>& v, JsonReadContext& ctx) {
+        if (!in.is_array() || in.size() != N) {
+            ctx.Fail("an array of " + std::to_string(N), in);
+        }
+        for (size_t i = 0; i < N; ++i) {
+            ctx.PushIndex(i);
+            JsonCodec<T>::Read(in[i], v[i], ctx);
+            ctx.Pop();
+        }
+    }
+};
+
+template <class T> struct JsonCodec<std::optional<T>> {
+    static void Write(Json& out, const std::optional<T>& v) {
+        if (v) {
+            JsonCodec<T>::Write(out, *v);
+        } else {
+            out = nullptr;
+        }
+    }
+    static void Read(const Json& in, std::optional<T>& v, JsonReadContext& ctx) {
+        if (in.is_null()) {
+            v.reset();
+            return;
+        }
+        T value{};
+        JsonCodec<T>::Read(in, value, ctx);
+        v = std::move(value);
+    }
+};
+
+// Maps keyed by text, or by an enumeration with names: a JSON object.
+template <class K, class V> struct JsonCodec<std::map<K, V>> {
+    static_assert(std::is_same_v<K, std::string> || NamedEnum<K>,
+                  "map keys must be text or named enumerations");
+    static std::string KeyText(const K& k) {
+        if constexpr (std::is_same_v<K, std::string>) {
+            return k;
+        } else {
+            return EnumName(k);
+        }
+    }
+    static void Write(Json& out, const std::map<K, V>& v) {
+        out = Json::object();
+        for (const auto& [k, value] : v) {
+            JsonCodec<V>::Write(out[KeyText(k)], value);
+        }
+    }
+    static void Read(const Json& in, std::map<K, V>& v, JsonReadContext& ctx) {
+        if (!in.is_object()) {
+            ctx.Fail("an object", in);
+        }
+        std::map<K, V> out;
+        for (const auto& [name, value] : in.items()) {
+            ctx.Push(name);
+            K key{};
+            if constexpr (std::is_same_v<K, std::string>) {
+                key = name;
+            } else {
+                auto e = EnumFromName<K>(name);
+                if (!e) {
+                    ctx.FailText("a key that is " + EnumChoices<K>(), "\"" + name + "\"");
+                }
+                key = *e;
+            }
+            JsonCodec<V>::Read(value, out[key], ctx);
+            ctx.Pop();
+        }
+        v = std::move(out);
+    }
+};
+
+// An ObservableValue is saved as {"value": ...}; reading sets the value (telling its subscribers).
+template <class T> struct JsonCodec<ObservableValue<T>> {
+    static void Write(Json& out, const ObservableValue<T>& v) {
+        out = Json::object();
+        JsonCodec<T>::Write(out["value"], v.Value());
+    }
+    static void Read(const Json& in, ObservableValue<T>& v, JsonReadContext& ctx) {
+        if (!in.is_object()) {
+            ctx.Fail("an object with a \"value\" member", in);
+        }
+        auto it = in.find("value");
+        if (it == in.end()) {
+            return;
+        }
+        T value = v.Value();
+        ctx.Push("value");
+        JsonCodec<T>::Read(*it, value, ctx);
+        ctx.Pop();
+        v.SetValue(std::move(value));
+    }
+};
+
+namespace detail {
+struct JsonFieldWriter {
+    Json& out;
+    template <class V> void operator()(const char* name, V& value) {
+        JsonCodec<std::remove_const_t<V>>::Write(out[name], value);
+    }
+};
+
+struct JsonFieldReader {
+    const Json& in;
+    JsonReadContext& ctx;
+    std::vector<std::string_view> seen;
+    template <class V> void operator()(const char* name, V& value) {
+        seen.emplace_back(name);
+        auto it = in.find(name);
+        if (it == in.end()) {
+            return; // a missing member keeps the record's own initial value
+        }
+        ctx.Push(name);
+        JsonCodec<V>::Read(*it, value, ctx);
+        ctx.Pop();
+    }
+};
+} // namespace detail
+
+template <JsonFieldsRecord T> struct JsonCodec<T> {
+    static void Write(Json& out, const T& v) {
+        out = Json::object();
+        detail::JsonFieldWriter w{out};
+        // Fields is one visitor for both directions; the writer only reads through the references.
+        const_cast<T&>(v).Fields(w);
+    }
+    static void Read(const Json& in, T& v, JsonReadContext& ctx) {
+        if (!in.is_object()) {
+            ctx.Fail("an object", in);
+        }
+        detail::JsonFieldReader r{in, ctx, {}};
+        v.Fields(r);
+        for (const auto& [name, value] : in.items()) {
+            bool known = false;
+            for (auto s : r.seen) {
+                known = known || s == name;
+            }
+            if (!known) {
+                ctx.Push(name);
+                ctx.UnknownMembers.push_back(ctx.Path());
+                ctx.Pop();
+            }
+        }
+    }
+};
+
+} // namespace wf

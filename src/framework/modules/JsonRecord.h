@@ -1,0 +1,58 @@
+// The JSON text of a record: one object, one member per field in declaration order, no
+// indentation. Used for saved player data and for the designers' content files.
+//
+// A record lists its fields once, for both directions:
+//   struct CitySaveData {
+//       int Grade = 0;
+//       std::vector<int> ConnectedCities;
+//       template <class F> void Fields(F& f) { f("Grade", Grade); f("ConnectedCities", ConnectedCities); }
+//   };
+// Reading starts from the record as the caller gives it (normally freshly constructed) and
+// overwrites each field whose member is present; members no field reads are ignored (and listed in
+// the context for loaders that warn about them). Value encodings are those of JsonCodec.
+#pragma once
+
+#include "framework/modules/JsonCodec.h"
+
+#include <string>
+#include <string_view>
+
+namespace wf {
+
+class JsonRecord {
+public:
+    template <class T> static Json ToJson(const T& value) {
+        Json out;
+        JsonCodec<T>::Write(out, value);
+        return out;
+    }
+
+    // Compact text; text fields that are not valid UTF-8 are written with replacement characters
+    // rather than failing the whole save.
+    template <class T> static std::string ToText(const T& value) { return Dump(ToJson(value)); }
+
+    // Overwrites value's fields from the JSON; throws JsonReadError at the first member of the
+    // wrong kind (the record may then be partly overwritten: read into a fresh one).
+    template <class T> static void FromJson(const Json& in, T& value, JsonReadContext& ctx) {
+        JsonCodec<T>::Read(in, value, ctx);
+    }
+    template <class T> static void FromJson(const Json& in, T& value) {
+        JsonReadContext ctx;
+        FromJson(in, value, ctx);
+    }
+
+    // Parses and reads; text that is not JSON throws JsonReadError with the parser's message.
+    template <class T> static void FromText(std::string_view text, T& value, JsonReadContext& ctx) {
+        FromJson(Parse(text), value, ctx);
+    }
+    template <class T> static void FromText(std::string_view text, T& value) {
+        JsonReadContext ctx;
+        FromText(text, value, ctx);
+    }
+
+    // The JSON of the text; throws JsonReadError("", "valid JSON", <parser message>) when it is not.
+    static Json Parse(std::string_view text);
+    static std::string Dump(const Json& json);
+};
+
+} // namespace wf

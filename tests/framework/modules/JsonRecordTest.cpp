@@ -1,0 +1,156 @@
+#include "framework/modules/JsonRecord.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <random>
+
+namespace wf::test {
+namespace {
+
+enum class Tint { Red, Green };
+enum class Plain { A, B, C };
+
+} // namespace
+} // namespace wf::test
+
+template <> struct wf::EnumNames<wf::test::Tint> {
+    static constexpr std::array<std::string_view, 2> Names{"Red", "Green"};
+};
+
+namespace wf::test {
+namespace {
+
+struct Inner {
+    int Grade = 0;
+    std::vector<int> Links;
+    template <class F> void Fields(F& f) {
+        f("Grade", Grade);
+        f("Links", Links);
+    }
+};
+
+struct Outer {
+    int Id = 7;
+    double Money = 0.0;
+    float Speed = 0.5f;
+    bool Open = false;
+    std::string Name = "start";
+    Tint Colour = Tint::Red;
+    Plain Shape = Plain::A;
+    ObservableValue<int> Count;
+    std::vector<Inner> Items;
+    std::map<Tint, float> Volumes;
+    template <class F> void Fields(F& f) {
+        f("Id", Id);
+        f("Money", Money);
+        f("Speed", Speed);
+        f("Open", Open);
+        f("Name", Name);
+        f("Colour", Colour);
+        f("Shape", Shape);
+        f("Count", Count);
+        f("Items", Items);
+        f("Volumes", Volumes);
+    }
+};
+
+TEST(JsonRecordTest, WritesMembersInDeclarationOrderWithoutIndentation) {
+    Outer o;
+    o.Money = 500;
+    o.Speed = 0.05f;
+    o.Count = 3;
+    o.Items = {{1, {2, 3}}, {0, {}}};
+    o.Volumes = {{Tint::Green, 0.25f}};
+    o.Shape = Plain::C;
+    EXPECT_EQ(JsonRecord::ToText(o),
+              R"({"Id":7,"Money":500,"Speed":0.05,"Open":false,"Name":"start","Colour":"Red","Shape":2,)"
+              R"("Count":{"value":3},"Items":[{"Grade":1,"Links":[2,3]},{"Grade":0,"Links":[]}],)"
+              R"("Volumes":{"Green":0.25}})");
+}
+
+TEST(JsonRecordTest, MissingMembersKeepDefaultsAndUnknownOnesAreListed) {
+    Outer o;
+    JsonReadContext ctx;
+    JsonRecord::FromText(R"({"Money":1.5,"Items":[{"Grade":2,"Extra":1}],"Typo":true})", o, ctx);
+    EXPECT_EQ(o.Id, 7);
+    EXPECT_EQ(o.Money, 1.5);
+    EXPECT_EQ(o.Name, "start");
+    ASSERT_EQ(o.Items.size(), 1u);
+    EXPECT_EQ(o.Items[0].Grade, 2);
+    EXPECT_EQ(ctx.UnknownMembers, (std::vector<std::string>{"Items[0].Extra", "Typo"}));
+}
+
+TEST(JsonRecordTest, DoublesAndFloatsReadBackToTheSameBits) {
+    std::mt19937_64 rng(11);
+    std::uniform_int_distribution<uint64_t> bits;
+    std::vector<double> doubles = {0.1,
+                                   -0.0,
+                                   1e-320,
+                                   8.988465674311579e307,
+                                   9007199254740993.0,
+                                   std::numeric_limits<double>::max(),
+                                   std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity()};
+    for (int i = 0; i < 5000; ++i) {
+        double d = std::bit_cast<double>(bits(rng));
+        if (!std::isnan(d)) {
+            doubles.push_back(d);
+        }
+    }
+    for (double d : doubles) {
+        Outer o;
+        o.Money = d;
+        o.Speed = std::bit_cast<float>(uint32_t(bits(rng)));
+        if (std::isnan(o.Speed)) {
+            o.Speed = 1.0f / 3.0f;
+        }
+        Outer back;
+        JsonRecord::FromText(JsonRecord::ToText(o), back);
+        EXPECT_EQ(std::bit_cast<uint64_t>(back.Money), std::bit_cast<uint64_t>(d)) << JsonRecord::ToText(o);
+        EXPECT_EQ(std::bit_cast<uint32_t>(back.Speed), std::bit_cast<uint32_t>(o.Speed))
+            << JsonRecord::ToText(o);
+    }
+    Outer nan;
+    nan.Money = std::numeric_limits<double>::quiet_NaN();
+    Outer back;
+    JsonRecord::FromText(JsonRecord::ToText(nan), back);
+    EXPECT_TRUE(std::isnan(back.Money));
+}
+
+TEST(JsonRecordTest, WrongKindsNameThePathAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        const char* path;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {R"({"Id":"7"})", "Id", "an integer from -2147483648 to 2147483647"},
+        {R"({"Id":1.5})", "Id", "an integer from -2147483648 to 2147483647"},
+        {R"({"Id":3000000000})", "Id", "an integer from -2147483648 to 2147483647"},
+        {R"({"Open":1})", "Open", "true or false"},
+        {R"({"Money":null})", "Money", "a number"},
+        {R"({"Speed":1e39})", "Speed", "a number within float range"},
+        {R"({"Name":3})", "Name", "a string"},
+        {R"({"Colour":"Blue"})", "Colour", R"(one of "Red", "Green")"},
+        {R"({"Count":4})", "Count", R"(an object with a "value" member)"},
+        {R"({"Items":[{"Links":[1,"x"]}]})", "Items[0].Links[1]",
+         "an integer from -2147483648 to 2147483647"},
+        {R"({"Volumes":{"Blue":1}})", "Volumes.Blue", R"(a key that is one of "Red", "Green")"},
+        {R"([1])", "", "an object"},
+        {"", "", "valid JSON"},
+        {R"({"Id":)", "", "valid JSON"},
+    };
+    for (const auto& c : cases) {
+        Outer o;
+        try {
+            JsonRecord::FromText(c.text, o);
+            ADD_FAILURE() << c.text << " was read";
+        } catch (const JsonReadError& e) {
+            EXPECT_EQ(e.Path(), c.path) << c.text;
+            EXPECT_EQ(e.Expected(), c.expected) << c.text;
+        }
+    }
+}
+
+} // namespace
+} // namespace wf::test
