@@ -239,8 +239,10 @@ void EcsWorld::RemoveSystemFromActive(BaseSystem& system) {
 AsyncTask<> EcsWorld::AwaitInitialized(std::vector<WeakRef<BaseSystem>> systems) {
     for (const WeakRef<BaseSystem>& ref : systems) {
         if (ref && !ref->Initialized.Value()) {
+            // Named, not a temporary inside the co_await: gcc 12 destroys such temporaries twice.
             WeakRef<BaseSystem> system = ref;
-            co_await WaitUntil([system] { return !system || system->Initialized.Value(); });
+            std::function<bool()> initialised = [system] { return !system || system->Initialized.Value(); };
+            co_await WaitUntil(initialised);
         }
     }
 }
@@ -264,14 +266,16 @@ AsyncTask<> EcsWorld::AllSystemsInitializationAwaiter() {
     if (_systemsCatalog.empty()) {
         co_await NextFrame();
     }
-    co_await AwaitInitialized(Snapshot(Available(), nullptr));
+    std::vector<WeakRef<BaseSystem>> systems = Snapshot(Available(), nullptr);
+    co_await AwaitInitialized(std::move(systems));
 }
 
 AsyncTask<> EcsWorld::SystemsWithTagInitializationAwaiter(std::string tag) {
     if (Snapshot(this, &tag).empty()) {
         co_await NextFrame();
     }
-    co_await AwaitInitialized(Snapshot(Available(), &tag));
+    std::vector<WeakRef<BaseSystem>> systems = Snapshot(Available(), &tag);
+    co_await AwaitInitialized(std::move(systems));
 }
 
 AsyncTask<> EcsWorld::SystemInitializationAwaiter(std::type_index systemType) {
