@@ -9,7 +9,17 @@ namespace wf {
 
 class SceneObject;
 
-enum class PointerEventType { PointerEnter, PointerExit, PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag, Scroll };
+enum class PointerEventType {
+    PointerEnter,
+    PointerExit,
+    PointerDown,
+    PointerUp,
+    PointerClick,
+    BeginDrag,
+    Drag,
+    EndDrag,
+    Scroll
+};
 
 struct PointerEventData {
     int PointerId = 0;
@@ -17,7 +27,7 @@ struct PointerEventData {
     glm::vec2 PressPosition{0.0f}; // where it went down
     glm::vec2 Delta{0.0f};         // movement since the last event of this pointer
     float ScrollDelta = 0.0f;
-    glm::vec3 WorldPosition{0.0f}; // the hit point on a map collider (zero for UI hits)
+    glm::vec3 WorldPosition{0.0f};       // the hit point on a map collider (zero for UI hits)
     SceneObject* PointerPress = nullptr; // the object that got the down
     SceneObject* PointerDrag = nullptr;  // the object a drag began on
     SceneObject* PointerEnter = nullptr; // the object under the pointer

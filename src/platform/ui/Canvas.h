@@ -1,0 +1,45 @@
+// The root of a UI tree: while enabled, its graphics are drawn (after the world) and can be hit.
+//
+// Root canvases (no canvas above them) are drawn in order of SortOrder, then hierarchy order;
+// a nested canvas is drawn where it sits in its parent's tree, and disabling it hides its
+// subtree. A root canvas fills the screen: its Transform is placed at the origin and scaled by
+// ScaleFactor (the CanvasScaler's, or 1), so its rectangle is Screen / ScaleFactor canvas units.
+#pragma once
+
+#include "platform/scene/Behaviour.h"
+
+#include <glm/vec2.hpp>
+#include <vector>
+
+namespace wf {
+
+enum class CanvasRenderMode { ScreenSpaceOverlay };
+
+class Canvas : public Behaviour {
+public:
+    int SortOrder = 0;
+    CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
+
+    // True when no canvas (enabled or not) is above this one.
+    bool IsRootCanvas() const;
+    // The root canvas of this canvas's tree (this one when it is a root).
+    Canvas& RootCanvas();
+    // Canvas units to screen pixels: the root's CanvasScaler factor, 1 without a scaler.
+    float ScaleFactor() const;
+    // The root canvas's size in canvas units.
+    glm::vec2 CanvasSize() const;
+
+    // Places a root canvas on the screen and lays its tree out top-down.
+    void UpdateLayout();
+
+    // Enabled root canvases in drawing order, each laid out.
+    static std::vector<Canvas*> RootCanvasesInOrder();
+    // The drawable size in pixels (1080 x 1920 when no engine runs).
+    static glm::vec2 ScreenSize();
+
+protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};
+
+} // namespace wf

@@ -1,0 +1,60 @@
+#include "platform/ui/UiTree.h"
+
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/GraphicRaycaster.h"
+
+namespace wf {
+namespace {
+
+struct WalkState {
+    float Alpha = 1.0f;
+    bool Blocks = true;
+    bool Raycaster = false;
+};
+
+void Walk(const SceneObject& object, WalkState state, std::vector<UiNode>& out) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (Canvas* canvas = object.GetBehaviour<Canvas>()) {
+        if (!canvas->Enabled()) {
+            return;
+        }
+        // A graphic answers to its nearest canvas's raycaster.
+        GraphicRaycaster* raycaster = object.GetBehaviour<GraphicRaycaster>();
+        state.Raycaster = raycaster != nullptr && raycaster->IsActiveAndEnabled();
+    }
+    for (CanvasGroup* g : object.GetBehaviours<CanvasGroup>()) {
+        if (!g->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (g->IgnoreParentGroups) {
+            state.Alpha = 1.0f;
+            state.Blocks = true;
+        }
+        state.Alpha *= g->Alpha;
+        state.Blocks = state.Blocks && g->BlocksRaycasts;
+    }
+    for (Graphic* g : object.GetBehaviours<Graphic>()) {
+        if (g->IsActiveAndEnabled() && g->Rect() != nullptr) {
+            out.push_back({g, state.Alpha, state.Raycaster && state.Blocks});
+        }
+    }
+    for (Transform* child : object.GetTransform().Children()) {
+        Walk(child->Object(), state, out);
+    }
+}
+
+} // namespace
+
+void UiTree::Collect(std::vector<UiNode>& out) {
+    out.clear();
+    for (Canvas* root : Canvas::RootCanvasesInOrder()) {
+        Walk(root->Object(), {}, out);
+    }
+}
+
+} // namespace wf
