@@ -324,24 +324,26 @@ template <class K, class V> struct JsonCodec<std::map<K, V>> {
     }
 };
 
-// An ObservableValue is saved as {"value": ...}; reading sets the value (telling its subscribers).
+// An ObservableValue is saved as {"value": ...}; a bare value is read too (designers write
+// "BackgroundColor": "#1B2A3A"). Reading sets the value, telling its subscribers.
 template <class T> struct JsonCodec<ObservableValue<T>> {
     static void Write(Json& out, const ObservableValue<T>& v) {
         out = Json::object();
         JsonCodec<T>::Write(out["value"], v.Value());
     }
     static void Read(const Json& in, ObservableValue<T>& v, JsonReadContext& ctx) {
-        if (!in.is_object()) {
-            ctx.Fail("an object with a \"value\" member", in);
-        }
-        auto it = in.find("value");
-        if (it == in.end()) {
-            return;
-        }
         T value = v.Value();
-        ctx.Push("value");
-        JsonCodec<T>::Read(*it, value, ctx);
-        ctx.Pop();
+        if (in.is_object()) {
+            auto it = in.find("value");
+            if (it == in.end()) {
+                return;
+            }
+            ctx.Push("value");
+            JsonCodec<T>::Read(*it, value, ctx);
+            ctx.Pop();
+        } else {
+            JsonCodec<T>::Read(in, value, ctx);
+        }
         v.SetValue(std::move(value));
     }
 };

@@ -1,0 +1,62 @@
+#include "game/config/ConfigLoader.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace wf {
+namespace {
+
+template <class R> constexpr bool HasReferences = requires(const R& r, std::vector<ConfigReference>& out) {
+    r.CollectReferences(out);
+};
+
+} // namespace
+
+ConfigLoadResult ConfigLoader::LoadDirectory(const std::filesystem::path& configDir) {
+    ConfigLoadResult result;
+    result.Configs = std::make_unique<ConfigSet>();
+    result.Configs->ForEachSlot([&](auto& slot) {
+        using R = typename std::remove_reference_t<decltype(slot)>::element_type;
+        const std::filesystem::path file = configDir / R::FileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) {
+            return; // MConfig says which record is missing
+        }
+        std::ifstream in(file, std::ios::binary);
+        if (!in.is_open()) {
+            result.Errors.push_back(file.string() +
+                                    ": expected a readable file, found one that cannot be opened");
+            return;
+        }
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        slot = LoadRecord<R>(text, file.string(), result.Errors, result.Warnings);
+    });
+    return result;
+}
+
+std::vector<std::string> ConfigLoader::CheckReferences(const ConfigSet& set,
+                                                       const ConfigNameCatalog& catalog) {
+    std::vector<std::string> errors;
+    const_cast<ConfigSet&>(set).ForEachSlot([&](auto& slot) {
+        using R = typename std::remove_reference_t<decltype(slot)>::element_type;
+        if constexpr (HasReferences<R>) {
+            if (!slot) {
+                return;
+            }
+            std::vector<ConfigReference> refs;
+            slot->CollectReferences(refs);
+            for (const auto& ref : refs) {
+                const auto& known = catalog.For(ref.Kind);
+                if (known && !known(ref.Name)) {
+                    errors.push_back(std::string(R::FileName) + ": " + ref.Path + ": unknown " +
+                                     std::string(ConfigReferenceKindName(ref.Kind)) + " \"" + ref.Name +
+                                     "\"");
+                }
+            }
+        }
+    });
+    return errors;
+}
+
+} // namespace wf

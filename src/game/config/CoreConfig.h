@@ -1,0 +1,64 @@
+// Economy and car tuning, read by the economy formulas, road building and car dispatch.
+//
+// Plain data with the designers' defaults; loaded from content/config/CoreConfig.json.
+#pragma once
+
+#include "framework/modules/JsonMathCodecs.h"
+#include "game/config/ConfigReference.h"
+
+#include <glm/vec2.hpp>
+#include <string>
+
+namespace wf {
+
+struct ObjectTemplate;
+
+struct CoreConfig {
+    static constexpr const char* FileName = "CoreConfig.json";
+
+    std::string RoadPrefab;         // name of the road object template (TemplateRegistry)
+    float CarSpeed = 0.5f;          // map units per second, before speed upgrades
+    glm::vec2 MinMaxCarDelay{0.0f}; // least and greatest delay between two cars of a city, seconds
+    float RoadTripMoneyMultiplier = 0.25f;
+    float RoadCostPerUnit = 100.0f;
+    int StartMoney = 500;
+    int CostToUnlock = 1000;
+    int CostToUpgrade = 350;
+    int EarlyGameBoost = 10;
+    float CostExponent = 1.5f; // rounded to the nearest integer, ties to even, where it is used
+    int PointsPerLevel = 1000;
+    int PointsEarlyGameBoost = 250;
+    int CostPerUpgrade = 0;
+    float SpeedPerUpgrade = 0.05f;
+    float IncomePerUpgrade = 0.05f;
+    float ExpPerUpgrade = 0.05f;
+
+    template <class F> void Fields(F& f) {
+        f("RoadPrefab", RoadPrefab);
+        f("CarSpeed", CarSpeed);
+        f("MinMaxCarDelay", MinMaxCarDelay);
+        f("RoadTripMoneyMultiplier", RoadTripMoneyMultiplier);
+        f("RoadCostPerUnit", RoadCostPerUnit);
+        f("StartMoney", StartMoney);
+        f("CostToUnlock", CostToUnlock);
+        f("CostToUpgrade", CostToUpgrade);
+        f("EarlyGameBoost", EarlyGameBoost);
+        f("CostExponent", CostExponent);
+        f("PointsPerLevel", PointsPerLevel);
+        f("PointsEarlyGameBoost", PointsEarlyGameBoost);
+        f("CostPerUpgrade", CostPerUpgrade);
+        f("SpeedPerUpgrade", SpeedPerUpgrade);
+        f("IncomePerUpgrade", IncomePerUpgrade);
+        f("ExpPerUpgrade", ExpPerUpgrade);
+    }
+
+    // The road template, or null when RoadPrefab names none.
+    const ObjectTemplate* RoadTemplate() const;
+
+    // A road template must be named, car delays must be an ordered range of non-negative seconds,
+    // and the speed and upgrade price must be positive.
+    void Validate(ConfigIssues& issues) const;
+    void CollectReferences(std::vector<ConfigReference>& out) const;
+};
+
+} // namespace wf
