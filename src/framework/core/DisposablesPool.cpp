@@ -1,6 +1,5 @@
 #include "framework/core/DisposablesPool.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace wf {
@@ -10,7 +9,7 @@ DisposablesPool::DisposablesPool(int initCapacity) : _capacity(initCapacity) {
         throw std::invalid_argument("initCapacity");
     }
     _usedDisposables.reserve(size_t(initCapacity));
-    _freeDisposables.reserve(size_t(initCapacity));
+    _usedIndex.reserve(size_t(initCapacity));
     for (int i = 0; i < initCapacity; ++i) {
         _freeDisposables.push_back(std::make_unique<SubscriptionBag>());
     }
@@ -21,28 +20,39 @@ SubscriptionBag& DisposablesPool::GetDisposable() {
         IncreaseCapacity();
     }
     std::unique_ptr<SubscriptionBag> bag = std::move(_freeDisposables.front());
-    _freeDisposables.erase(_freeDisposables.begin());
+    _freeDisposables.pop_front();
     SubscriptionBag& ref = *bag;
+    _usedIndex[&ref] = _usedDisposables.size();
     _usedDisposables.push_back(std::move(bag));
     return ref;
 }
 
 void DisposablesPool::ReturnDisposable(SubscriptionBag& bag) {
-    bag.Clear();
-    auto it = std::find_if(_usedDisposables.begin(), _usedDisposables.end(),
-                           [&](const std::unique_ptr<SubscriptionBag>& b) { return b.get() == &bag; });
-    if (it == _usedDisposables.end()) {
+    auto it = _usedIndex.find(&bag);
+    if (it == _usedIndex.end()) {
         throw std::invalid_argument("bag");
     }
-    std::unique_ptr<SubscriptionBag> owned = std::move(*it);
-    _usedDisposables.erase(it);
+    bag.Clear();
+    // Clearing may run code that takes or returns other bags: look the position up again.
+    it = _usedIndex.find(&bag);
+    if (it == _usedIndex.end()) {
+        return; // returned by what its clearing ran
+    }
+    size_t index = it->second;
+    _usedIndex.erase(it);
+    std::unique_ptr<SubscriptionBag> owned = std::move(_usedDisposables[index]);
+    if (index + 1 != _usedDisposables.size()) {
+        _usedDisposables[index] = std::move(_usedDisposables.back());
+        _usedIndex[_usedDisposables[index].get()] = index;
+    }
+    _usedDisposables.pop_back();
     _freeDisposables.push_back(std::move(owned));
 }
 
 void DisposablesPool::IncreaseCapacity() {
     _capacity *= 2;
     _usedDisposables.reserve(size_t(_capacity));
-    _freeDisposables.reserve(size_t(_capacity));
+    _usedIndex.reserve(size_t(_capacity));
     size_t owned = _usedDisposables.size() + _freeDisposables.size();
     for (size_t i = owned; i < size_t(_capacity); ++i) {
         _freeDisposables.push_back(std::make_unique<SubscriptionBag>());

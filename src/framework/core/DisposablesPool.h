@@ -4,7 +4,9 @@
 
 #include "platform/reactive/SubscriptionBag.h"
 
+#include <deque>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace wf {
@@ -26,8 +28,11 @@ public:
 
 private:
     int _capacity;
+    // Archetypes hand bags out and take them back for every entity that joins or leaves, so both
+    // ends are constant time: the free list is taken from the front, a used bag is found by index.
     std::vector<std::unique_ptr<SubscriptionBag>> _usedDisposables;
-    std::vector<std::unique_ptr<SubscriptionBag>> _freeDisposables;
+    std::unordered_map<const SubscriptionBag*, size_t> _usedIndex;
+    std::deque<std::unique_ptr<SubscriptionBag>> _freeDisposables;
 };
 
 } // namespace wf

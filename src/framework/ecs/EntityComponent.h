@@ -75,10 +75,28 @@ private:
         static const bool resetRegistered =
             (Engine::RegisterRunReset([] { ALL_ACTIVE_COMPONENTS.Clear(); }), true);
         (void)resetRegistered;
+        _activeIndex = ALL_ACTIVE_COMPONENTS.Count();
         ALL_ACTIVE_COMPONENTS.Add(static_cast<T*>(this));
     }
-    void RemoveFromActiveList() final { ALL_ACTIVE_COMPONENTS.Remove(static_cast<T*>(this)); }
+    void RemoveFromActiveList() final {
+        // The position is remembered, so switching a component off costs the same with 10 000 of
+        // its type enabled; the last one moves into the hole, as Remove would do.
+        int count = ALL_ACTIVE_COMPONENTS.Count();
+        if (_activeIndex < 0 || _activeIndex >= count || ALL_ACTIVE_COMPONENTS[_activeIndex] != this) {
+            _activeIndex = ALL_ACTIVE_COMPONENTS.GetIndex(static_cast<T*>(this));
+            if (_activeIndex < 0) {
+                return;
+            }
+        }
+        T* last = ALL_ACTIVE_COMPONENTS[count - 1];
+        ALL_ACTIVE_COMPONENTS.RemoveAt(_activeIndex);
+        if (last != this) {
+            static_cast<EntityComponent<T>*>(last)->_activeIndex = _activeIndex;
+        }
+        _activeIndex = -1;
+    }
 
+    int _activeIndex = -1;
     static inline int _id = -1;
     static inline EcsReadOnlyList<T*> ALL_ACTIVE_COMPONENTS{64};
 };

@@ -218,6 +218,23 @@ TEST_F(EcsWorldTest, MembersStayConsistentThroughSwapRemovals) {
     EXPECT_NE(arch.GetEntityDisposable(EntityOf(*objects[1])), nullptr);
 }
 
+TEST_F(EcsWorldTest, AnArchetypeThatRequiresNothingStillLosesEntitiesSwitchedOff) {
+    // A cleared mask suits an exclusion-only archetype: leaving the world must remove it anyway,
+    // or the archetype would keep a pointer to an entity about to be destroyed.
+    SceneObject& o = MakeEntity<CA>("city");
+    engine.RunFrames(1);
+    ComponentTypeSet required;
+    ComponentTypeSet excluded = ComponentTypeSet::Of<CC>();
+    EntitiesArchetype& arch = World().GetArchetype(required, excluded);
+    ASSERT_TRUE(arch.Contains(EntityOf(o)));
+    int forced = 0;
+    Subscription s = arch.OnEntityRemovedForced.Subscribe([&](Entity*) { ++forced; });
+    SceneObject::Destroy(o);
+    engine.RunFrames(1);
+    EXPECT_EQ(forced, 1);
+    EXPECT_EQ(arch.SuitableEntities().Count(), 0);
+}
+
 TEST_F(EcsWorldTest, QuitDisposesArchetypesWithoutTellingAnyone) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& o = MakeEntity<CA>("city");

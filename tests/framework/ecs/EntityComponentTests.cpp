@@ -68,6 +68,45 @@ TEST_F(EntityComponentTest, ListingIsByExistenceAndTheActiveListByEnablement) {
     EXPECT_EQ(e.EComponent<CA>(), nullptr);
 }
 
+TEST_F(EntityComponentTest, TheActiveListFollowsAnyOrderOfSwitchingOffAndOn) {
+    std::vector<CA*> all;
+    for (int i = 0; i < 6; ++i) {
+        all.push_back(EntityOf(MakeEntity<CA>("e" + std::to_string(i))).EComponent<CA>());
+    }
+    auto expectEnabledOnly = [&](const char* step) {
+        SCOPED_TRACE(step);
+        std::vector<CA*> listed;
+        for (CA* c : CA::GetAllComponents()) {
+            listed.push_back(c);
+        }
+        std::vector<CA*> enabled;
+        for (CA* c : all) {
+            if (c->Enabled()) {
+                enabled.push_back(c);
+            }
+        }
+        std::sort(listed.begin(), listed.end());
+        std::sort(enabled.begin(), enabled.end());
+        EXPECT_EQ(listed, enabled);
+    };
+    for (int i : {0, 5, 2}) {
+        all[size_t(i)]->Disable();
+    }
+    expectEnabledOnly("three off");
+    all[0]->Enable();
+    all[3]->Disable();
+    all[1]->Disable();
+    expectEnabledOnly("mixed");
+    for (CA* c : all) {
+        c->Disable();
+    }
+    expectEnabledOnly("all off");
+    all[4]->Enable();
+    all[2]->Enable();
+    all[4]->Disable();
+    expectEnabledOnly("on again");
+}
+
 TEST_F(EntityComponentTest, AddAndEnableComponentReuseTheExistingOne) {
     SceneObject& o = MakeEntity<CA>("city");
     Entity& e = EntityOf(o);

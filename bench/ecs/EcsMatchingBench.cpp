@@ -1,0 +1,140 @@
+// Archetype matching in the late pass: 10 000 entities, one component changed on each per frame.
+//
+// Timed: the late pass's matching (CheckEntitiesRegistrationUpdates) and the delivery of joined and
+// left entities to the systems. Not timed: the component toggling that raises the flags.
+//   MembershipFlips   - the change moves every entity in or out of an archetype each frame
+//   SameMembership    - the change touches a type no archetype names: matching without joins
+//   NoChange          - baseline: the same world with nothing changed
+//   PlainMaskLoop     - baseline: the bare subset/intersection tests over the same masks
+#include "framework/ecs/EcsWorld.h"
+#include "framework/ecs/Entity.h"
+#include "framework/ecs/EntityComponent.h"
+#include "framework/ecs/OnEntitySystem.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
+
+namespace wf {
+namespace {
+
+constexpr int kEntities = 10000;
+
+class CRoadLike : public EntityComponent<CRoadLike> {};
+class CCityLike : public EntityComponent<CCityLike> {};
+class CUnwatched : public EntityComponent<CUnwatched> {};
+
+// Two systems as the map has them: one over both types, one over the first only.
+class SysBoth : public OnEntitySystem {
+public:
+    long long Heard = 0;
+
+protected:
+    void DeclareSystem(SystemDeclarations& d) const override {
+        d.OnEntitiesWithComponents<CRoadLike, CCityLike>();
+    }
+    void OnEntityRegistered(Entity&) override { ++Heard; }
+    void OnEntityUnregistered(Entity&) override { ++Heard; }
+};
+class SysOne : public OnEntitySystem {
+protected:
+    void DeclareSystem(SystemDeclarations& d) const override { d.OnEntitiesWithComponents<CRoadLike>(); }
+};
+
+enum class Change { MembershipFlips, SameMembership, None };
+
+struct World10k {
+    Engine engine{std::make_unique<HeadlessBackend>()};
+    std::vector<CCityLike*> cities;
+    std::vector<CUnwatched*> unwatched;
+
+    World10k() {
+        Log::SetStderr(false);
+        Scene& scene = engine.Scenes().ActiveScene();
+        scene.CreateObject("systems").AddBehaviour<SysBoth>();
+        scene.CreateObject("systems2").AddBehaviour<SysOne>();
+        for (int i = 0; i < kEntities; ++i) {
+            SceneObject& o = scene.CreateObject("e");
+            o.AddBehaviour<CRoadLike>();
+            cities.push_back(&o.AddBehaviour<CCityLike>());
+            unwatched.push_back(&o.AddBehaviour<CUnwatched>());
+        }
+        engine.RunFrames(2);
+    }
+    void LatePass() {
+        EcsWorld& world = *EcsWorld::Instance();
+        world.CheckEntitiesRegistrationUpdates();
+        for (size_t i = 0; i < world.ActiveSystems().size(); ++i) {
+            world.ActiveSystems()[i]->i_UpdateEntitiesRegistration();
+        }
+    }
+    template <class C> static void Toggle(std::vector<C*>& components) {
+        for (C* c : components) {
+            c->SetEnabled(!c->Enabled());
+        }
+    }
+};
+
+void RunLatePass(benchmark::State& state, Change change) {
+    World10k w;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (change == Change::MembershipFlips) {
+            World10k::Toggle(w.cities);
+        } else if (change == Change::SameMembership) {
+            World10k::Toggle(w.unwatched);
+        }
+        state.ResumeTiming();
+        w.LatePass();
+    }
+    state.SetItemsProcessed(state.iterations() * kEntities);
+    state.counters["archetype_members"] =
+        double(EcsWorld::Instance()->RegisteredEntities().Count()); // sanity: all 10 000 registered
+}
+
+void BM_LatePass_MembershipFlips(benchmark::State& state) {
+    RunLatePass(state, Change::MembershipFlips);
+}
+void BM_LatePass_SameMembership(benchmark::State& state) {
+    RunLatePass(state, Change::SameMembership);
+}
+void BM_LatePass_NoChange(benchmark::State& state) {
+    RunLatePass(state, Change::None);
+}
+
+void BM_PlainMaskLoop(benchmark::State& state) {
+    // The same 10 000 masks against the same two archetype masks, nothing else.
+    std::vector<BitSet> masks(kEntities);
+    for (int i = 0; i < kEntities; ++i) {
+        masks[size_t(i)].SetBit(0);
+        if (i % 2 == 0) {
+            masks[size_t(i)].SetBit(1);
+        }
+    }
+    BitSet both;
+    both.SetBit(0);
+    both.SetBit(1);
+    BitSet one;
+    one.SetBit(0);
+    BitSet none;
+    for (auto _ : state) {
+        int suitable = 0;
+        for (const BitSet& m : masks) {
+            suitable += (!none.IsIntersectWith(m) && both.IsSubsetOf(m)) ? 1 : 0;
+            suitable += (!none.IsIntersectWith(m) && one.IsSubsetOf(m)) ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(suitable);
+    }
+    state.SetItemsProcessed(state.iterations() * kEntities);
+}
+
+BENCHMARK(BM_LatePass_MembershipFlips)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatePass_SameMembership)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatePass_NoChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainMaskLoop)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace wf
