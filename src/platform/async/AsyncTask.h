@@ -5,6 +5,11 @@
 // lets it run on by itself (the design's "run in parallel"); an error nobody awaits goes to the
 // log. A task carries the ambient cancellation token of the code that started it, and ends with
 // OperationCanceledError at the first wait after that token is cancelled.
+//
+// Compiler caveat (gcc 12): a lambda with captures that have destructors (shared_ptr, WeakRef,
+// std::function, strings by value), written as a temporary inside a co_await expression, is
+// destroyed twice. Name such a lambda (or the std::function made from it) before the co_await.
+// Lambdas capturing only references or plain values are safe.
 #pragma once
 
 #include "platform/async/CancellationToken.h"
@@ -102,19 +107,37 @@ public:
     // Lets the task run on by itself; an unawaited error is logged.
     void Forget() { Release(); }
 
-    bool await_ready() const noexcept { return IsDone(); }
-    template <class P> void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
-        _h.promise().continuation = awaiting;
-        if constexpr (std::is_base_of_v<detail::PromiseBase, P>) {
-            _awaiterToken = &awaiting.promise().token;
-            _h.promise().continuationToken = _awaiterToken;
+    // What co_await on a task uses. A separate awaiter object (rather than the task itself) keeps
+    // its state in the awaiting coroutine's frame whatever expression names the task.
+    class Awaiter {
+    public:
+        explicit Awaiter(AsyncTask& task) : _task(&task) {}
+        bool await_ready() const noexcept { return _task->IsDone(); }
+        template <class P> void await_suspend(std::coroutine_handle<P> awaiting) noexcept {
+            auto& promise = _task->_h.promise();
+            promise.continuation = awaiting;
+            if constexpr (std::is_base_of_v<detail::PromiseBase, P>) {
+                _awaiterToken = &awaiting.promise().token;
+                promise.continuationToken = _awaiterToken;
+            }
         }
-    }
-    T await_resume() {
-        if (_awaiterToken) {
-            // Our awaiter's owner may have gone while we ran: it must not go on.
-            _awaiterToken->ThrowIfCancellationRequested();
+        T await_resume() {
+            if (_awaiterToken) {
+                // Our awaiter's owner may have gone while we ran: it must not go on.
+                _awaiterToken->ThrowIfCancellationRequested();
+            }
+            return _task->TakeResult();
         }
+
+    private:
+        AsyncTask* _task;
+        const CancellationToken* _awaiterToken = nullptr;
+    };
+    Awaiter operator co_await() & noexcept { return Awaiter(*this); }
+    Awaiter operator co_await() && noexcept { return Awaiter(*this); }
+
+private:
+    T TakeResult() {
         if (!_h) {
             if constexpr (std::is_void_v<T>) {
                 return;
@@ -132,7 +155,6 @@ public:
         }
     }
 
-private:
     void Release() {
         if (!_h) {
             return;
@@ -149,7 +171,6 @@ private:
     }
 
     Handle _h;
-    const CancellationToken* _awaiterToken = nullptr;
 };
 
 namespace detail {
