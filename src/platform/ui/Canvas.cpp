@@ -46,6 +46,13 @@ std::vector<int> HierarchyPath(const SceneObject& object,
 
 void Canvas::OnEnabled() {
     Registry().push_back(this);
+    UpdateLayout();
+}
+
+void Canvas::OnLateUpdate() {
+    if (IsRootCanvas()) {
+        UpdateLayout();
+    }
 }
 
 void Canvas::OnDisabled() {
@@ -91,17 +98,19 @@ glm::vec2 Canvas::ScreenSize() {
 }
 
 void Canvas::UpdateLayout() {
-    if (IsRootCanvas()) {
-        Transform& t = GetTransform();
-        float k = ScaleFactor();
-        glm::vec3 p = t.LocalPosition();
-        if (p.x != 0.0f || p.y != 0.0f) {
-            t.SetLocalPosition({0.0f, 0.0f, p.z});
-        }
-        glm::vec3 s = t.LocalScale();
-        if (s.x != k || s.y != k) {
-            t.SetLocalScale({k, k, s.z});
-        }
+    if (!IsRootCanvas()) {
+        RootCanvas().UpdateLayout();
+        return;
+    }
+    Transform& t = GetTransform();
+    float k = ScaleFactor();
+    glm::vec3 p = t.LocalPosition();
+    if (p.x != 0.0f || p.y != 0.0f) {
+        t.SetLocalPosition({0.0f, 0.0f, p.z});
+    }
+    glm::vec3 s = t.LocalScale();
+    if (s.x != k || s.y != k) {
+        t.SetLocalScale({k, k, s.z});
     }
     LayOut(Object());
 }

@@ -29,7 +29,8 @@ public:
     // The root canvas's size in canvas units.
     glm::vec2 CanvasSize() const;
 
-    // Places a root canvas on the screen and lays its tree out top-down.
+    // Places the root canvas on the screen and lays its whole tree out top-down (a nested
+    // canvas does this for its root).
     void UpdateLayout();
 
     // Enabled root canvases in drawing order, each laid out.
@@ -40,6 +41,9 @@ public:
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
+    // Root canvases lay themselves out late in every frame, so Transforms read by game code in
+    // the next frame are in place even where nothing drew or raycast.
+    void OnLateUpdate() override;
 };
 
 } // namespace wf

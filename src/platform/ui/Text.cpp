@@ -26,8 +26,9 @@ bool Text::SameAsLaidOut(const Key& k) const {
     const TextStyle& b = _laidOut.Style;
     return k.Text == _laidOut.Text && k.UsedFont == _laidOut.UsedFont &&
            k.Generation == _laidOut.Generation && k.Min == _laidOut.Min && k.Scale == _laidOut.Scale &&
-           a.PixelSize == b.PixelSize && a.Align == b.Align && a.VerticalAlign == b.VerticalAlign &&
-           a.BoxWidth == b.BoxWidth && a.BoxHeight == b.BoxHeight && a.LineSpacing == b.LineSpacing;
+           k.Wrap == _laidOut.Wrap && a.PixelSize == b.PixelSize && a.Align == b.Align &&
+           a.VerticalAlign == b.VerticalAlign && a.BoxWidth == b.BoxWidth && a.BoxHeight == b.BoxHeight &&
+           a.LineSpacing == b.LineSpacing;
 }
 
 void Text::Prepare(RenderContext&) {
@@ -46,6 +47,7 @@ void Text::Prepare(RenderContext&) {
     key.UsedFont = font;
     key.Min = r.Min;
     key.Scale = scale;
+    key.Wrap = Wrap;
     key.Style.PixelSize = std::clamp(int(std::lround(float(FontSize) * scale)), 1, 512);
     key.Style.Align = Align;
     key.Style.VerticalAlign = VerticalAlign;

@@ -50,6 +50,7 @@ private:
         int Generation = -1;
         glm::vec2 Min{0.0f};
         float Scale = 0.0f;
+        bool Wrap = true;
     };
     bool SameAsLaidOut(const Key& k) const;
 

@@ -1,0 +1,145 @@
+#include "UiTestSupport.h"
+#include "platform/render/RecordingRenderDevice.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/components/SceneRenderer.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiTree.h"
+
+#include <gtest/gtest.h>
+
+namespace wf {
+namespace {
+
+class CanvasTest : public testing::Test {
+protected:
+    CanvasTest() : renderer(device), scenes(renderer), ui(scenes) { camera.SetScreenSize({1080, 1920}); }
+
+    Image& AddImage(SceneObject& parent, const std::string& name, glm::vec2 size = {100, 100}) {
+        return test::UiScene::AddElement(parent, name, size).AddBehaviour<Image>();
+    }
+    // Names of the graphics' objects in drawing order.
+    static std::vector<std::string> DrawOrder() {
+        std::vector<UiNode> nodes;
+        UiTree::Collect(nodes);
+        std::vector<std::string> names;
+        for (const UiNode& n : nodes) {
+            names.push_back(n.Target->Object().Name());
+        }
+        return names;
+    }
+    static UiNode NodeOf(const Graphic& g) {
+        std::vector<UiNode> nodes;
+        UiTree::Collect(nodes);
+        for (const UiNode& n : nodes) {
+            if (n.Target == &g) {
+                return n;
+            }
+        }
+        ADD_FAILURE() << g.Object().Name() << " is not drawn";
+        return {};
+    }
+
+    test::UiScene scene;
+    RecordingRenderDevice device;
+    Renderer renderer;
+    SceneRenderer scenes;
+    UiRenderer ui;
+    OrthographicCamera camera;
+};
+
+TEST_F(CanvasTest, GroupsMultiplyDownTheTree) {
+    SceneObject& canvas = scene.AddCanvas("canvas");
+    SceneObject& outer = test::UiScene::AddStretched(canvas, "outer");
+    auto& outerGroup = outer.AddBehaviour<CanvasGroup>();
+    outerGroup.Alpha = 0.5f;
+    SceneObject& inner = test::UiScene::AddStretched(outer, "inner");
+    auto& innerGroup = inner.AddBehaviour<CanvasGroup>();
+    innerGroup.Alpha = 0.5f;
+    innerGroup.BlocksRaycasts = false;
+    Image& deep = AddImage(inner, "deep");
+    deep.Color.a = 0.8f;
+    SceneObject& loner = test::UiScene::AddStretched(outer, "loner");
+    auto& lonerGroup = loner.AddBehaviour<CanvasGroup>();
+    lonerGroup.Alpha = 0.9f;
+    lonerGroup.IgnoreParentGroups = true;
+    Image& own = AddImage(loner, "own");
+    Image& shallow = AddImage(outer, "shallow");
+
+    EXPECT_FLOAT_EQ(NodeOf(deep).Alpha, 0.25f);
+    EXPECT_FALSE(NodeOf(deep).Hittable);
+    EXPECT_FLOAT_EQ(NodeOf(own).Alpha, 0.9f);
+    EXPECT_TRUE(NodeOf(own).Hittable);
+    EXPECT_FLOAT_EQ(NodeOf(shallow).Alpha, 0.5f);
+
+    // The products reach the drawn vertices: 0.8 x 0.5 x 0.5 = 0.2 of deep's colour.
+    scenes.Render(scene.engine.Scenes(), camera);
+    ASSERT_EQ(device.Calls().size(), 1u); // one texture, one kind: one call
+    std::vector<Vertex> vertices = device.CallVertices(device.Calls()[0]);
+    ASSERT_EQ(vertices.size(), 18u);
+    EXPECT_NEAR(UnpackColor(vertices[0].Color).a, 0.2f, 0.01f);
+    EXPECT_NEAR(UnpackColor(vertices[6].Color).a, 0.9f, 0.01f);
+    EXPECT_NEAR(UnpackColor(vertices[12].Color).a, 0.5f, 0.01f);
+
+    // A disabled group counts for nothing.
+    outerGroup.SetEnabled(false);
+    EXPECT_FLOAT_EQ(NodeOf(deep).Alpha, 0.5f);
+    EXPECT_FALSE(CanvasGroup::EffectAt(deep.Object()).BlocksRaycasts);
+    EXPECT_TRUE(CanvasGroup::EffectAt(own.Object()).Interactable);
+}
+
+TEST_F(CanvasTest, CanvasesDrawBySortOrderThenHierarchy) {
+    SceneObject& top = scene.AddCanvas("top", 5);
+    SceneObject& first = scene.AddCanvas("first", 0);
+    SceneObject& second = scene.AddCanvas("second", 0);
+    AddImage(top, "popup");
+    AddImage(second, "hud");
+    SceneObject& panel = test::UiScene::AddStretched(first, "panel");
+    AddImage(panel, "back");
+    AddImage(panel, "front");
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"back", "front", "hud", "popup"}));
+
+    // Moving a sibling last draws it last.
+    panel.GetTransform().GetChild(0).SetAsLastSibling();
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"front", "back", "hud", "popup"}));
+}
+
+TEST_F(CanvasTest, DisabledCanvasesAndInactiveObjectsAreNotDrawn) {
+    SceneObject& root = scene.AddCanvas("root");
+    AddImage(root, "always");
+    SceneObject& entity = test::UiScene::AddStretched(root, "entity");
+    auto& nested = entity.AddBehaviour<Canvas>();
+    AddImage(entity, "window");
+    SceneObject& hidden = test::UiScene::AddStretched(root, "hidden");
+    AddImage(hidden, "in hidden");
+    hidden.SetActive(false);
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"always", "window"}));
+
+    nested.SetEnabled(false);
+    EXPECT_EQ(DrawOrder(), (std::vector<std::string>{"always"}));
+
+    // A nested canvas under a disabled root is hidden with it.
+    nested.SetEnabled(true);
+    root.GetBehaviour<Canvas>()->SetEnabled(false);
+    EXPECT_TRUE(DrawOrder().empty());
+    scenes.Render(scene.engine.Scenes(), camera);
+    EXPECT_TRUE(device.Calls().empty());
+}
+
+TEST_F(CanvasTest, NestedCanvasWithoutRaycasterCannotBeHit) {
+    SceneObject& root = scene.AddCanvas("root");
+    Image& hittable = AddImage(root, "hittable");
+    SceneObject& entity = test::UiScene::AddStretched(root, "entity");
+    entity.AddBehaviour<Canvas>();
+    Image& deaf = AddImage(entity, "deaf");
+    EXPECT_TRUE(NodeOf(hittable).Hittable);
+    EXPECT_FALSE(NodeOf(deaf).Hittable);
+    auto& raycaster = entity.AddBehaviour<GraphicRaycaster>();
+    EXPECT_TRUE(NodeOf(deaf).Hittable);
+    raycaster.SetEnabled(false);
+    EXPECT_FALSE(NodeOf(deaf).Hittable);
+}
+
+} // namespace
+} // namespace wf
