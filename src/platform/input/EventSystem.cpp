@@ -367,14 +367,6 @@ void EventSystem::Down(PointerState& p, glm::vec2 position) {
         _touchOrder.push_back(p.Data.PointerId);
     }
 
-    SceneObject* selectable = nullptr;
-    for (SceneObject* o = hit; o && !selectable; o = ParentOf(o)) {
-        if (SelectHandlerOf(*o)) {
-            selectable = o;
-        }
-    }
-    SetSelected(selectable);
-
     SceneObject* press = FindHandler(hit, PointerEventType::PointerDown);
     p.Press = WeakRef<SceneObject>(press ? press : FindHandler(hit, PointerEventType::PointerClick));
     SceneObject* drag = nullptr;
@@ -387,6 +379,14 @@ void EventSystem::Down(PointerState& p, glm::vec2 position) {
     if (press) {
         Send(p, p.Press, PointerEventType::PointerDown);
     }
+    // Selected after the down, so a button goes straight to pressed rather than through selected.
+    SceneObject* selectable = nullptr;
+    for (SceneObject* o = hit; o && !selectable; o = ParentOf(o)) {
+        if (SelectHandlerOf(*o)) {
+            selectable = o;
+        }
+    }
+    SetSelected(selectable);
 }
 
 void EventSystem::Move(PointerState& p, glm::vec2 position) {
