@@ -2,28 +2,21 @@
 #pragma once
 
 #include "framework/ecs/EntityComponent.h"
+#include "game/map/components/InputTarget.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/reactive/Signal.h"
 
 namespace wf {
 
-class Triggerable;
-
-class CClickable final : public EntityComponent<CClickable> {
+class CClickable final : public EntityComponent<CClickable>, public InputTarget {
 public:
     // Raised with the pointer event of each tap.
     Signal<PointerEventData> OnClicked;
 
-    // The tap target whose click trigger raises OnClicked. Set it before the component is created;
-    // without one the Triggerable of the component's own object is used (added if missing).
-    void SetTriggerable(Triggerable& triggerable) { _triggerable = &triggerable; }
-    Triggerable* GetTriggerable() const { return _triggerable; }
-
 protected:
-    void OnComponentCreation() override;
-
-private:
-    Triggerable* _triggerable = nullptr;
+    void OnComponentCreation() override {
+        ResolveTriggerable(Object()).SetTrigger(PointerEventType::PointerClick, &OnClicked);
+    }
 };
 
 } // namespace wf

@@ -3,29 +3,25 @@
 #pragma once
 
 #include "framework/ecs/EntityComponent.h"
+#include "game/map/components/InputTarget.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/reactive/Signal.h"
 
 namespace wf {
 
-class Triggerable;
-
-class CDraggable final : public EntityComponent<CDraggable> {
+class CDraggable final : public EntityComponent<CDraggable>, public InputTarget {
 public:
     Signal<PointerEventData> OnDragStarted;
     Signal<PointerEventData> OnDragged;
     Signal<PointerEventData> OnDragEnded;
 
-    // The drag source whose begin-drag, drag and end-drag triggers raise the signals. Set it
-    // before the component is created; without one the object's own Triggerable is used.
-    void SetTriggerable(Triggerable& triggerable) { _triggerable = &triggerable; }
-    Triggerable* GetTriggerable() const { return _triggerable; }
-
 protected:
-    void OnComponentCreation() override;
-
-private:
-    Triggerable* _triggerable = nullptr;
+    void OnComponentCreation() override {
+        Triggerable& target = ResolveTriggerable(Object());
+        target.SetTrigger(PointerEventType::BeginDrag, &OnDragStarted);
+        target.SetTrigger(PointerEventType::Drag, &OnDragged);
+        target.SetTrigger(PointerEventType::EndDrag, &OnDragEnded);
+    }
 };
 
 } // namespace wf

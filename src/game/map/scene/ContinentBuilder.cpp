@@ -172,28 +172,16 @@ CCountry& ContinentBuilder::BuildCountry(const CountryDefinition& def, SceneObje
 void ContinentBuilder::BuildCountryBadge(CCountry& country, const CountryDefinition& def,
                                          SceneObject& parent) const {
     SceneObject& badge = Child(parent, "CountryUnlock", glm::vec3(def.BadgePosition, MapDepth::Badge));
-    const glm::vec2 priceButton(_style.PriceButtonWidth, _style.ButtonHeight);
-    const glm::vec2 iconButton(_style.IconButtonWidth, _style.ButtonHeight);
-
-    SceneObject& unlock = Child(badge, "Unlock");
-    country.UnlockGO = &unlock;
-    country.UnlockButton = &unlock.AddBehaviour<Triggerable>();
-    AddButtonCollider(unlock, priceButton);
-    country.UnlockButtonEnoughMoneyVariantGO = &BuildLook(
-        unlock, "Enough", "key", _style.AffordablePlateColor, priceButton, &country.EnoughCostLabel);
-    country.UnlockButtonNotEnoughMoneyVariantGO = &BuildLook(
-        unlock, "NotEnough", "key", _style.UnaffordablePlateColor, priceButton, &country.NotEnoughCostLabel);
-    country.UnlockButtonNotEnoughMoneyVariantGO->SetActive(false);
-
-    SceneObject& free = Child(badge, "UnlockForFree");
-    country.UnlockForFreeGO = &free;
-    country.UnlockForFreeButton = &free.AddBehaviour<Triggerable>();
-    AddButtonCollider(free, iconButton);
-    BuildLook(free, "Look", "star", _style.FreePlateColor, iconButton, nullptr);
-
-    // A fresh country is Locked: neither offer shows until its first evaluation.
-    unlock.SetActive(false);
-    free.SetActive(false);
+    const PriceButton buy = BuildPriceButton(badge, "Unlock", "key");
+    country.UnlockGO = buy.Group;
+    country.UnlockButton = buy.Button;
+    country.UnlockButtonEnoughMoneyVariantGO = buy.Enough;
+    country.UnlockButtonNotEnoughMoneyVariantGO = buy.NotEnough;
+    country.EnoughCostLabel = buy.EnoughLabel;
+    country.NotEnoughCostLabel = buy.NotEnoughLabel;
+    const FreeButton free = BuildFreeButton(badge);
+    country.UnlockForFreeGO = free.Group;
+    country.UnlockForFreeButton = free.Button;
 }
 
 CArea& ContinentBuilder::BuildArea(const MapDefinition& map, const AreaDefinition& def,
@@ -253,30 +241,46 @@ void ContinentBuilder::BuildAreaBadge(CArea& area, const AreaDefinition& def, Sc
     SceneObject& badge = Child(parent, "AreaUnlock", glm::vec3(def.BadgePosition, MapDepth::Badge));
     CAreaUnlock& unlock = badge.AddBehaviour<CAreaUnlock>();
     area.AreaUnlock = &unlock;
-    const glm::vec2 priceButton(_style.PriceButtonWidth, _style.ButtonHeight);
-    const glm::vec2 iconButton(_style.IconButtonWidth, _style.ButtonHeight);
+    // The locked look shows until the area view says otherwise.
+    unlock.LockedGO = &BuildLook(badge, "Locked", "lock", _style.LockedPlateColor,
+                                 {_style.IconButtonWidth, _style.ButtonHeight}, nullptr);
+    const PriceButton buy = BuildPriceButton(badge, "UnlockForMoney", "coin");
+    unlock.UnlockForMoneyGO = buy.Group;
+    unlock.UnlockForMoneyButton = buy.Button;
+    unlock.EnoughButtonObject = buy.Enough;
+    unlock.NotEnoughButtonObject = buy.NotEnough;
+    unlock.EnoughCostLabel = buy.EnoughLabel;
+    unlock.NotEnoughCostLabel = buy.NotEnoughLabel;
+    const FreeButton free = BuildFreeButton(badge);
+    unlock.UnlockForFreeGO = free.Group;
+    unlock.UnlockForFreeButton = free.Button;
+}
 
-    unlock.LockedGO = &BuildLook(badge, "Locked", "lock", _style.LockedPlateColor, iconButton, nullptr);
+ContinentBuilder::PriceButton ContinentBuilder::BuildPriceButton(SceneObject& badge, std::string name,
+                                                                 std::string_view icon) const {
+    const glm::vec2 size(_style.PriceButtonWidth, _style.ButtonHeight);
+    PriceButton button;
+    button.Group = &Child(badge, std::move(name));
+    button.Button = &button.Group->AddBehaviour<Triggerable>();
+    AddButtonCollider(*button.Group, size);
+    button.Enough =
+        &BuildLook(*button.Group, "Enough", icon, _style.AffordablePlateColor, size, &button.EnoughLabel);
+    button.NotEnough = &BuildLook(*button.Group, "NotEnough", icon, _style.UnaffordablePlateColor, size,
+                                  &button.NotEnoughLabel);
+    button.NotEnough->SetActive(false);
+    button.Group->SetActive(false); // shown by the state that offers it
+    return button;
+}
 
-    SceneObject& money = Child(badge, "UnlockForMoney");
-    unlock.UnlockForMoneyGO = &money;
-    unlock.UnlockForMoneyButton = &money.AddBehaviour<Triggerable>();
-    AddButtonCollider(money, priceButton);
-    unlock.EnoughButtonObject = &BuildLook(money, "Enough", "coin", _style.AffordablePlateColor, priceButton,
-                                           &unlock.EnoughCostLabel);
-    unlock.NotEnoughButtonObject = &BuildLook(money, "NotEnough", "coin", _style.UnaffordablePlateColor,
-                                              priceButton, &unlock.NotEnoughCostLabel);
-    unlock.NotEnoughButtonObject->SetActive(false);
-
-    SceneObject& free = Child(badge, "UnlockForFree");
-    unlock.UnlockForFreeGO = &free;
-    unlock.UnlockForFreeButton = &free.AddBehaviour<Triggerable>();
-    AddButtonCollider(free, iconButton);
-    BuildLook(free, "Look", "star", _style.FreePlateColor, iconButton, nullptr);
-
-    // The locked look until the area view says otherwise.
-    money.SetActive(false);
-    free.SetActive(false);
+ContinentBuilder::FreeButton ContinentBuilder::BuildFreeButton(SceneObject& badge) const {
+    const glm::vec2 size(_style.IconButtonWidth, _style.ButtonHeight);
+    FreeButton button;
+    button.Group = &Child(badge, "UnlockForFree");
+    button.Button = &button.Group->AddBehaviour<Triggerable>();
+    AddButtonCollider(*button.Group, size);
+    BuildLook(*button.Group, "Look", "star", _style.FreePlateColor, size, nullptr);
+    button.Group->SetActive(false); // shown by the state that offers it
+    return button;
 }
 
 SceneObject& ContinentBuilder::BuildLook(SceneObject& parent, std::string name, std::string_view icon,

@@ -45,6 +45,7 @@ class SceneObject;
 class SpriteRenderer;
 class TextRenderer;
 class Transform;
+class Triggerable;
 struct AtlasRegion;
 struct ObjectTemplate;
 
@@ -123,6 +124,22 @@ private:
     void BuildCountryBadge(CCountry& country, const CountryDefinition& def, SceneObject& parent) const;
     void BuildAreaBadge(CArea& area, const AreaDefinition& def, SceneObject& parent) const;
     void BuildDecoration(CArea& area, const DecorationDefinition& def, int index, SceneObject& parent) const;
+    // A badge's paid button (Triggerable, collider, affordable and unaffordable looks with price
+    // labels) and its free button; both start hidden.
+    struct PriceButton {
+        SceneObject* Group = nullptr;
+        Triggerable* Button = nullptr;
+        SceneObject* Enough = nullptr;
+        SceneObject* NotEnough = nullptr;
+        TextRenderer* EnoughLabel = nullptr;
+        TextRenderer* NotEnoughLabel = nullptr;
+    };
+    struct FreeButton {
+        SceneObject* Group = nullptr;
+        Triggerable* Button = nullptr;
+    };
+    PriceButton BuildPriceButton(SceneObject& badge, std::string name, std::string_view icon) const;
+    FreeButton BuildFreeButton(SceneObject& badge) const;
     // A button look: a plate of `size` with an icon.
     // label, when given, receives the price text placed right of the icon.
     SceneObject& BuildLook(SceneObject& parent, std::string name, std::string_view icon, const Color& plate,

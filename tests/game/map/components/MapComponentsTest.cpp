@@ -14,6 +14,7 @@
 #include "game/map/components/CRoad.h"
 #include "game/map/components/CountryState.h"
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/input/EventSystem.h"
 #include "platform/input/EventTrigger.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -191,15 +192,13 @@ TEST_F(MapComponentsTest, PointerEventsOnACityRaiseTheirOwnSignalOnly) {
         {PointerEventType::PointerEnter, {"enter"}}, {PointerEventType::PointerExit, {"exit"}},
         {PointerEventType::PointerDown, {}},         {PointerEventType::PointerUp, {}},
     };
-    EventTrigger* trigger = o.GetBehaviour<EventTrigger>();
-    ASSERT_NE(trigger, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.Type));
         heard.clear();
         positions.clear();
         PointerEventData e;
         e.Position = {120.0f, 340.0f};
-        trigger->Dispatch(c.Type, e);
+        EventSystem::Execute(o, c.Type, e); // as the event system delivers it
         EXPECT_EQ(heard, c.Expected);
         for (const glm::vec2& p : positions) {
             EXPECT_EQ(p, e.Position) << "the signal carries the event itself";
@@ -218,7 +217,7 @@ TEST_F(MapComponentsTest, AnAssignedTapTargetRaisesTheSignalInsteadOfTheOwnObjec
     int clicks = 0;
     auto sub = clickable.OnClicked.Subscribe([&clicks](const PointerEventData&) { ++clicks; });
 
-    target.GetBehaviour<EventTrigger>()->Dispatch(PointerEventType::PointerClick, {});
+    EventSystem::Execute(target, PointerEventType::PointerClick, {});
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(city.GetBehaviour<Triggerable>(), nullptr) << "no second tap target on the city";
     EXPECT_EQ(clickable.GetTriggerable(), &triggerable);
@@ -234,8 +233,8 @@ TEST_F(MapComponentsTest, EventsAfterAnInputComponentIsGoneReachNobody) {
     ASSERT_EQ(o.GetBehaviour<CHoverable>(), nullptr);
     EventTrigger* trigger = o.GetBehaviour<EventTrigger>();
     ASSERT_NE(trigger, nullptr);
-    // The trigger keeps its entries; they must not reach the freed signals (ASan watches).
-    trigger->Dispatch(PointerEventType::PointerEnter, {});
+    // The trigger keeps the click entry; it must not reach the freed signal (ASan watches).
+    EXPECT_FALSE(EventSystem::Execute(o, PointerEventType::PointerEnter, {}));
     trigger->Dispatch(PointerEventType::PointerClick, {});
 }
 

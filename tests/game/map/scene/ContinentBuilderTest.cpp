@@ -22,11 +22,13 @@
 #include "platform/art/SpriteCatalog.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
-#include "platform/input/EventTrigger.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/PhysicsRaycaster.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics2d/components/CircleCollider2D.h"
 #include "platform/physics2d/components/Physics2D.h"
 #include "platform/physics2d/components/PolygonCollider2D.h"
+#include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/components/LineRenderer.h"
 #include "platform/render/components/PolygonRenderer.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -176,11 +178,9 @@ TEST_F(ContinentBuilderTest, EveryMapSystemFindsItsEntitiesAndCityInputReachesTh
         [&drags](const PointerEventData&) { ++drags; }));
     subs.push_back(
         city.GetEntity()->EComponent<CHoverable>()->OnMouseEnter.Subscribe([&enters] { ++enters; }));
-    EventTrigger* trigger = city.Object().GetBehaviour<EventTrigger>();
-    ASSERT_NE(trigger, nullptr);
-    trigger->Dispatch(PointerEventType::PointerClick, {});
-    trigger->Dispatch(PointerEventType::BeginDrag, {});
-    trigger->Dispatch(PointerEventType::PointerEnter, {});
+    EXPECT_TRUE(EventSystem::Execute(city.Object(), PointerEventType::PointerClick, {}));
+    EXPECT_TRUE(EventSystem::Execute(city.Object(), PointerEventType::BeginDrag, {}));
+    EXPECT_TRUE(EventSystem::Execute(city.Object(), PointerEventType::PointerEnter, {}));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(drags, 1);
     EXPECT_EQ(enters, 1);
@@ -256,6 +256,67 @@ TEST_F(ContinentBuilderTest, MapItemsAreLayeredFromTheSeaToTheBadges) {
             << backToFront[i - 1].Name << " must lie behind " << backToFront[i].Name;
     }
     EXPECT_EQ(z(*area.AreaOutlineSprites.at(0)), MapDepth::ClosedOutline);
+}
+
+// Real pointer input through the event system and the map camera reaches the cities' signals the
+// way road building listens to them: the drag stays with its origin, the hover goes to the target.
+TEST_F(ContinentBuilderTest, ATapAndADragOnTheMapReachTheCitiesSignals) {
+    const ContinentBuild build =
+        ContinentBuilder().Build(LoadMap("tests/fixtures/map/two_cities.json"), Active());
+    SceneObject& cameraObject = Active().CreateObject("MapCamera");
+    cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto& camera = cameraObject.AddBehaviour<CameraBehaviour>();
+    camera.Camera().SetOrthographicSize(5.0f);
+    cameraObject.AddBehaviour<PhysicsRaycaster>();
+    Active().CreateObject("EventSystem").AddBehaviour<EventSystem>();
+    engine.RunFrames(1);
+
+    CCity& a = *build.Cities[0];
+    CCity& b = *build.Cities[1];
+    std::vector<std::string> heard;
+    std::vector<Subscription> subs;
+    auto listen = [&](CCity& city, const std::string& name) {
+        Entity& e = *city.GetEntity();
+        subs.push_back(e.EComponent<CClickable>()->OnClicked.Subscribe(
+            [&heard, name](const PointerEventData&) { heard.push_back(name + " click"); }));
+        subs.push_back(e.EComponent<CDraggable>()->OnDragStarted.Subscribe(
+            [&heard, name](const PointerEventData&) { heard.push_back(name + " begin"); }));
+        subs.push_back(e.EComponent<CDraggable>()->OnDragEnded.Subscribe(
+            [&heard, name](const PointerEventData&) { heard.push_back(name + " end"); }));
+        subs.push_back(e.EComponent<CHoverable>()->OnMouseEnter.Subscribe(
+            [&heard, name] { heard.push_back(name + " enter"); }));
+        subs.push_back(e.EComponent<CHoverable>()->OnMouseExit.Subscribe(
+            [&heard, name] { heard.push_back(name + " exit"); }));
+    };
+    listen(a, "A");
+    listen(b, "B");
+    auto screenOf = [&](const CCity& city) {
+        return glm::vec2(camera.Camera().WorldToScreenPoint(city.GetTransform().Position()));
+    };
+    auto pointer = [&](PlatformEventType type, glm::vec2 at) {
+        PlatformEvent e;
+        e.Type = type;
+        e.PointerId = 100;
+        e.Position = at;
+        engine.InjectEvent(e);
+        engine.RunFrames(1);
+    };
+
+    pointer(PlatformEventType::PointerDown, screenOf(a));
+    pointer(PlatformEventType::PointerUp, screenOf(a));
+    EXPECT_EQ(heard, (std::vector<std::string>{"A enter", "A click", "A exit"}));
+
+    heard.clear();
+    // The drag begins while the finger is still over A, then moves on to B.
+    const glm::vec2 insideA = glm::vec2(
+        camera.Camera().WorldToScreenPoint(a.GetTransform().Position() + glm::vec3(0.15f, 0.0f, 0.0f)));
+    ASSERT_GT(insideA.x - screenOf(a).x, EventSystem::DefaultDragThreshold);
+    pointer(PlatformEventType::PointerDown, screenOf(a));
+    pointer(PlatformEventType::PointerMove, insideA);
+    pointer(PlatformEventType::PointerMove, screenOf(b));
+    pointer(PlatformEventType::PointerUp, screenOf(b));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"A enter", "A begin", "A exit", "B enter", "A end", "B exit"}));
 }
 
 // What road building and pointer events will hit, each on its own layer.
