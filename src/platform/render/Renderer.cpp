@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/PolylineStroke.h"
+#include "platform/render/ShaderGlobals.h"
 
 #include <algorithm>
 #include <cassert>
@@ -24,6 +25,8 @@ void Renderer::BeginFrame(const OrthographicCamera& camera) {
     _clearColor = camera.BackgroundColor;
     _worldViewProjection = camera.ViewProjection();
     _uiViewProjection = glm::ortho(0.0f, float(_screen.x), 0.0f, float(_screen.y), -1.0f, 1.0f);
+    // Values published by code that has no renderer at hand (the camera's "_Scale").
+    ShaderGlobals::ApplyTo(_device);
 }
 
 void Renderer::SetGlobalFloat(std::string_view name, float value) {

@@ -51,7 +51,8 @@ public:
     void SetBatching(bool enabled) { _batching = enabled; }
     RenderDevice& Device() { return _device; }
 
-    // Starts collecting a frame seen through camera, drawn at the camera's screen size.
+    // Starts collecting a frame seen through camera, drawn at the camera's screen size; hands the
+    // device every ShaderGlobals value.
     void BeginFrame(const OrthographicCamera& camera);
     // Sets a named shader value now and for every later frame ("_Scale").
     void SetGlobalFloat(std::string_view name, float value);
