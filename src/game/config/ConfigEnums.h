@@ -3,6 +3,7 @@
 #pragma once
 
 #include "framework/modules/JsonCodec.h"
+#include "game/map/data/SpriteSetColor.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -13,8 +14,6 @@
 
 namespace wf {
 
-// The colour family of a city (every city carries one).
-enum class SpriteSetColor { Blue = 0, Green = 1, Pink = 2, Purple = 3, Orange = 4 };
 enum class MusicTypes { DefaultMusic = 0 };
 enum class SoundTypes { UIButtonClick = 0, PlaceHolder1 = 1, PlaceHolder2 = 2, PlaceHolder3 = 3 };
 enum class VibrationsTypes { UIButtonClick = 0, CitySnap = 1, RoadDrag = 2 };

@@ -7,6 +7,8 @@
 // map plane (x to the east, y to the north); a city circle is about 0.5 units across.
 #pragma once
 
+#include "game/map/data/SpriteSetColor.h"
+
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
@@ -15,9 +17,6 @@
 
 namespace wf {
 
-// Colour family of a city's building sprites and of its cars (values fixed: they are saved and configured).
-enum class SpriteSetColor { Blue = 0, Green = 1, Pink = 2, Purple = 3, Orange = 4 };
-constexpr int SpriteSetColorCount = 5;
 
 // Kinds of decoration sprite an area may carry; the art for each is drawn by our own code.
 enum class DecorKind { Tree = 0, Pine = 1, Hill = 2, Rock = 3 };
