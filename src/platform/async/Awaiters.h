@@ -62,32 +62,29 @@ AsyncTask<> WhenAll(std::vector<AsyncTask<>> tasks);
 template <class T> class Completion {
     struct State {
         T value{};
-        bool done = false;
-        std::shared_ptr<bool> signalled;
+        // Shared by every waiter, so any number of coroutines may await the same completion.
+        std::shared_ptr<bool> done = std::make_shared<bool>(false);
     };
 
 public:
     Completion() : _state(std::make_shared<State>()) {}
+    // Completes with `value`; only the first result counts.
     void SetResult(T value) {
-        if (_state->signalled && *_state->signalled) {
+        if (*_state->done) {
             return;
         }
         _state->value = std::move(value);
-        _state->done = true;
-        if (_state->signalled) {
-            *_state->signalled = true;
-        }
+        *_state->done = true;
     }
-    bool IsDone() const { return _state->done; }
+    bool IsDone() const { return *_state->done; }
 
     struct Awaiter {
         std::shared_ptr<State> state;
         detail::SchedulerAwaiter inner;
-        bool await_ready() const noexcept { return state->done; }
+        bool await_ready() const noexcept { return *state->done; }
         template <class P> void await_suspend(std::coroutine_handle<P> h) {
-            state->signalled = std::make_shared<bool>(false);
             inner.wait.kind = Scheduler::Wait::Kind::External;
-            inner.wait.signalled = state->signalled;
+            inner.wait.signalled = state->done;
             inner.await_suspend(h);
         }
         T await_resume() {

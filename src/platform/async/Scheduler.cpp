@@ -49,7 +49,10 @@ void Scheduler::Add(std::coroutine_handle<> handle, Wait wait, CancellationToken
     } else if (wait.kind == Wait::Kind::RealtimeDelay) {
         wait.until += Time::RealtimeSinceStartup();
     }
-    _waiters.push_back(Waiter{handle, std::move(wait), std::move(owner), std::move(explicitToken), cancelled});
+    // An end-of-frame wait begun in the late pass itself belongs to the next frame's.
+    long long lateFrame = Time::FrameCount() + (_inLatePhase ? 1 : 0);
+    _waiters.push_back(
+        Waiter{handle, std::move(wait), std::move(owner), std::move(explicitToken), cancelled, lateFrame});
     if (_shuttingDown) {
         *_waiters.back().cancelled = true;
     }
@@ -62,7 +65,7 @@ bool Scheduler::IsDue(const Waiter& w, SchedulerPhase phase) const {
     case K::NextFrame: return phase == SchedulerPhase::Update && Time::FrameCount() > wait.registeredFrame;
     case K::NextFixedStep:
         return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > wait.registeredFixedStep;
-    case K::EndOfFrame: return phase == SchedulerPhase::Late;
+    case K::EndOfFrame: return phase == SchedulerPhase::Late && Time::FrameCount() >= w.lateFrame;
     case K::Delay:
         if (IsFixedBase(wait.timeBase)) {
             return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > wait.registeredFixedStep &&
@@ -79,6 +82,11 @@ bool Scheduler::IsDue(const Waiter& w, SchedulerPhase phase) const {
 }
 
 void Scheduler::RunPhase(SchedulerPhase phase) {
+    _inLatePhase = phase == SchedulerPhase::Late;
+    struct PhaseEnd {
+        bool& inLate;
+        ~PhaseEnd() { inLate = false; }
+    } phaseEnd{_inLatePhase};
     // Resuming may add waiters (and a completion may make another waiter due at once), so take the
     // due ones out first and repeat until none is left for this phase.
     for (int round = 0; round < 64; ++round) {
@@ -101,6 +109,11 @@ void Scheduler::RunPhase(SchedulerPhase phase) {
             return;
         }
         for (Waiter& w : due) {
+            // An earlier resumption in this round may have ended the owner (a scene load destroys
+            // the old scene at once): then this one must end cancelled, not go on.
+            if (w.owner.IsCancellationRequested() || w.explicitToken.IsCancellationRequested()) {
+                *w.cancelled = true;
+            }
             AmbientToken::Scope scope(w.owner);
             w.handle.resume();
         }

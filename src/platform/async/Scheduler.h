@@ -50,11 +50,13 @@ private:
         CancellationToken owner;
         CancellationToken explicitToken;
         bool* cancelled;
+        long long lateFrame; // EndOfFrame: the frame whose late pass resumes it
     };
     bool IsDue(const Waiter& w, SchedulerPhase phase) const;
 
     std::vector<Waiter> _waiters;
     bool _shuttingDown = false;
+    bool _inLatePhase = false;
 };
 
 } // namespace wf
