@@ -41,7 +41,10 @@ bool RoutineRunner::IsDue(const Entry& e, SchedulerPhase phase) const {
     case K::Seconds: {
         bool fixed = w.timeBase == TimeScaleType::FIXED || w.timeBase == TimeScaleType::FIXED_UNSCALED;
         SchedulerPhase p = fixed ? SchedulerPhase::FixedStep : SchedulerPhase::Update;
-        return phase == p && Time::Clock(w.timeBase) >= e.waitUntil - 1e-9;
+        // At least one step later, even for no time at all (a yield before this frame's update
+        // pass must not come due in it).
+        bool stepped = fixed ? Time::FixedStepCount() > e.fixedStep : Time::FrameCount() > e.frame;
+        return phase == p && stepped && Time::Clock(w.timeBase) >= e.waitUntil - 1e-9;
     }
     }
     return false;
