@@ -5,7 +5,7 @@
 //   behaviour.StartRoutine(Blink(img)).AddTo(bag);
 //
 // A routine does not start until it is given to StartRoutine; then it runs at once until its first
-// yield, like the engine routines designers know.
+// yield, like the engine routines designers know. It only yields: co_await does not compile in it.
 #pragma once
 
 #include "platform/loop/TimeScaleType.h"
@@ -48,6 +48,10 @@ public:
         }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+        // No co_await inside a routine: the scheduler would resume it behind the runner's back, and
+        // once the routine stopped (its object switched off) it would resume a freed frame. Yield a
+        // RoutineWait, or start an AsyncTask from the routine instead.
+        template <class U> void await_transform(U&&) = delete;
     };
 
     FrameRoutine() = default;
