@@ -1,0 +1,62 @@
+// The continent save record: the player's whole progress on one continent (level, money,
+// experience, stat upgrades, area openings) and one record per city, area and country, indexed by
+// their ids.
+//
+// MData owns the current record and writes it to the store as one JSON text; the economy and the
+// map systems change it in place. A new record has every number 0, every flag false and no arrays;
+// MData sizes the arrays from the continent. CanUnlockNewAreasCount is observed by the area
+// systems, so the record is never replaced, only assigned into (AssignFrom).
+#pragma once
+
+#include "game/data/AreaSaveData.h"
+#include "game/data/CitySaveData.h"
+#include "game/data/CountrySaveData.h"
+#include "platform/reactive/ObservableValue.h"
+
+#include <string>
+#include <vector>
+
+namespace wf {
+
+struct ContinentSaveData {
+    int ContinentId = 0;
+    int Level = 0;
+    double Money = 0.0;
+    double CurrentLevelProgress = 0.0; // experience gathered toward the next level
+    int SpeedUpgradeLevel = 0;
+    int IncomeUpgradeLevel = 0;
+    int ExpUpgradeLevel = 0;
+    ObservableValue<int> CanUnlockNewAreasCount{0}; // openings granted by levels and not yet spent
+    int UnlockedAreasCount = 0;                     // paid openings plus the start area
+    int LastUnlockedArea = 0;                       // the camera goes there at launch
+    std::vector<CitySaveData> CitiesData;           // index = CCity::UniqueID
+    std::vector<AreaSaveData> AreasData;            // index = CArea::UniqueID
+    std::vector<CountrySaveData> CountriesData;     // index = CCountry::UniqueID
+
+    template <class F> void Fields(F& f) {
+        f("ContinentId", ContinentId);
+        f("Level", Level);
+        f("Money", Money);
+        f("CurrentLevelProgress", CurrentLevelProgress);
+        f("SpeedUpgradeLevel", SpeedUpgradeLevel);
+        f("IncomeUpgradeLevel", IncomeUpgradeLevel);
+        f("ExpUpgradeLevel", ExpUpgradeLevel);
+        f("CanUnlockNewAreasCount", CanUnlockNewAreasCount);
+        f("UnlockedAreasCount", UnlockedAreasCount);
+        f("LastUnlockedArea", LastUnlockedArea);
+        f("CitiesData", CitiesData);
+        f("AreasData", AreasData);
+        f("CountriesData", CountriesData);
+    }
+
+    // Copies every field of other; CanUnlockNewAreasCount is set, so its observers hear a change.
+    void AssignFrom(const ContinentSaveData& other);
+
+    // Makes a stored record safe to index with the continent's ids: arrays shorter than the counts
+    // are padded with new records and longer ones cut, connections to cities that do not exist are
+    // dropped, and money or experience that is not a finite number becomes 0. Returns one line per
+    // repair (empty when the record already fitted), for the caller to log.
+    std::vector<std::string> FitTo(int citiesCount, int areasCount, int countriesCount);
+};
+
+} // namespace wf

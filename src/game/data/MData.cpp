@@ -1,0 +1,278 @@
+#include "game/data/MData.h"
+
+#include "game/config/MConfig.h"
+#include "game/map/components/CContinent.h"
+#include "platform/async/Awaiters.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+
+#include <fmt/format.h>
+#include <fstream>
+#include <limits>
+#include <system_error>
+
+namespace wf {
+
+namespace {
+
+std::filesystem::path& DataFolderPath() {
+    static std::filesystem::path path;
+    return path;
+}
+
+std::string& AppVersionText() {
+    static std::string version = "0.1.0";
+    return version;
+}
+
+// "20261222T234822Z": sorts by time and has no characters a file system refuses.
+std::string UtcStamp() {
+    DateTime now = DateTime::UtcNow();
+    return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}Z", now.Year(), now.Month(), now.Day(), now.Hour(),
+                       now.Minute(), now.Second());
+}
+
+bool WriteWholeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), std::streamsize(text.size()));
+    out.close();
+    return bool(out);
+}
+
+int CountOrZero(int count, const char* name, const MData& m) {
+    if (count < 0) {
+        m.LogError(fmt::format("the continent's {} is {}; the record gets no such entries", name, count));
+        return 0;
+    }
+    return count;
+}
+
+} // namespace
+
+void MData::SetDataFolder(std::filesystem::path folder) {
+    DataFolderPath() = std::move(folder);
+}
+const std::filesystem::path& MData::DataFolder() {
+    return DataFolderPath();
+}
+void MData::SetAppVersion(std::string version) {
+    AppVersionText() = std::move(version);
+}
+const std::string& MData::AppVersion() {
+    return AppVersionText();
+}
+
+std::string MData::ContinentKey(int continentId) {
+    return fmt::format(fmt::runtime(ContinentKeyFormat), continentId);
+}
+
+AsyncTask<> MData::ManagerInitialization() {
+    HandleAppVersion();
+
+    BindBoolRP(SoundEnabled, "SoundEnabled", true, false);
+    BindBoolRP(VibrationEnabled, "VibrationEnabled", false, false);
+    BindIntRP(TutorialRoadsBuilt, "TutorialRoadsBuilt", 0, true);
+    BindBoolRP(RoadTutorialCompleted, "RoadTutorialCompleted", false, true);
+    BindBoolRP(UpgradeTutorialCompleted, "UpgradeTutorialCompleted", false, true);
+    BindIntRP(AreaOpenedNum, "AreaOpenedNum", 1, false);
+    BindIntRP(Keys, "Keys", 0, false);
+    BindDateTimeRP(LastShownRateUsTime, "LastShownRateUsTime", DateTime::Now(), true);
+    BindIntRP(RateUsStatus, "RateUsStatus", 0, true);
+    BindIntRP(RateUsClosedCount, "RateUsClosedCount", 0, false);
+
+    _mConfig = co_await Managers::ResolveAsync<MConfig>();
+    if (!_mConfig) {
+        LogError("Couldn't load the continent record: MConfig is not available");
+        AbortRegistration();
+        co_return;
+    }
+    if (!_mConfig->StartContinent) {
+        LogError("Couldn't load the continent record: MConfig has no StartContinent");
+        AbortRegistration();
+        co_return;
+    }
+    LoadContinentData(*_mConfig->StartContinent);
+
+    _secondsSinceSave = 0.0;
+    LifetimeDisposables.Add(Engine::Current().EveryUpdate().Subscribe([this] { CountPlayTime(); }));
+
+    for (int i = 0; i < 3; ++i) {
+        co_await NextFrame();
+    }
+}
+
+void MData::OnManagerDisable() {
+    _secondsSinceSave = 0.0;
+}
+
+void MData::OnApplicationPause(bool paused) {
+    if (paused) {
+        SaveContinentData();
+    }
+}
+
+void MData::OnApplicationFocus(bool focused) {
+    if (!focused) {
+        SaveContinentData();
+    }
+}
+
+void MData::OnApplicationQuit() {
+    SaveContinentData();
+}
+
+void MData::CountPlayTime() {
+    _secondsSinceSave += double(Time::UnscaledDeltaTime());
+    if (_secondsSinceSave >= AutosaveSeconds) {
+        SaveContinentData();
+    }
+}
+
+void MData::HandleAppVersion() {
+    if (GetStringFromPrefs(VersionKey, "") == AppVersion()) {
+        return;
+    }
+    SetStringToPrefs(VersionKey, AppVersion());
+    SaveData();
+}
+
+void MData::LoadContinentData(const CContinent& continent) {
+    const std::string key = ContinentKey(continent.UniqueID);
+    const int cities = CountOrZero(continent.CitiesCount, "CitiesCount", *this);
+    const int areas = CountOrZero(continent.AreasCount, "AreasCount", *this);
+    const int countries = CountOrZero(continent.CountriesCount, "CountriesCount", *this);
+
+    std::unique_ptr<ContinentSaveData> record;
+    bool saveNow = false;
+    if (Store().HasKey(key)) {
+        record = ReadSerializedFromPrefs<ContinentSaveData>(key);
+        if (!record && !KeepUnreadableRecord(key, GetStringFromPrefs(key, ""))) {
+            // Nowhere to keep the player's text: leave it in place and play on a record that
+            // lives in memory only, rather than overwrite it.
+            LogError("The continent record " + key + " is left as stored; progress of this run is not saved");
+            CCData.AssignFrom(*GetDefaultContinentData(continent));
+            _continentLoaded = false;
+            return;
+        }
+    }
+    if (record) {
+        if (record->ContinentId != continent.UniqueID) {
+            LogWarning(fmt::format("{}: ContinentId {} is not the continent's id {}: set to {}", key,
+                                   record->ContinentId, continent.UniqueID, continent.UniqueID));
+            record->ContinentId = continent.UniqueID;
+        }
+        for (const std::string& repair : record->FitTo(cities, areas, countries)) {
+            LogWarning(key + ": " + repair);
+        }
+    } else {
+        record = GetDefaultContinentData(continent);
+        saveNow = true;
+    }
+
+    if (_mConfig && _mConfig->Dev().OpenAllCountry) {
+        SetContinentDataToMaxed(*record);
+        saveNow = true;
+    }
+
+    CCData.AssignFrom(*record);
+    _continentLoaded = true;
+    if (saveNow) {
+        SaveContinentData();
+    }
+}
+
+bool MData::KeepUnreadableRecord(const std::string& key, const std::string& text) {
+    const std::string name = key + "-" + UtcStamp();
+    const std::filesystem::path& folder = DataFolder();
+    if (!folder.empty()) {
+        std::error_code ec;
+        const std::filesystem::path brokenFolder = folder / BrokenFolderName;
+        std::filesystem::create_directories(brokenFolder, ec);
+        std::filesystem::path file = brokenFolder / (name + ".json");
+        // Two failures within one second must not overwrite each other.
+        for (int n = 1; std::filesystem::exists(file, ec); ++n) {
+            file = brokenFolder / fmt::format("{}-{}.json", name, n);
+        }
+        if (!ec && WriteWholeFile(file, text)) {
+            LogWarning("The unreadable continent record " + key + " was copied to " + file.string() +
+                       "; a new record replaces it");
+            return true;
+        }
+        LogError("Couldn't copy the unreadable continent record " + key + " to " + file.string() +
+                 (ec ? ": " + ec.message() : std::string()));
+    }
+    // No file to keep it in: keep it in the store, under a key nothing else reads.
+    std::string keptKey = std::string(BrokenFolderName) + "/" + name;
+    for (int n = 1; Store().HasKey(keptKey); ++n) {
+        keptKey = fmt::format("{}/{}-{}", BrokenFolderName, name, n);
+    }
+    SetStringToPrefs(keptKey, text);
+    if (!Store().Flush()) {
+        return false;
+    }
+    LogWarning("The unreadable continent record " + key + " was kept in the store under the key " + keptKey +
+               "; a new record replaces it");
+    return true;
+}
+
+void MData::SaveContinentData() {
+    if (!_continentLoaded) {
+        return;
+    }
+    SetSerializableToPrefs(ContinentKey(CCData.ContinentId), CCData);
+    SaveData();
+    _secondsSinceSave = 0.0;
+}
+
+std::unique_ptr<ContinentSaveData> MData::GetDefaultContinentData(const CContinent& continent) const {
+    auto record = std::make_unique<ContinentSaveData>();
+    record->ContinentId = continent.UniqueID;
+    record->Money = _mConfig ? double(_mConfig->Core().StartMoney) : double(CoreConfig{}.StartMoney);
+    record->UnlockedAreasCount = 1;
+    record->LastUnlockedArea = continent.StartAreaId;
+    record->CitiesData.resize(size_t(std::max(continent.CitiesCount, 0)));
+    record->AreasData.resize(size_t(std::max(continent.AreasCount, 0)));
+    record->CountriesData.resize(size_t(std::max(continent.CountriesCount, 0)));
+    if (continent.StartAreaId >= 0 && size_t(continent.StartAreaId) < record->AreasData.size()) {
+        record->AreasData[size_t(continent.StartAreaId)].Unlocked = true;
+        record->AreasData[size_t(continent.StartAreaId)].UnlockedAtLevel = 1;
+    } else {
+        LogError(fmt::format("StartAreaId {} is not an area of the continent", continent.StartAreaId));
+    }
+    if (continent.StartCountryId >= 0 && size_t(continent.StartCountryId) < record->CountriesData.size()) {
+        record->CountriesData[size_t(continent.StartCountryId)].Unlocked = true;
+        record->CountriesData[size_t(continent.StartCountryId)].UnlockedAreasCount = 1;
+    } else {
+        LogError(
+            fmt::format("StartCountryId {} is not a country of the continent", continent.StartCountryId));
+    }
+    return record;
+}
+
+ContinentSaveData& MData::SetContinentDataToMaxed(ContinentSaveData& record) {
+    record.Money = std::numeric_limits<double>::max() / 2.0;
+    record.Level = 100;
+    record.SpeedUpgradeLevel = 50;
+    for (auto& country : record.CountriesData) {
+        country.Unlocked = true;
+        country.UnlockedAreasCount = 1;
+    }
+    const int last = int(record.CitiesData.size()) - 1;
+    for (int i = 0; i <= last; ++i) {
+        auto& city = record.CitiesData[size_t(i)];
+        city.Grade = 3;
+        city.ConnectedCities.clear();
+        if (i > 0) {
+            city.ConnectedCities.push_back(i - 1);
+        }
+        if (i != last) {
+            city.ConnectedCities.push_back(i + 1);
+        }
+    }
+    for (size_t i = 0; i < record.AreasData.size(); ++i) {
+        record.AreasData[i] = {true, int(i) + 1, true};
+    }
+    return record;
+}
+
+} // namespace wf

@@ -1,0 +1,100 @@
+// MData: the player's data. Owns the small settings and counters (each an ObservableValue bound to
+// its own store key) and the current continent record CCData, which the economy and the map
+// systems change in place.
+//
+// Initialisation: records the running version, binds the ten values, resolves MConfig, loads the
+// record of MConfig::StartContinent, waits 3 frames, then registers, so everything that awaits
+// MData finds the record loaded.
+//
+// The record is written (and the store flushed) when the application pauses, loses focus or quits
+// (SIGINT and SIGTERM arrive as a quit), when a new or maxed record has just been made, every 30
+// seconds of play, and when the economy asks (level change, reset). A stored record that cannot be
+// read is copied to <data folder>/broken/ before a new one replaces it; one that does not fit the
+// continent (arrays of other lengths, money that is not a number) is repaired with a warning.
+#pragma once
+
+#include "framework/modules/DataManager.h"
+#include "game/data/ContinentSaveData.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace wf {
+
+class CContinent;
+class MConfig;
+
+class MData final : public DataManager<MData> {
+public:
+    // The continent record's key: "CD[{0}]" with the continent id.
+    static constexpr const char* ContinentKeyFormat = "CD[{0}]";
+    static constexpr const char* VersionKey = "version";
+    // Seconds of play between two saves of the record, so a crash loses at most this much.
+    static constexpr double AutosaveSeconds = 30.0;
+    // Where unreadable records are copied, below the data folder.
+    static constexpr const char* BrokenFolderName = "broken";
+
+    // The player's data folder (the app sets it before the scene loads). Without one, unreadable
+    // records are kept in the store under another key instead of a file.
+    static void SetDataFolder(std::filesystem::path folder);
+    static const std::filesystem::path& DataFolder();
+    // The running application's version, written to "version" when it changes.
+    static void SetAppVersion(std::string version);
+    static const std::string& AppVersion();
+
+    // The store key of a continent's record: "CD[0]" for continent 0.
+    static std::string ContinentKey(int continentId);
+
+    ObservableValue<bool> SoundEnabled{true};
+    ObservableValue<bool> VibrationEnabled{false};
+    ObservableValue<int> TutorialRoadsBuilt{0};
+    ObservableValue<bool> RoadTutorialCompleted{false};
+    ObservableValue<bool> UpgradeTutorialCompleted{false};
+    ObservableValue<int> AreaOpenedNum{1};
+    ObservableValue<int> Keys{0}; // the second currency
+    ObservableValue<DateTime> LastShownRateUsTime;
+    ObservableValue<int> RateUsStatus{0};
+    ObservableValue<int> RateUsClosedCount{0};
+
+    // The current continent record; valid (sized to the continent) once the manager has registered.
+    ContinentSaveData CCData;
+
+    // Makes the stored record of the continent current, or a new one (saved at once) when there is
+    // none or it cannot be read; with the developer switch OpenAllCountry the record is maxed and
+    // saved. The stored record is fitted to the continent's counts.
+    void LoadContinentData(const CContinent& continent);
+    // Writes CCData under its key and flushes the store. Does nothing before a record is loaded,
+    // so an empty record never overwrites the player's.
+    void SaveContinentData();
+    // A new record for the continent: start money, the start country and area open.
+    std::unique_ptr<ContinentSaveData> GetDefaultContinentData(const CContinent& continent) const;
+    // Opens everything in record (developer option): money, level, speed upgrade, every city at the
+    // highest grade in one chain, every area and country open. Returns record.
+    static ContinentSaveData& SetContinentDataToMaxed(ContinentSaveData& record);
+    // Writes the running version to "version" (and flushes) when it differs from the stored one.
+    void HandleAppVersion();
+
+    // True once a continent record is current.
+    bool ContinentLoaded() const { return _continentLoaded; }
+
+protected:
+    AsyncTask<> ManagerInitialization() override;
+    void OnManagerDisable() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationQuit() override;
+
+private:
+    // A stored record that gives no record: copies its text where the player can find it and
+    // says where. True when the copy is safe.
+    bool KeepUnreadableRecord(const std::string& key, const std::string& text);
+    void CountPlayTime();
+
+    MConfig* _mConfig = nullptr;
+    bool _continentLoaded = false;
+    double _secondsSinceSave = 0.0;
+};
+
+} // namespace wf

@@ -1,0 +1,98 @@
+// MMeta: the economy. Owns every price and payout formula, adds trip money and experience with
+// their upgrade multipliers, turns experience into levels, adds keys, offers the continent reset
+// once every city is connected, and performs it.
+//
+// Game logic changes MData::CCData directly; MMeta mirrors money, level and progress into
+// ObservableValues once per frame (money and progress only when they moved by more than 0.1) so
+// the screens can observe them. A level-up happens on the mirror: progress above the current
+// requirement sets progress to 0 and adds one level (the surplus is dropped, one level per change);
+// the next frame's level mirror recomputes the requirement and saves the record.
+//
+// Growth terms use UtilityCalculations::Pow, which raises the rounded CostExponent to the power
+// minus one; products the designers' floats take part in are formed in single precision.
+#pragma once
+
+#include "framework/core/Manager.h"
+#include "game/data/EconomyHooks.h"
+#include "platform/reactive/ObservableValue.h"
+
+#include <glm/vec2.hpp>
+
+namespace wf {
+
+class CCity;
+class MConfig;
+class MData;
+struct CoreConfig;
+
+class MMeta final : public Manager<MMeta> {
+public:
+    // Money and progress mirrors follow the record when it moved by more than this.
+    static constexpr double MirrorThreshold = 0.1;
+    // Seconds between the whole continent being connected and the ready-to-reset popup.
+    static constexpr double ReadyToResetPopupDelay = 5.0;
+
+    ObservableValue<double> CCMoneyRx{0.0};
+    ObservableValue<int> CCLevelRx{0};
+    ObservableValue<double> CCCurrentLevelProgressRx{0.0};
+    // Experience that completes the current level: CalculateExpToLevel(Level + 1).
+    double CCPointsToCompleteLevel = 0.0;
+    // True once every city of the continent is connected; false again after a reset, and not
+    // offered again in the same run.
+    ObservableValue<bool> ContinentResetAvailable{false};
+    // Cities with a grade above 0, counted by the city connections system.
+    ObservableValue<int> ConnectedCitiesCount{0};
+
+    // Entries the screens, the car world and analytics install (see EconomyHooks).
+    EconomyHooks Hooks;
+
+    // Pow(B, max(tier1, tier2)) * float(RoadCostPerUnit * distance); tier = the area's UnlockedAtLevel.
+    double CalculateRoadCost(const CCity& a, const CCity& b) const;
+    // CalculateRoadCost * RoadTripMoneyMultiplier + EarlyGameBoost.
+    double CalculateTripMoney(const CCity& a, const CCity& b) const;
+    // Pow(B, tier) * CostToUpgrade * (Grade + 1).
+    double CalculateCityUpgradeCost(const CCity& city) const;
+    // Pow(B, n) * CostToUnlock; area unlocking passes UnlockedAreasCount + 1.
+    double CalculateAreaUnlockCost(int n) const;
+    // Pow(B', level) * PointsPerLevel - PointsEarlyGameBoost, B' = float(CostExponent * 1.11) rounded.
+    double CalculateExpToLevel(int level) const;
+    // Pow(B, level) * CostPerUpgrade; the stat buttons pass the current upgrade level + 1.
+    double CalculateUpgradeButtonCost(int level) const;
+    // CarSpeed * (SpeedPerUpgrade * SpeedUpgradeLevel + 1), map units per second.
+    float GetCarVelocity() const;
+    // A uniform draw from MinMaxCarDelay, both ends included.
+    float GetCarSendDelay() const;
+
+    // Money += f * x with f = IncomePerUpgrade * IncomeUpgradeLevel + 1; returns f * x.
+    double AddIncome(double x);
+    // Progress += f * x with f = ExpPerUpgrade * ExpUpgradeLevel + 1; returns f * x.
+    double AddExp(double x);
+    // AddIncome(x), then AddExp(x) with the same x; returns AddIncome's result.
+    double AddIncomeWithExp(double x);
+    void AddIncomeRaw(double x);
+    void AddExpRaw(double x);
+    // Adds count keys after the top panel's key flight from position, or at once without a panel.
+    void AddKeys(int count, glm::vec2 position);
+
+    // Starts the continent again from nothing: record, keys, every city's roads and cars, every
+    // area and country re-evaluated; saves the record. ConnectedCitiesCount is kept.
+    void ResetContinent();
+
+protected:
+    AsyncTask<> ManagerInitialization() override;
+
+private:
+    void MirrorRecord();
+    void BindResetActivation();
+    void ShowReadyToResetPopup();
+    AsyncTask<> AddKeysFlow(int count, glm::vec2 position);
+    static int Tier(const CCity& city);
+    // The rounded growth base B and the level base B'.
+    float CostBase() const;
+
+    MData* _mData = nullptr;
+    MConfig* _mConfig = nullptr;
+    const CoreConfig* _coreConf = nullptr;
+};
+
+} // namespace wf

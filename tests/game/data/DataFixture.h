@@ -1,0 +1,161 @@
+// A headless engine with the two-city fixture continent, MConfig, MData and MMeta, over a memory
+// store that survives restarts (a restart is a new engine on the same store, as a new launch is).
+#pragma once
+
+#include "framework/core/EngineFixture.h"
+#include "game/config/MConfig.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CContinent.h"
+#include "game/map/components/CCountry.h"
+#include "game/map/data/MapLoader.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace wf::test {
+
+// The source tree: ctest says where it is; run by hand from a build folder, look upwards.
+inline std::filesystem::path SourceDir() {
+    if (const char* dir = std::getenv("WAYFARE_SOURCE_DIR")) {
+        return dir;
+    }
+    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+        if (std::filesystem::exists(dir / "tests/fixtures/map/two_cities.json")) {
+            return dir;
+        }
+        if (dir == dir.parent_path()) {
+            break;
+        }
+    }
+    return ".";
+}
+
+inline MapDefinition LoadTwoCities() {
+    MapLoadResult result = MapLoader::LoadFile(SourceDir() / "tests/fixtures/map/two_cities.json");
+    EXPECT_TRUE(result.Ok()) << result.Error;
+    return result.Ok() ? *result.Map : MapDefinition{};
+}
+
+// The map hierarchy with only what the economy and the record read: ids, counts, parents, positions.
+struct TestContinent {
+    CContinent* Continent = nullptr;
+    std::vector<CCountry*> Countries;
+    std::vector<CArea*> Areas;
+    std::vector<CCity*> Cities;
+};
+
+class DataFixture : public EngineFixture {
+protected:
+    DataFixture() {
+        config.Dev = std::make_unique<DevConfig>();
+        config.Core = std::make_unique<CoreConfig>();
+        config.Core->CostPerUpgrade = 100;
+        config.Core->MinMaxCarDelay = {1.0f, 3.0f};
+        config.Camera = std::make_unique<CameraConfig>();
+        config.Visual = std::make_unique<VisualConfig>();
+        config.Urls = std::make_unique<UrlsConfig>();
+    }
+
+    TestContinent BuildContinent(const MapDefinition& def) {
+        TestContinent out;
+        SceneObject& root = Make("Continent");
+        auto& continent = root.AddBehaviour<CContinent>();
+        continent.UniqueID = def.UniqueID;
+        continent.StartCountryId = def.StartCountryId;
+        continent.StartAreaId = def.StartAreaId;
+        continent.CountriesCount = def.CountriesCount();
+        continent.AreasCount = def.AreasCount();
+        continent.CitiesCount = def.CitiesCount();
+        out.Continent = &continent;
+        for (const auto& c : def.Countries) {
+            SceneObject& o = ActiveScene().CreateObject("Country_" + std::to_string(c.UniqueID));
+            o.GetTransform().SetParent(&root.GetTransform());
+            auto& country = o.AddBehaviour<CCountry>();
+            country.UniqueID = c.UniqueID;
+            out.Countries.push_back(&country);
+        }
+        for (const auto& a : def.Areas) {
+            SceneObject& o = ActiveScene().CreateObject("Area_" + std::to_string(a.UniqueID));
+            o.GetTransform().SetParent(&out.Countries[size_t(a.ParentCountry)]->GetTransform());
+            auto& area = o.AddBehaviour<CArea>();
+            area.UniqueID = a.UniqueID;
+            area.ParentCountry = out.Countries[size_t(a.ParentCountry)];
+            area.ParentCountry->ChildAreas.push_back(&area);
+            out.Areas.push_back(&area);
+        }
+        for (const auto& c : def.Cities) {
+            CArea* area = out.Areas[size_t(c.ParentArea)];
+            SceneObject& o = ActiveScene().CreateObject("City_" + std::to_string(c.UniqueID));
+            o.GetTransform().SetParent(&area->GetTransform());
+            o.GetTransform().SetPosition({c.Position.x, c.Position.y, 0.0f});
+            auto& city = o.AddBehaviour<CCity>();
+            city.UniqueID = c.UniqueID;
+            city.ParentArea = area;
+            area->Cities.push_back(&city);
+            out.Cities.push_back(&city);
+        }
+        return out;
+    }
+
+    // Builds the continent and the three managers, and runs frames until MMeta has registered
+    // (or only MData, without meta).
+    void Start(bool withMeta = true) {
+        map = BuildContinent(def);
+        SceneObject& managers = Make("Managers");
+        managers.SetActive(false);
+        // Each manager on its own object below the switched-off parent, so all of them start when
+        // the parent is switched on, with their references in place.
+        auto child = [&](const char* name) -> SceneObject& {
+            SceneObject& o = Make(name);
+            o.GetTransform().SetParent(&managers.GetTransform());
+            return o;
+        };
+        mConfig = &child("MConfig").AddBehaviour<MConfig>();
+        mConfig->SetRecords(config);
+        mConfig->StartContinent = map.Continent;
+        mData = &child("MData").AddBehaviour<MData>();
+        if (withMeta) {
+            mMeta = &child("MMeta").AddBehaviour<MMeta>();
+        }
+        managers.SetActive(true);
+        for (int i = 0; i < 30 && !(withMeta ? Managers::Resolve<MMeta>() != nullptr
+                                             : Managers::Resolve<MData>() != nullptr);
+             ++i) {
+            Frames(1);
+        }
+        ASSERT_NE(Managers::Resolve<MData>(), nullptr);
+        if (withMeta) {
+            ASSERT_NE(Managers::Resolve<MMeta>(), nullptr);
+        }
+    }
+
+    // A new launch on the same store: the old engine goes without a quit (as if killed).
+    void Restart(bool withMeta = true) {
+        engine.reset();
+        auto b = std::make_unique<HeadlessBackend>();
+        backend = b.get();
+        engine = std::make_unique<Engine>(std::move(b));
+        mConfig = nullptr;
+        mData = nullptr;
+        mMeta = nullptr;
+        Start(withMeta);
+    }
+
+    std::string StoredRecord() const { return store.GetString("CD[0]", "<absent>"); }
+
+    MapDefinition def = LoadTwoCities();
+    ConfigSet config;
+    TestContinent map;
+    MConfig* mConfig = nullptr;
+    MData* mData = nullptr;
+    MMeta* mMeta = nullptr;
+};
+
+} // namespace wf::test

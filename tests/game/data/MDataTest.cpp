@@ -1,0 +1,293 @@
+// The player-data manager on the two-city continent: the stored form of a new record, first and
+// second starts, the developer's maxed record, when the record is written, and what happens to
+// stored records that are broken or do not fit the continent.
+#include "DataFixture.h"
+#include "framework/modules/JsonRecord.h"
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+namespace wf::test {
+namespace {
+
+const std::string NewRecordText =
+    R"({"ContinentId":0,"Level":0,"Money":500,"CurrentLevelProgress":0,"SpeedUpgradeLevel":0,)"
+    R"("IncomeUpgradeLevel":0,"ExpUpgradeLevel":0,"CanUnlockNewAreasCount":{"value":0},"UnlockedAreasCount":1,)"
+    R"("LastUnlockedArea":0,"CitiesData":[{"Grade":0,"ConnectedCities":[]},{"Grade":0,"ConnectedCities":[]}],)"
+    R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":1,"AllCitiesConnected":false}],)"
+    R"("CountriesData":[{"Unlocked":true,"UnlockedAreasCount":1}]})";
+
+// A record of a player some way into the game (both cities joined, two openings waiting).
+const std::string PlayedRecordText =
+    R"({"ContinentId":0,"Level":3,"Money":1234.5,"CurrentLevelProgress":77.25,"SpeedUpgradeLevel":2,)"
+    R"("IncomeUpgradeLevel":4,"ExpUpgradeLevel":1,"CanUnlockNewAreasCount":{"value":2},"UnlockedAreasCount":1,)"
+    R"("LastUnlockedArea":0,"CitiesData":[{"Grade":2,"ConnectedCities":[1]},{"Grade":1,"ConnectedCities":[0]}],)"
+    R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":1,"AllCitiesConnected":true}],)"
+    R"("CountriesData":[{"Unlocked":true,"UnlockedAreasCount":1}]})";
+
+class MDataTest : public DataFixture {
+protected:
+    ~MDataTest() override { MData::SetDataFolder({}); }
+
+    std::filesystem::path TempFolder() {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("wf_mdata_" + std::to_string(::getpid()) + "_" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        folders.push_back(dir);
+        return dir;
+    }
+    void TearDown() override {
+        for (const auto& f : folders) {
+            std::filesystem::remove_all(f);
+        }
+    }
+
+    std::vector<std::filesystem::path> folders;
+};
+
+TEST_F(MDataTest, FirstStartCreatesEveryKeyAndTheNewRecordInItsExactForm) {
+    Start(false);
+    for (const char* key : {"version", "SoundEnabled", "VibrationEnabled", "TutorialRoadsBuilt",
+                            "RoadTutorialCompleted", "UpgradeTutorialCompleted", "AreaOpenedNum", "Keys",
+                            "LastShownRateUsTime", "RateUsStatus", "RateUsClosedCount", "CD[0]"}) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+    }
+    EXPECT_EQ(store.GetString("version", ""), MData::AppVersion());
+    EXPECT_EQ(StoredRecord(), NewRecordText);
+    EXPECT_EQ(store.GetInt("AreaOpenedNum", -1), 1);
+    EXPECT_EQ(store.GetInt("SoundEnabled", -1), 1);
+    EXPECT_EQ(mData->CCData.Money, 500.0);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(MDataTest, SecondStartReadsTheRecordBackUnchanged) {
+    store.SetString("CD[0]", PlayedRecordText);
+    store.SetInt("Keys", 7);
+    Start(false);
+    const ContinentSaveData& cc = mData->CCData;
+    EXPECT_EQ(cc.Level, 3);
+    EXPECT_EQ(cc.Money, 1234.5);
+    EXPECT_EQ(cc.CurrentLevelProgress, 77.25);
+    EXPECT_EQ(cc.CanUnlockNewAreasCount.Value(), 2);
+    EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1});
+    EXPECT_TRUE(cc.AreasData[0].AllCitiesConnected);
+    EXPECT_EQ(mData->Keys.Value(), 7);
+    EXPECT_EQ(JsonRecord::ToText(cc), PlayedRecordText);
+    EXPECT_EQ(StoredRecord(), PlayedRecordText);
+
+    // And a record this run writes comes back on the next one.
+    mData->CCData.Money = 99.0;
+    mData->SaveContinentData();
+    Restart(false);
+    EXPECT_EQ(mData->CCData.Money, 99.0);
+    EXPECT_EQ(mData->CCData.CanUnlockNewAreasCount.Value(), 2);
+}
+
+TEST_F(MDataTest, OpenAllCountryMaxesTheStoredRecordOnEveryStart) {
+    store.SetString("CD[0]", PlayedRecordText);
+    config.Dev->OpenAllCountry = true;
+    Start(false);
+    const ContinentSaveData& cc = mData->CCData;
+    EXPECT_EQ(cc.Money, 8.988465674311579e307);
+    EXPECT_EQ(cc.Level, 100);
+    EXPECT_EQ(cc.SpeedUpgradeLevel, 50);
+    ASSERT_EQ(cc.CitiesData.size(), 2u);
+    EXPECT_EQ(cc.CitiesData[0].Grade, 3);
+    EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1});
+    EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
+    EXPECT_TRUE(cc.AreasData[0].Unlocked && cc.AreasData[0].AllCitiesConnected);
+    EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 1);
+    EXPECT_TRUE(cc.CountriesData[0].Unlocked);
+    // What the option does not touch stays as stored.
+    EXPECT_EQ(cc.IncomeUpgradeLevel, 4);
+    EXPECT_EQ(cc.ExpUpgradeLevel, 1);
+    EXPECT_EQ(cc.CurrentLevelProgress, 77.25);
+    EXPECT_EQ(cc.CanUnlockNewAreasCount.Value(), 2);
+    EXPECT_EQ(StoredRecord(), JsonRecord::ToText(cc));
+}
+
+TEST_F(MDataTest, MaxedCitiesFormOneChainInIdOrder) {
+    ContinentSaveData record;
+    record.CitiesData.resize(4);
+    record.AreasData.resize(3);
+    MData::SetContinentDataToMaxed(record);
+    const std::vector<std::vector<int>> chain = {{1}, {0, 2}, {1, 3}, {2}};
+    for (size_t i = 0; i < chain.size(); ++i) {
+        EXPECT_EQ(record.CitiesData[i].ConnectedCities, chain[i]) << i;
+    }
+    EXPECT_EQ(record.AreasData[2].UnlockedAtLevel, 3);
+}
+
+TEST_F(MDataTest, TheRecordIsWrittenOnPauseFocusLossAndQuitOnly) {
+    struct Case {
+        const char* name;
+        void (*event)(Engine&);
+        bool saves;
+    };
+    const std::vector<Case> cases = {
+        {"pause", [](Engine& e) { e.NotifyPause(true); }, true},
+        {"resume", [](Engine& e) { e.NotifyPause(false); }, false},
+        {"focus lost", [](Engine& e) { e.NotifyFocus(false); }, true},
+        {"focus gained", [](Engine& e) { e.NotifyFocus(true); }, false},
+        {"quit", [](Engine& e) { e.NotifyQuit(); }, true},
+    };
+    Start(false);
+    for (const auto& c : cases) {
+        mData->CCData.Money += 1.0;
+        const int flushes = store.FlushCount();
+        c.event(*engine);
+        EXPECT_EQ(store.FlushCount() > flushes, c.saves) << c.name;
+        EXPECT_EQ(StoredRecord() == JsonRecord::ToText(mData->CCData), c.saves) << c.name;
+    }
+}
+
+TEST_F(MDataTest, KeysAreWrittenAtOnceButFlushedWithTheNextSave) {
+    Start(false);
+    const int flushes = store.FlushCount();
+    mData->Keys.SetValue(5);
+    EXPECT_EQ(store.GetInt("Keys", -1), 5);
+    EXPECT_EQ(store.FlushCount(), flushes);
+    engine->NotifyPause(true);
+    EXPECT_EQ(store.FlushCount(), flushes + 1);
+}
+
+TEST_F(MDataTest, TheRecordIsSavedEveryThirtySecondsOfPlay) {
+    Start(false);
+    mData->CCData.Money = 4321.0;
+    Seconds(MData::AutosaveSeconds - 1.0);
+    EXPECT_EQ(StoredRecord(), NewRecordText);
+    const int flushes = store.FlushCount();
+    Seconds(1.5);
+    EXPECT_NE(StoredRecord().find("\"Money\":4321"), std::string::npos) << StoredRecord();
+    EXPECT_EQ(store.FlushCount(), flushes + 1);
+}
+
+TEST_F(MDataTest, AQuitSignalLeavesThroughTheQuitPathAndSavesTheRecord) {
+    Start(false);
+    mData->CCData.Money = 777.0;
+    const int flushes = store.FlushCount();
+    std::raise(SIGTERM);
+    engine->Run({.Frames = 10});
+    EXPECT_TRUE(engine->QuitRequested());
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_NE(StoredRecord().find("\"Money\":777"), std::string::npos) << StoredRecord();
+}
+
+TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplacesIt) {
+    const std::vector<std::string> texts = {
+        "",                                      // empty
+        R"({"ContinentId":0,"Level":)",          // cut off mid-write
+        R"({"ContinentId":0,"Money":"plenty"})", // a member of the wrong kind
+        "[1,2,3]",                               // not a record at all
+    };
+    for (const std::string& text : texts) {
+        const auto folder = TempFolder();
+        MData::SetDataFolder(folder);
+        store.DeleteAll();
+        store.SetString("CD[0]", text);
+        LogCapture capture;
+        Restart(false);
+
+        std::vector<std::filesystem::path> kept;
+        if (std::filesystem::exists(folder / "broken")) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder / "broken")) {
+                kept.push_back(entry.path());
+            }
+        }
+        ASSERT_EQ(kept.size(), 1u) << text;
+        const std::string name = kept[0].filename().string();
+        EXPECT_EQ(name.rfind("CD[0]-", 0), 0u) << name;
+        EXPECT_EQ(kept[0].extension(), ".json");
+        std::ifstream in(kept[0], std::ios::binary);
+        std::stringstream copy;
+        copy << in.rdbuf();
+        EXPECT_EQ(copy.str(), text);
+        EXPECT_TRUE(capture.Contains(kept[0].string())) << text;
+        EXPECT_TRUE(capture.Contains("couldn't get correct data for serializable from key \"CD[0]\""))
+            << text;
+        EXPECT_EQ(StoredRecord(), NewRecordText) << text;
+    }
+}
+
+TEST_F(MDataTest, WithoutADataFolderTheUnreadableRecordStaysInTheStore) {
+    store.SetString("CD[0]", "{broken");
+    Start(false);
+    std::string keptKey;
+    for (const auto& line : log.Lines()) {
+        auto at = line.Text.find("under the key ");
+        if (at != std::string::npos) {
+            keptKey = line.Text.substr(at + 14, line.Text.find(';', at) - at - 14);
+        }
+    }
+    ASSERT_EQ(keptKey.rfind("broken/CD[0]-", 0), 0u) << keptKey;
+    EXPECT_EQ(store.GetString(keptKey, ""), "{broken");
+    EXPECT_EQ(StoredRecord(), NewRecordText);
+}
+
+TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::string warning;
+        void (*check)(const ContinentSaveData&);
+    };
+    const std::vector<Case> cases = {
+        {"fewer cities", R"({"Money":10,"CitiesData":[{"Grade":2,"ConnectedCities":[1]}]})",
+         "CitiesData holds 1 records but the continent has 2",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.CitiesData.size(), 2u);
+             EXPECT_EQ(cc.CitiesData[0].Grade, 2);
+             EXPECT_EQ(cc.CitiesData[1].Grade, 0);
+             EXPECT_EQ(cc.Money, 10.0);
+         }},
+        {"more areas",
+         R"({"AreasData":[{"Unlocked":true,"UnlockedAtLevel":1},{"Unlocked":true},{"Unlocked":true}]})",
+         "AreasData holds 3 records but the continent has 1",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.AreasData.size(), 1u);
+             EXPECT_TRUE(cc.AreasData[0].Unlocked);
+         }},
+        {"no countries at all", R"({"Level":2})", "CountriesData holds 0 records but the continent has 1",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CountriesData.size(), 1u);
+             EXPECT_EQ(cc.Level, 2);
+         }},
+        {"connection to a city that is gone",
+         R"({"CitiesData":[{"Grade":1,"ConnectedCities":[1,5]},{"Grade":1,"ConnectedCities":[0]}]})",
+         "CitiesData[0] held 1 connections to itself or to cities that do not exist",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1});
+         }},
+        {"money not a number", R"({"Money":"NaN","CurrentLevelProgress":5})", "Money is nan",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.Money, 0.0);
+             EXPECT_EQ(cc.CurrentLevelProgress, 5.0);
+         }},
+        {"money infinite", R"({"Money":"Infinity"})", "Money is inf",
+         [](const ContinentSaveData& cc) { EXPECT_EQ(cc.Money, 0.0); }},
+        {"progress infinite", R"({"Money":3,"CurrentLevelProgress":"-Infinity"})",
+         "CurrentLevelProgress is -inf",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CurrentLevelProgress, 0.0);
+             EXPECT_EQ(cc.Money, 3.0);
+         }},
+    };
+    for (const auto& c : cases) {
+        store.DeleteAll();
+        store.SetString("CD[0]", c.stored);
+        LogCapture capture;
+        Restart(false);
+        EXPECT_TRUE(capture.Contains(c.warning)) << c.name;
+        EXPECT_GE(capture.Count(LogLevel::Warning), 1) << c.name;
+        c.check(mData->CCData);
+        // Repairs are made in memory; the stored text waits for the next save like any change.
+        EXPECT_EQ(StoredRecord(), c.stored) << c.name;
+    }
+}
+
+} // namespace
+} // namespace wf::test

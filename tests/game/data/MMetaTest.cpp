@@ -1,0 +1,350 @@
+// The economy on the two-city continent: the price and payout formulas with their single-precision
+// steps, the per-frame mirrors and level-ups, keys, the reset offer and the continent reset.
+#include "DataFixture.h"
+#include "framework/modules/JsonRecord.h"
+#include "game/map/components/CRoad.h"
+#include "platform/async/Awaiters.h"
+
+#include <functional>
+
+namespace wf::test {
+namespace {
+
+class MMetaTest : public DataFixture {
+protected:
+    CCity& A() { return *map.Cities[0]; }
+    CCity& B() { return *map.Cities[1]; }
+    void Place(CCity& city, float x, float y) { city.GetTransform().SetPosition({x, y, 0.0f}); }
+};
+
+TEST_F(MMetaTest, PricesAndPayoutsFollowTheFormulas) {
+    struct Case {
+        const char* name;
+        std::function<void(ConfigSet&)> setUp; // before the managers start
+        std::function<double(MMeta&, CCity&, CCity&)> formula;
+        double expected;
+    };
+    const std::vector<Case> cases = {
+        {"road 3 apart in tier 1",
+         {},
+         [](MMeta& m, CCity& a, CCity& b) {
+             a.GetTransform().SetPosition({0, 0, 0});
+             b.GetTransform().SetPosition({3, 0, 0});
+             return m.CalculateRoadCost(a, b);
+         },
+         300.0},
+        {"road between tiers 1 and 3 uses tier 3",
+         {},
+         [](MMeta& m, CCity& a, CCity& b) {
+             a.GetTransform().SetPosition({0, 0, 0});
+             b.GetTransform().SetPosition({3, 0, 0});
+             a.ParentArea->UnlockedAtLevel = 3;
+             return m.CalculateRoadCost(b, a);
+         },
+         1200.0},
+        {"road length times price in single precision",
+         {},
+         [](MMeta& m, CCity& a, CCity& b) {
+             a.GetTransform().SetPosition({0, 0, 0});
+             b.GetTransform().SetPosition({1, 1, 0});
+             return m.CalculateRoadCost(a, b);
+         },
+         141.42135620117188},
+        {"road length counts all three coordinates",
+         {},
+         [](MMeta& m, CCity& a, CCity& b) {
+             a.GetTransform().SetPosition({0, 0, 0});
+             b.GetTransform().SetPosition({0, 3, 4});
+             return m.CalculateRoadCost(a, b);
+         },
+         500.0},
+        {"trip money",
+         {},
+         [](MMeta& m, CCity& a, CCity& b) {
+             a.GetTransform().SetPosition({0, 0, 0});
+             b.GetTransform().SetPosition({3, 0, 0});
+             return m.CalculateTripMoney(a, b);
+         },
+         85.0},
+        {"city upgrade, grade 1 in tier 1",
+         {},
+         [](MMeta& m, CCity& a, CCity&) {
+             a.Grade.SetValue(1);
+             return m.CalculateCityUpgradeCost(a);
+         },
+         700.0},
+        {"city upgrade, grade 2 in tier 3, wherever the city is",
+         {},
+         [](MMeta& m, CCity& a, CCity&) {
+             a.Grade.SetValue(2);
+             a.ParentArea->UnlockedAtLevel = 3;
+             a.GetTransform().SetPosition({40, -7, 0});
+             return m.CalculateCityUpgradeCost(a);
+         },
+         4200.0},
+        {"area unlock 0", {}, [](MMeta& m, CCity&, CCity&) { return m.CalculateAreaUnlockCost(0); }, 1000.0},
+        {"area unlock 1", {}, [](MMeta& m, CCity&, CCity&) { return m.CalculateAreaUnlockCost(1); }, 1000.0},
+        {"first paid area",
+         {},
+         [](MMeta& m, CCity&, CCity&) { return m.CalculateAreaUnlockCost(2); },
+         2000.0},
+        {"third paid area",
+         {},
+         [](MMeta& m, CCity&, CCity&) { return m.CalculateAreaUnlockCost(4); },
+         8000.0},
+        {"level 0 needs", {}, [](MMeta& m, CCity&, CCity&) { return m.CalculateExpToLevel(1); }, 750.0},
+        {"level 1 needs", {}, [](MMeta& m, CCity&, CCity&) { return m.CalculateExpToLevel(2); }, 1750.0},
+        {"level 2 needs", {}, [](MMeta& m, CCity&, CCity&) { return m.CalculateExpToLevel(3); }, 3750.0},
+        {"stat upgrade at level 0",
+         {},
+         [](MMeta& m, CCity&, CCity&) { return m.CalculateUpgradeButtonCost(1); },
+         100.0},
+        {"stat upgrade at level 2",
+         {},
+         [](MMeta& m, CCity&, CCity&) { return m.CalculateUpgradeButtonCost(3); },
+         400.0},
+        // CostExponent 2.5: prices grow by 2 (ties to even), levels by round(2.775) = 3.
+        {"exponent 2.5, area unlock", [](ConfigSet& c) { c.Core->CostExponent = 2.5f; },
+         [](MMeta& m, CCity&, CCity&) { return m.CalculateAreaUnlockCost(3); }, 4000.0},
+        {"exponent 2.5, level 1 needs", [](ConfigSet& c) { c.Core->CostExponent = 2.5f; },
+         [](MMeta& m, CCity&, CCity&) { return m.CalculateExpToLevel(2); }, 2750.0},
+        {"car speed at speed level 4",
+         {},
+         [](MMeta& m, CCity&, CCity&) {
+             Managers::Resolve<MData>()->CCData.SpeedUpgradeLevel = 4;
+             return double(m.GetCarVelocity());
+         },
+         0.6000000238418579},
+    };
+    for (const auto& c : cases) {
+        config.Core->CostExponent = 1.5f;
+        if (c.setUp) {
+            c.setUp(config);
+        }
+        Restart();
+        EXPECT_EQ(c.formula(*mMeta, A(), B()), c.expected) << c.name;
+    }
+}
+
+TEST_F(MMetaTest, CarDelaysAreDrawnFromTheWholeRangeAndNoFurther) {
+    Start();
+    float least = 10.0f;
+    float most = 0.0f;
+    for (int i = 0; i < 5000; ++i) {
+        float d = mMeta->GetCarSendDelay();
+        least = std::min(least, d);
+        most = std::max(most, d);
+    }
+    EXPECT_GE(least, 1.0f);
+    EXPECT_LE(most, 3.0f);
+    EXPECT_LT(least, 1.1f);
+    EXPECT_GT(most, 2.9f);
+}
+
+TEST_F(MMetaTest, IncomeAndExperienceAreScaledByTheirOwnUpgrades) {
+    Start();
+    ContinentSaveData& cc = mData->CCData;
+    cc.IncomeUpgradeLevel = 4;
+    cc.ExpUpgradeLevel = 3;
+    const double money = cc.Money;
+    EXPECT_EQ(mMeta->AddIncomeWithExp(85.0), 102.00000405311584);
+    EXPECT_EQ(cc.Money, money + 102.00000405311584);
+    EXPECT_EQ(cc.CurrentLevelProgress, 85.0 * 1.149999976158142);
+    EXPECT_EQ(mMeta->AddExp(100.0), 114.99999761581421);
+
+    mMeta->AddIncomeRaw(10.0);
+    mMeta->AddExpRaw(1.0);
+    EXPECT_EQ(cc.Money, money + 102.00000405311584 + 10.0);
+    EXPECT_EQ(cc.CurrentLevelProgress, 85.0 * 1.149999976158142 + 114.99999761581421 + 1.0);
+}
+
+TEST_F(MMetaTest, MirrorsFollowTheRecordOnlyPastTheirThreshold) {
+    Start();
+    ContinentSaveData& cc = mData->CCData;
+    EXPECT_EQ(mMeta->CCMoneyRx.Value(), 500.0);
+    cc.Money += 0.05;
+    Frames(1);
+    EXPECT_EQ(mMeta->CCMoneyRx.Value(), 500.0);
+    EXPECT_EQ(cc.Money, 500.05);
+    cc.Money += 0.06;
+    Frames(1);
+    EXPECT_EQ(mMeta->CCMoneyRx.Value(), 500.11);
+    cc.CurrentLevelProgress = 0.1;
+    Frames(1);
+    EXPECT_EQ(mMeta->CCCurrentLevelProgressRx.Value(), 0.0);
+}
+
+TEST_F(MMetaTest, ExperienceBeyondTheRequirementGainsOneLevelAndIsDropped) {
+    struct Case {
+        double exp;
+        int level;
+        double progress;
+    };
+    const std::vector<Case> cases = {
+        {800.0, 1, 0.0},   // requirement 750: the surplus 50 is dropped
+        {750.0, 0, 750.0}, // exactly the requirement does not complete the level
+        {5000.0, 1, 0.0},  // one level per change of the mirror, however much
+        {10.0, 0, 10.0},
+    };
+    for (const auto& c : cases) {
+        store.DeleteAll();
+        Restart();
+        mMeta->AddExpRaw(c.exp);
+        Frames(3);
+        EXPECT_EQ(mData->CCData.Level, c.level) << c.exp;
+        EXPECT_EQ(mData->CCData.CurrentLevelProgress, c.progress) << c.exp;
+        EXPECT_EQ(mMeta->CCLevelRx.Value(), c.level) << c.exp;
+        EXPECT_EQ(mMeta->CCPointsToCompleteLevel, c.level == 0 ? 750.0 : 1750.0) << c.exp;
+    }
+}
+
+TEST_F(MMetaTest, ALevelChangeSavesTheRecordButItsFirstValueDoesNot) {
+    store.SetString("CD[0]",
+                    R"({"Level":2,"Money":50,"CitiesData":[{},{}],"AreasData":[{}],"CountriesData":[{}]})");
+    Start();
+    const int flushes = store.FlushCount();
+    Frames(5);
+    EXPECT_EQ(store.FlushCount(), flushes); // loading level 2 is no change
+    mMeta->AddExpRaw(4000.0);               // level 2 needs 3750
+    Frames(3);
+    EXPECT_EQ(mData->CCData.Level, 3);
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_NE(StoredRecord().find("\"Level\":3"), std::string::npos) << StoredRecord();
+}
+
+TEST_F(MMetaTest, KeysLandAfterTheTopPanelsFlightOrAtOnceWithoutIt) {
+    Start();
+    mMeta->AddKeys(2, {1.0f, 2.0f});
+    EXPECT_EQ(mData->Keys.Value(), 2);
+
+    // The panel resolves to nothing right now: also at once.
+    mMeta->Hooks.AnimateKeyAcquisition = [](glm::vec2) { return std::optional<AsyncTask<>>(); };
+    mMeta->AddKeys(1, {0.0f, 0.0f});
+    EXPECT_EQ(mData->Keys.Value(), 3);
+
+    glm::vec2 from{0.0f};
+    mMeta->Hooks.AnimateKeyAcquisition = [&from](glm::vec2 position) -> std::optional<AsyncTask<>> {
+        from = position;
+        return [](int frames) -> AsyncTask<> {
+            for (int i = 0; i < frames; ++i) {
+                co_await NextFrame();
+            }
+        }(10);
+    };
+    mMeta->AddKeys(4, {3.0f, -1.0f});
+    EXPECT_EQ(from, glm::vec2(3.0f, -1.0f));
+    Frames(5);
+    EXPECT_EQ(mData->Keys.Value(), 3);
+    Frames(10);
+    EXPECT_EQ(mData->Keys.Value(), 7);
+    EXPECT_EQ(store.GetInt("Keys", -1), 7);
+}
+
+TEST_F(MMetaTest, TheResetIsOfferedFiveSecondsAfterEveryCityIsConnectedAndOnlyOnce) {
+    Start();
+    int shown = 0;
+    mMeta->Hooks.ShowReadyToResetPopup = [&shown] { ++shown; };
+    mMeta->ConnectedCitiesCount.SetValue(1);
+    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
+    mMeta->ConnectedCitiesCount.SetValue(2);
+    EXPECT_TRUE(mMeta->ContinentResetAvailable.Value());
+    Seconds(MMeta::ReadyToResetPopupDelay - 0.5);
+    EXPECT_EQ(shown, 0);
+    Seconds(1.0);
+    EXPECT_EQ(shown, 1);
+
+    mMeta->ResetContinent();
+    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
+    mMeta->ConnectedCitiesCount.SetValue(0);
+    mMeta->ConnectedCitiesCount.SetValue(2);
+    Seconds(MMeta::ReadyToResetPopupDelay + 1.0);
+    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
+    store.SetString("CD[0]",
+                    R"({"ContinentId":0,"Level":4,"Money":99999,"CurrentLevelProgress":12,)"
+                    R"("SpeedUpgradeLevel":3,"IncomeUpgradeLevel":2,"ExpUpgradeLevel":1,)"
+                    R"("CanUnlockNewAreasCount":{"value":0},"UnlockedAreasCount":1,"LastUnlockedArea":0,)"
+                    R"("CitiesData":[{"Grade":3,"ConnectedCities":[1]},{"Grade":2,"ConnectedCities":[0]}],)"
+                    R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":1,"AllCitiesConnected":true}],)"
+                    R"("CountriesData":[{"Unlocked":true,"UnlockedAreasCount":1}]})");
+    store.SetInt("Keys", 6);
+    Start();
+    mMeta->ConnectedCitiesCount.SetValue(2);
+
+    // The live map: one road each way, cars on the road, an area state and a grade animation running.
+    std::vector<CRoad*> deleted;
+    std::vector<SoaEntity> deletedCars;
+    mMeta->Hooks.DeleteCarEntity = [&](SoaEntity car) { deletedCars.push_back(car); };
+    for (CCity* city : map.Cities) {
+        city->Grade.SetValue(2);
+        city->AvailableCarsCount = 1;
+        city->CarsInTransitionCount = 1;
+        city->AssignedCarsEntities = {SoaEntity::Make(city->UniqueID, 1)};
+        city->UpgradeAnimationDisposable.Add(Subscription([] {}));
+        auto& road = Make("Road").AddBehaviour<CRoad>();
+        // A road leaves its city's list when it is deleted, as the road pool does.
+        road.LifetimeDisposables.Add(road.Delete.Subscribe([&deleted, &road, city] {
+            deleted.push_back(&road);
+            city->ConnectedRoads.Remove(&road);
+        }));
+        city->ConnectedRoads.Add(&road);
+    }
+    bool areaStateCleared = false;
+    map.Areas[0]->StateDisposable.Add([&areaStateCleared] { areaStateCleared = true; });
+    int countryUpdates = 0;
+    Subscription countryWatch =
+        map.Countries[0]->UpdateState.Subscribe([&countryUpdates] { ++countryUpdates; });
+    int openingsHeard = 0;
+    Subscription openingsWatch = mData->CCData.CanUnlockNewAreasCount.SubscribeToChanges(
+        [&openingsHeard](const int&) { ++openingsHeard; });
+    mData->CCData.CanUnlockNewAreasCount.SetValue(2);
+
+    const int flushes = store.FlushCount();
+    mMeta->ResetContinent();
+
+    const ContinentSaveData& cc = mData->CCData;
+    EXPECT_EQ(cc.Level, 0);
+    EXPECT_EQ(cc.Money, 500.0);
+    EXPECT_EQ(cc.CurrentLevelProgress, 0.0);
+    EXPECT_EQ(cc.SpeedUpgradeLevel + cc.IncomeUpgradeLevel + cc.ExpUpgradeLevel, 0);
+    EXPECT_EQ(cc.UnlockedAreasCount, 0);
+    EXPECT_EQ(cc.LastUnlockedArea, 0);
+    EXPECT_EQ(mData->Keys.Value(), 0);
+    ASSERT_EQ(cc.CitiesData.size(), 2u);
+    EXPECT_EQ(cc.CitiesData[0].Grade, 0);
+    EXPECT_TRUE(cc.CitiesData[0].ConnectedCities.empty());
+    ASSERT_EQ(cc.AreasData.size(), 1u);
+    EXPECT_FALSE(cc.AreasData[0].Unlocked);
+    ASSERT_EQ(cc.CountriesData.size(), 1u);
+    EXPECT_FALSE(cc.CountriesData[0].Unlocked);
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_NE(StoredRecord().find(R"("Level":0,"Money":500,)"), std::string::npos) << StoredRecord();
+
+    for (CCity* city : map.Cities) {
+        EXPECT_EQ(city->Grade.Value(), 0);
+        EXPECT_TRUE(city->ConnectedRoads.Empty());
+        EXPECT_TRUE(city->AssignedCarsEntities.empty());
+        EXPECT_EQ(city->AvailableCarsCount + city->CarsInTransitionCount, 0);
+        EXPECT_TRUE(city->UpgradeAnimationDisposable.Empty());
+    }
+    EXPECT_EQ(deleted.size(), 2u);
+    EXPECT_EQ(deletedCars.size(), 2u);
+    EXPECT_TRUE(areaStateCleared); // the area was switched off and on
+    EXPECT_TRUE(map.Areas[0]->Object().ActiveSelf());
+    EXPECT_EQ(countryUpdates, 1);
+    // Set to 0 and sent again, so every area re-evaluates.
+    EXPECT_EQ(cc.CanUnlockNewAreasCount.Value(), 0);
+    EXPECT_EQ(openingsHeard, 3);
+    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
+    EXPECT_EQ(mMeta->ConnectedCitiesCount.Value(), 2);
+
+    // The openings are zeroed after the reset's own save; the level falling to 0 saves again.
+    Frames(1);
+    EXPECT_EQ(StoredRecord(), JsonRecord::ToText(cc));
+}
+
+} // namespace
+} // namespace wf::test
