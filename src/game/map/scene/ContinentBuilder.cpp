@@ -122,7 +122,7 @@ ContinentBuild ContinentBuilder::BuildUnder(const MapDefinition& map, SceneObjec
     sea.Size = map.Bounds.Max - map.Bounds.Min + glm::vec2(2.0f * _style.SeaMargin);
     sea.Color = map.SeaColor;
 
-    WarnAboutMissingDecorationArt(map);
+    _missingRegions.clear();
 
     build.Countries.resize(map.Countries.size());
     build.Areas.resize(map.Areas.size());
@@ -155,6 +155,10 @@ ContinentBuild ContinentBuilder::BuildUnder(const MapDefinition& map, SceneObjec
     }
     build.TutorialCities = {build.Cities[map.TutorialCities[0]], build.Cities[map.TutorialCities[1]]};
 
+    for (const auto& [name, uses] : _missingRegions) {
+        Log::Warning(fmt::format(
+            "[ContinentBuilder]: the atlas has no sprite \"{}\"; {} map item(s) use a stand-in", name, uses));
+    }
     root.SetActive(true);
     return build;
 }
@@ -355,8 +359,11 @@ CCity& ContinentBuilder::BuildCity(const CityDefinition& def, SceneObject& paren
     // A city without roads looks like grade 1.
     SceneObject& building = Child(object, "Building", glm::vec3(0.0f, 0.0f, MapDepth::Building));
     auto& buildingSprite = building.AddBehaviour<SpriteRenderer>();
-    ApplyRegion(buildingSprite, BuildingSpriteName(int(def.SetColor), def.SpriteSetNum, 1),
-                _style.BuildingSize);
+    // A style the atlas lacks falls back to the family's first, so the city still shows its colour.
+    if (!ApplyRegion(buildingSprite, BuildingSpriteName(int(def.SetColor), def.SpriteSetNum, 1),
+                     _style.BuildingSize)) {
+        ApplyRegion(buildingSprite, BuildingSpriteName(int(def.SetColor), 0, 1), _style.BuildingSize);
+    }
     city.BuildingTransform = &building.GetTransform();
     city.BuildingRenderer = &buildingSprite;
     return city;
@@ -379,26 +386,6 @@ const ObjectTemplate& ContinentBuilder::RegisterRoadTemplate() const {
                                       [copy](SceneObject& root) { copy.BuildRoad(root); });
 }
 
-void ContinentBuilder::WarnAboutMissingDecorationArt(const MapDefinition& map) const {
-    if (!_art.Atlas) {
-        return; // no art at all is a choice (headless), not a surprise
-    }
-    std::array<bool, DecorKindCount> used{};
-    for (const AreaDefinition& area : map.Areas) {
-        for (const DecorationDefinition& d : area.Decorations) {
-            used[std::size_t(d.Kind)] = true;
-        }
-    }
-    for (int kind = 0; kind < DecorKindCount; ++kind) {
-        const std::string name = DecorationRegionName(DecorKind(kind));
-        if (used[std::size_t(kind)] && !Region(name)) {
-            Log::Warning(fmt::format("[ContinentBuilder]: the atlas has no sprite \"{}\"; "
-                                     "those decorations are drawn as plain discs",
-                                     name));
-        }
-    }
-}
-
 const AtlasRegion* ContinentBuilder::Region(std::string_view name) const {
     return _art.Atlas ? _art.Atlas->Find(name) : nullptr;
 }
@@ -406,6 +393,9 @@ const AtlasRegion* ContinentBuilder::Region(std::string_view name) const {
 bool ContinentBuilder::ApplyRegion(SpriteRenderer& sprite, std::string_view name, float width) const {
     const AtlasRegion* region = Region(name);
     if (!region) {
+        if (_art.Atlas) {
+            ++_missingRegions[std::string(name)]; // no art at all is a choice (headless), not a surprise
+        }
         sprite.Size = glm::vec2(width);
         return false;
     }

@@ -28,6 +28,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,14 +145,16 @@ private:
     // label, when given, receives the price text placed right of the icon.
     SceneObject& BuildLook(SceneObject& parent, std::string name, std::string_view icon, const Color& plate,
                            glm::vec2 size, TextRenderer** label) const;
-    void WarnAboutMissingDecorationArt(const MapDefinition& map) const;
 
     const AtlasRegion* Region(std::string_view name) const;
-    // Shows the named region on sprite at `width` world units wide (a plain rectangle without it).
+    // Shows the named region on sprite at `width` world units wide; without it a plain rectangle,
+    // and the name is noted for the build's warning.
     bool ApplyRegion(SpriteRenderer& sprite, std::string_view name, float width) const;
 
     ContinentArt _art;
     ContinentStyle _style;
+    // Region names the atlas lacked during the build in progress, with how often each was asked for.
+    mutable std::map<std::string, int> _missingRegions;
 };
 
 } // namespace wf

@@ -459,9 +459,10 @@ TEST_F(ContinentBuilderTest, WithTheAtlasSpritesShowTheirRegionsAndMissingArtIsR
     ContinentArt art;
     art.Atlas = &atlas;
     art.AtlasTexture = 7;
+    MapDefinition map = LoadMap("tests/fixtures/map/two_cities.json");
+    map.Cities[0].SpriteSetNum = 40; // a style no atlas draws
     LogCapture log;
-    const ContinentBuild build =
-        ContinentBuilder(art).Build(LoadMap("tests/fixtures/map/two_cities.json"), Active());
+    const ContinentBuild build = ContinentBuilder(art).Build(map, Active());
 
     // City 1 is Pink (2), style 1: its grade-1 building.
     const AtlasRegion* building = atlas.Find(BuildingSpriteName(2, 1, 1));
@@ -472,15 +473,16 @@ TEST_F(ContinentBuilderTest, WithTheAtlasSpritesShowTheirRegionsAndMissingArtIsR
     EXPECT_EQ(build.Cities[0]->WhiteCircleSR->Uv, SpriteRenderer::RegionUv(*atlas.Find("white_circle")));
     EXPECT_FLOAT_EQ(build.Cities[0]->WhiteCircleSR->Size.x, 1.0f) << "the circle's transform sets its size";
 
+    // City 0 (Blue) asked for a missing style: it shows the family's first one, and the gap is reported.
+    EXPECT_EQ(build.Cities[0]->BuildingRenderer->Uv,
+              SpriteRenderer::RegionUv(*atlas.Find(BuildingSpriteName(0, 0, 1))));
+    EXPECT_TRUE(
+        log.Contains("[ContinentBuilder]: the atlas has no sprite \"building_c0_s40_g1\"; 1 map item(s)"));
+
     const std::string decor = ContinentBuilder::DecorationRegionName(DecorKind::Tree);
     EXPECT_EQ(decor, "decor_tree");
-    if (atlas.Find(decor)) {
-        EXPECT_EQ(log.Count(LogLevel::Warning), 0);
-    } else {
-        EXPECT_TRUE(log.Contains("[ContinentBuilder]: the atlas has no sprite \"decor_tree\""))
-            << "reported once";
-        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
-    }
+    const int decorWarnings = atlas.Find(decor) ? 0 : 1;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1 + decorWarnings) << "one line per missing sprite, not per use";
 }
 
 } // namespace
