@@ -75,14 +75,17 @@ void SceneRuntime::EndBatch() {
         return;
     }
     // Objects were queued parent first, so parents wake before their children, as in a load.
-    for (size_t i = 0; i < _batch.size(); ++i) {
-        if (SceneObject* o = _batch[i].Get()) {
+    // The list is taken out first: a hook that builds a template starts a batch of its own,
+    // which must wake only its own objects, not ours in the middle of our OnCreated calls.
+    std::vector<WeakRef<SceneObject>> batch;
+    batch.swap(_batch);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        if (SceneObject* o = batch[i].Get()) {
             for (size_t k = 0; k < o->Behaviours().size(); ++k) {
                 o->Behaviours()[k]->RefreshActivation();
             }
         }
     }
-    _batch.clear();
 }
 
 void SceneRuntime::AddToBatch(SceneObject& o) { _batch.emplace_back(&o); }
