@@ -29,7 +29,8 @@ void Scene::DestroyAllNow() {
     while (!_roots.empty()) {
         _roots.back()->DestroyNow();
     }
-    SceneRuntime::Instance().Compact();
+    // No compaction here: a load may run inside a hook pass that walks the behaviour list by
+    // index; the end-of-frame flush compacts it.
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
