@@ -1,0 +1,324 @@
+// The scene graph's lifecycle: hook order, switching objects off and on, deferred destruction,
+// scenes and templates built whole before anything wakes, and objects that survive a scene load.
+#include "EngineTestSupport.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneRuntime.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+
+namespace wf::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The journal outlives the engine: shutting the engine down still writes hooks into it.
+struct Journal {
+    std::vector<std::string> journal;
+};
+
+class SceneLifecycle : public Journal, public EngineTest {
+protected:
+    Recorder& Add(SceneObject& o, const std::string& name, bool frames = false) {
+        return o.AddBehaviour<Recorder>(journal, name, frames);
+    }
+    // The journal so far, which then starts empty.
+    std::vector<std::string> Take() {
+        auto out = journal;
+        journal.clear();
+        return out;
+    }
+};
+
+TEST_F(SceneLifecycle, HooksComeInOrderFromCreationToDestruction) {
+    SceneObject& obj = Create("o");
+    Add(obj, "r", true);
+    engine.RunFrames(2); // frame 1 has no physics step yet (1/60 s < 0.02 s)
+    SceneObject::Destroy(obj);
+    EXPECT_TRUE(WeakRef<SceneObject>(&obj)) << "destruction waits for the end of the frame";
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("r.Created", "r.Enabled", "r.Start", "r.Update", "r.LateUpdate",
+                                    "r.Update", "r.LateUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate",
+                                    "r.Disabled", "r.Destroyed"));
+    EXPECT_THAT(ActiveScene().RootObjects(), IsEmpty());
+}
+
+TEST_F(SceneLifecycle, BehaviourAddedDuringAnUpdateStartsNextFrame) {
+    SceneObject& host = Create("host");
+    Recorder& a = Add(host, "a");
+    Recorder* b = nullptr;
+    a.On["Update"] = [&](Recorder& self) {
+        if (!b) {
+            b = &Add(Create("late"), "b", true);
+            self.On.erase("Update");
+        }
+    };
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("a.Created", "a.Enabled", "a.Start", "b.Created", "b.Enabled"));
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("b.Start", "b.Update", "b.LateUpdate"));
+}
+
+TEST_F(SceneLifecycle, SwitchingAParentOffAndOnReachesEveryBehaviourBelow) {
+    SceneObject& parent = Create("p");
+    SceneObject& child = parent.CreateChild("c");
+    SceneObject& grandchild = child.CreateChild("g");
+    SceneObject& offChild = parent.CreateChild("off");
+    offChild.SetActive(false);
+    Add(parent, "p");
+    Add(child, "c");
+    Add(grandchild, "g");
+    Add(offChild, "off");
+    engine.RunFrames(1);
+    Take();
+
+    parent.SetActive(false);
+    EXPECT_FALSE(grandchild.ActiveInHierarchy());
+    EXPECT_TRUE(grandchild.ActiveSelf());
+    EXPECT_THAT(Take(), ElementsAre("p.Disabled", "c.Disabled", "g.Disabled"));
+    engine.RunFrames(2); // nothing runs while off
+    parent.SetActive(true);
+    EXPECT_THAT(Take(), ElementsAre("p.Enabled", "c.Enabled", "g.Enabled")) << "no second Created or Start";
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), IsEmpty());
+
+    offChild.SetActive(true); // first time active: created now, started next frame
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("off.Created", "off.Enabled", "off.Start"));
+}
+
+TEST_F(SceneLifecycle, DisabledBehaviourOnAnActiveObjectIsCreatedButNotEnabled) {
+    SceneObject& obj = Create("o");
+    Recorder& r = obj.AddBehaviour<Recorder>(journal, "r", true);
+    r.SetEnabled(false); // already created by now, so created only
+    Recorder* second = nullptr;
+    {
+        ActivationBatch batch; // one disabled before it wakes
+        second = &obj.AddBehaviour<Recorder>(journal, "s");
+        second->SetEnabled(false);
+    }
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("r.Created", "r.Enabled", "r.Disabled", "s.Created"));
+    EXPECT_TRUE(second->IsCreated());
+    EXPECT_FALSE(second->IsActiveAndEnabled());
+    second->SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("s.Enabled", "s.Start"));
+}
+
+TEST_F(SceneLifecycle, ObjectsBuiltOffStayAsleepUntilSwitchedOn) {
+    SceneObject& parent = Create("p");
+    parent.SetActive(false);
+    SceneObject& child = parent.CreateChild("c");
+    Add(parent, "p");
+    Add(child, "c");
+    engine.RunFrames(2);
+    EXPECT_THAT(Take(), IsEmpty());
+    parent.SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(),
+                ElementsAre("p.Created", "p.Enabled", "c.Created", "c.Enabled", "p.Start", "c.Start"));
+}
+
+TEST_F(SceneLifecycle, DestroyingAParentTakesItsChildrenAtTheEndOfTheFrame) {
+    SceneObject& parent = Create("p");
+    SceneObject& child = parent.CreateChild("c");
+    Recorder& p = Add(parent, "p", true);
+    Add(child, "c");
+    engine.RunFrames(1);
+    Take();
+    WeakRef<SceneObject> childRef(&child);
+    p.On["Update"] = [&](Recorder&) { SceneObject::Destroy(parent); };
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("p.Update", "p.LateUpdate", "p.Disabled", "c.Disabled", "c.Destroyed",
+                                    "p.Destroyed"));
+    EXPECT_FALSE(childRef);
+}
+
+TEST_F(SceneLifecycle, DestroyHooksMayDestroyMoreInTheSameFrame) {
+    SceneObject& a = Create("a");
+    SceneObject& b = Create("b");
+    Recorder& ra = Add(a, "a");
+    Add(b, "b");
+    ra.On["Destroyed"] = [&](Recorder&) { SceneObject::Destroy(b); };
+    engine.RunFrames(1);
+    Take();
+    SceneObject::Destroy(a);
+    SceneObject::Destroy(a); // twice is once
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("a.Disabled", "a.Destroyed", "b.Disabled", "b.Destroyed"));
+    EXPECT_THAT(ActiveScene().RootObjects(), IsEmpty());
+}
+
+TEST_F(SceneLifecycle, DestroyingOneBehaviourLeavesTheObjectAndTheOthers) {
+    SceneObject& obj = Create("o");
+    Recorder& first = Add(obj, "first");
+    Recorder& second = Add(obj, "second");
+    engine.RunFrames(1);
+    Take();
+    first.Destroy();
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("first.Disabled", "first.Destroyed"));
+    EXPECT_EQ(obj.GetBehaviour<Recorder>(), &second);
+    engine.RunFrames(1);
+    EXPECT_EQ(second.Updates, 3);
+}
+
+// Counts, when created, how many recorders the tree it belongs to holds.
+class TreeCounter : public Behaviour {
+public:
+    explicit TreeCounter(std::vector<size_t>& seen) : _seen(&seen) {}
+
+protected:
+    void OnCreated() override {
+        Transform* root = &GetTransform();
+        while (root->Parent()) {
+            root = root->Parent();
+        }
+        _seen->push_back(root->Object().GetBehavioursInChildren<TreeCounter>(true).size() +
+                         Object().GetScene().RootObjects().size() * 100);
+    }
+
+private:
+    std::vector<size_t>* _seen;
+};
+
+TEST_F(SceneLifecycle, SceneBuiltWholeBeforeAnyoneWakes) {
+    std::vector<size_t> seen;
+    engine.Scenes().RegisterBuilder("Town", [&](Scene& scene) {
+        SceneObject& a = scene.CreateObject("a");
+        a.AddBehaviour<TreeCounter>(seen);
+        scene.CreateObject("b").AddBehaviour<TreeCounter>(seen);
+        a.CreateChild("a1").AddBehaviour<TreeCounter>(seen);
+    });
+    engine.Scenes().LoadScene("Town");
+    // Every OnCreated saw both roots, and the first root with both of its counters.
+    EXPECT_THAT(seen, ElementsAre(202, 201, 202));
+}
+
+TEST_F(SceneLifecycle, TemplateInstanceBuiltWholeBeforeAnyoneWakes) {
+    std::vector<size_t> seen;
+    const ObjectTemplate& tmpl = TemplateRegistry::Register("Tower", [&](SceneObject& root) {
+        root.AddBehaviour<TreeCounter>(seen);
+        SceneObject& floor = root.CreateChild("floor");
+        floor.AddBehaviour<TreeCounter>(seen);
+        floor.CreateChild("roof").AddBehaviour<TreeCounter>(seen);
+    });
+    SceneObject& parent = Create("site");
+    SceneObject& tower = TemplateRegistry::Instantiate(tmpl, &parent.GetTransform());
+    EXPECT_EQ(tower.Template(), &tmpl);
+    EXPECT_EQ(tower.Name(), "Tower");
+    EXPECT_EQ(&tower.GetTransform().Parent()->Object(), &parent);
+    EXPECT_THAT(seen, ElementsAre(103, 103, 103));
+    TemplateRegistry::Clear();
+}
+
+TEST_F(SceneLifecycle, TemplateInstantiatedWhileASceneWakesKeepsEveryHookInOrder) {
+    // A manager that builds UI from a template inside its OnCreated, while the scene load's own
+    // objects are still waking: no behaviour may be enabled before its OnCreated has returned.
+    const ObjectTemplate& tmpl = TemplateRegistry::Register(
+        "Panel", [&](SceneObject& root) { root.AddBehaviour<Recorder>(journal, "panel"); });
+    engine.Scenes().RegisterBuilder("Main", [&](Scene& scene) {
+        Recorder& m = scene.CreateObject("manager").AddBehaviour<Recorder>(journal, "m");
+        m.On["Created"] = [&](Recorder&) {
+            TemplateRegistry::Instantiate(tmpl);
+            journal.push_back("m.Created.end");
+        };
+        scene.CreateObject("other").AddBehaviour<Recorder>(journal, "o");
+    });
+    engine.Scenes().LoadScene("Main");
+    auto j = Take();
+    auto at = [&](const std::string& s) { return std::find(j.begin(), j.end(), s) - j.begin(); };
+    EXPECT_LT(at("m.Created.end"), at("m.Enabled")) << ::testing::PrintToString(j);
+    EXPECT_LT(at("o.Created"), at("o.Enabled")) << ::testing::PrintToString(j);
+    EXPECT_LT(at("panel.Created"), at("panel.Enabled")) << ::testing::PrintToString(j);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "m.Enabled"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "o.Enabled"), 1);
+    TemplateRegistry::Clear();
+}
+
+TEST_F(SceneLifecycle, SurvivorsOutliveASceneLoadAndTheRestIsDestroyed) {
+    SceneObject& keeper = Create("keeper");
+    SceneObject& keeperChild = keeper.CreateChild("keeperChild");
+    Add(keeper, "keeper");
+    Add(keeperChild, "keeperChild");
+    keeperChild.SetDontDestroyOnLoad(); // marks its root
+    SceneObject& normal = Create("normal");
+    normal.CreateChild("normalChild");
+    Add(normal, "normal");
+    engine.Scenes().RegisterBuilder("Next", [&](Scene& s) { Add(s.CreateObject("fresh"), "fresh"); });
+    engine.RunFrames(1);
+    Take();
+
+    engine.Scenes().LoadScene("Next");
+    EXPECT_THAT(Take(), ElementsAre("normal.Disabled", "normal.Destroyed", "fresh.Created", "fresh.Enabled"));
+    EXPECT_EQ(engine.Scenes().ActiveScene().Name(), "Next");
+    EXPECT_EQ(&keeper.GetScene(), &engine.Scenes().PersistentScene());
+    EXPECT_EQ(&keeperChild.GetScene(), &engine.Scenes().PersistentScene());
+    EXPECT_EQ(engine.Scenes().AllRootObjects().size(), 2u);
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("fresh.Start"));
+    EXPECT_THROW(engine.Scenes().LoadScene("Nowhere"), std::invalid_argument);
+}
+
+TEST_F(SceneLifecycle, SceneLoadedFromAHookLetsEverySurvivorUpdateThatFrame) {
+    // Registration order: a scene object, then the loader and another survivor.
+    Add(Create("doomed"), "doomed");
+    SceneObject& loaderObj = Create("loader");
+    SceneObject& otherObj = Create("other");
+    Recorder& loader = Add(loaderObj, "loader");
+    Recorder& other = Add(otherObj, "other");
+    loaderObj.SetDontDestroyOnLoad();
+    otherObj.SetDontDestroyOnLoad();
+    engine.Scenes().RegisterBuilder("Next", [](Scene&) {});
+    engine.RunFrames(1);
+    loader.On["Update"] = [&](Recorder& self) {
+        self.On.erase("Update");
+        engine.Scenes().LoadScene("Next");
+    };
+    engine.RunFrames(2);
+    EXPECT_EQ(loader.Updates, 3);
+    EXPECT_EQ(other.Updates, 3) << "a survivor missed its update in the frame of the load";
+}
+
+TEST_F(SceneLifecycle, ApplicationNoticesReachEveryLivingBehaviour) {
+    SceneObject& obj = Create("o");
+    Add(obj, "r");
+    SceneObject& off = Create("off");
+    Add(off, "off");
+    engine.RunFrames(1);
+    off.SetActive(false); // switched off but created: still hears application notices
+    Take();
+    PlatformEvent pause;
+    pause.Type = PlatformEventType::Pause;
+    pause.Paused = true;
+    backend->Push(pause);
+    PlatformEvent blur;
+    blur.Type = PlatformEventType::Focus;
+    blur.Focused = false;
+    engine.InjectEvent(blur);
+    engine.RunFrames(1);
+    engine.RequestQuit();
+    engine.Run();
+    EXPECT_THAT(Take(), ElementsAre("r.Pause", "off.Pause", "r.Blur", "off.Blur", "r.Quit", "off.Quit"));
+    EXPECT_TRUE(engine.Paused());
+}
+
+class Thrower : public Behaviour {
+protected:
+    void OnUpdate() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(SceneLifecycle, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    Create("bad").AddBehaviour<Thrower>();
+    Recorder& good = Add(Create("good"), "good");
+    engine.RunFrames(3);
+    EXPECT_EQ(log.CountContaining("Unhandled error in a behaviour: boom"), 3);
+    EXPECT_EQ(good.Updates, 3);
+}
+
+} // namespace
+} // namespace wf::test
