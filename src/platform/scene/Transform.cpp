@@ -67,7 +67,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _parent = parent;
     if (parent) {
         SceneObject& p = parent->Object();
-        _object->_scene = p._scene;
+        // The whole subtree moves to the parent's scene (a survivor's or the loaded one).
+        _object->Walk(true, [&p](const SceneObject& o) {
+            const_cast<SceneObject&>(o)._scene = p._scene;
+            return true;
+        });
         p._ownedChildren.push_back(std::move(self));
         parent->_children.push_back(this);
     } else {
