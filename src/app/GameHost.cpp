@@ -1,10 +1,13 @@
 #include "app/GameHost.h"
 
+#include "app/RenderHost.h"
 #include "game/app/GameScenes.h"
+#include "game/data/MData.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/InputScript.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
@@ -74,6 +77,17 @@ int RunGame(const CommandLine& o) {
         return 1;
     }
 
+    std::unique_ptr<ScriptPlayer> player;
+    if (!o.Script.empty()) {
+        std::vector<ScriptedEvent> events;
+        std::string error;
+        if (!InputScript::Load(o.Script, events, error)) {
+            std::fprintf(stderr, "wayfare: %s\n", error.c_str());
+            return 1;
+        }
+        player = std::make_unique<ScriptPlayer>(std::move(events));
+    }
+
     SdlBackend* window = nullptr;
     std::unique_ptr<Backend> backend = MakeBackend(o, window);
     if (!backend) {
@@ -82,11 +96,26 @@ int RunGame(const CommandLine& o) {
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
 
     // The store outlives the engine: managers save into it while the scenes shut down.
+    MData::SetDataFolder(data.Path);
+    MData::SetAppVersion(WAYFARE_VERSION);
     SqliteKeyValueStore store(data.Path);
     PlayerStore::Set(&store);
     int exitCode = 0;
     {
         Engine engine(std::move(backend));
+        RenderHost render;
+        std::string renderError;
+        if (!render.Start(engine, renderError)) {
+            std::fprintf(stderr, "wayfare: cannot draw: %s\n", renderError.c_str());
+            return 1;
+        }
+        std::unique_ptr<ScriptRecorder> recorder;
+        if (!o.Record.empty()) {
+            recorder = std::make_unique<ScriptRecorder>(engine, o.Record);
+            if (!recorder->Ok()) {
+                return 1;
+            }
+        }
         GameScenes scenes(engine, content);
         if (!scenes.Ok()) {
             std::fprintf(stderr, "wayfare: %s\n", scenes.Error().c_str());
@@ -106,6 +135,12 @@ int RunGame(const CommandLine& o) {
                 if (window && !o.Screenshot.empty() && o.Frames >= 0 && frame + 1 == o.Frames) {
                     window->RequestScreenshot(o.Screenshot);
                     shot = true;
+                }
+                if (player) {
+                    player->InjectFor(engine, frame);
+                }
+                if (recorder) {
+                    recorder->SetFrame(frame);
                 }
                 engine.RunFrame();
                 ++frame;

@@ -22,6 +22,7 @@ bool RenderHost::Start(Engine& engine, std::string& error) {
     _renderer = std::make_unique<Renderer>(*_device);
     _art = std::make_unique<ArtLibrary>(*_device);
     _sceneRenderer = std::make_unique<SceneRenderer>(*_renderer);
+    _uiRenderer = std::make_unique<UiRenderer>(*_sceneRenderer);
     _engine = &engine;
     engine.SetDrawHook([this] { Draw(*_engine); });
     return true;

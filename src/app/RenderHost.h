@@ -8,6 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/components/ArtLibrary.h"
 #include "platform/render/components/SceneRenderer.h"
+#include "platform/ui/UiRenderer.h"
 
 #include <memory>
 #include <string>
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<ArtLibrary> _art;
     std::unique_ptr<SceneRenderer> _sceneRenderer;
+    std::unique_ptr<UiRenderer> _uiRenderer; // draws the canvases after the world
     OrthographicCamera _fallbackCamera;
     Engine* _engine = nullptr;
 };

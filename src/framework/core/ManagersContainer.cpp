@@ -26,6 +26,7 @@ void ManagersContainer::RegisterManager(std::type_index type, Manager<>* manager
         return;
     }
     _registeredManagers.emplace(type, manager);
+    wf::Log::Info("[ManagersContainer]: Registered manager " + TypeNameOf(type) + " -> " + manager->Object().Name());
     _newRegisteredManager.SetValue(manager);
 }
 

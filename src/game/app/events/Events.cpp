@@ -1,4 +1,4 @@
-#include "game/app/Events.h"
+#include "game/app/events/Events.h"
 
 namespace wf {
 

@@ -1,0 +1,66 @@
+#include "game/app/AppCore.h"
+
+#include "framework/core/Manager.h"
+#include "framework/core/Operations.h"
+#include "framework/ecs/Systems.h"
+#include "game/app/OnGameLaunchOperation.h"
+#include "game/app/PreloadOperation.h"
+#include "game/config/MConfig.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+
+namespace wf {
+
+ObservableValue<bool>& AppCore::AppInitialized() {
+    static ObservableValue<bool> initialized{false};
+    return initialized;
+}
+
+void AppCore::ResetForNewRun() { AppInitialized().SetSilently(false); }
+
+void AppCore::ApplyLogSwitches(const DevConfig& dev, bool developmentBuild) {
+    if (!developmentBuild && !dev.EnableDevPanel) {
+        wf::Log::SetEnabled(false);
+    }
+    if (dev.ForceDebugLogDisable) {
+        wf::Log::SetEnabled(false);
+    }
+    if (dev.ForceDebugLogEnable) {
+        wf::Log::SetEnabled(true);
+    }
+}
+
+void AppCore::OnStart() {
+    Engine::RegisterRunReset(&AppCore::ResetForNewRun);
+    StartSequence().Forget();
+}
+
+AsyncTask<> AppCore::StartSequence() {
+    Time::SetTargetFrameRate(60);
+    Time::SetRunInBackground(false);
+    Log("Start sequence: preloading");
+    co_await Operations::Run<PreloadOperation>();
+    co_await Managers::AllManagersRegistration();
+    Log("Start sequence: every catalogued manager registered");
+    co_await Systems::AllSystemsInitialization();
+    AppInitialized().SetValue(true);
+    Log("AppInitialized");
+
+    MConfig* config = co_await Managers::ResolveAsync<MConfig>();
+    if (config) {
+        const DevConfig& dev = config->Dev();
+        if (dev.EnableDevPanel) {
+            LogWarning("The developer panel was asked for, but this build has none yet");
+        }
+        ApplyLogSwitches(dev, wf::Log::IsDevelopmentBuild());
+    } else {
+        // Without configuration nothing of the developer switches applies; the log stays as it is
+        // so the failure that kept MConfig away can be read.
+        LogError("No configuration: the developer switches are not applied");
+    }
+    Log("Start sequence: launching the game");
+    Operations::Run<OnGameLaunchOperation>().Forget();
+}
+
+} // namespace wf

@@ -1,0 +1,215 @@
+#include "game/app/GameScenes.h"
+
+#include "framework/core/DontDestroyOnSceneLoad.h"
+#include "framework/core/Operations.h"
+#include "game/app/AppCore.h"
+#include "game/app/AppLoader.h"
+#include "game/app/LaunchContinentGameplayOperation.h"
+#include "game/app/OnGameLaunchOperation.h"
+#include "game/app/PreloadOperation.h"
+#include "game/app/ShowRateUsOperation.h"
+#include "framework/core/Triggerable.h"
+#include "game/app/pools/MPool.h"
+#include "game/camera/MCamera.h"
+#include "game/config/ConfigAssets.h"
+#include "game/config/ConfigLoader.h"
+#include "game/config/MConfig.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "game/map/data/MapLoader.h"
+#include "game/map/scene/ContinentBuilder.h"
+#include "game/ui/UIWGameplay.h"
+#include "framework/ui/UIManager.h"
+#include "game/services/AdMediationController.h"
+#include "platform/art/ArtAtlas.h"
+#include "platform/core/Log.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/InputCatcher.h"
+#include "platform/input/PhysicsRaycaster.h"
+#include "platform/loop/Engine.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/render/components/ArtLibrary.h"
+#include "platform/render/components/CameraBehaviour.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/GraphicRaycaster.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace wf {
+
+namespace {
+
+// The map of the first continent; more continents would sit beside it.
+constexpr const char* kContinentFile = "map/continent_0.json";
+// The camera's zoom range in world units of half the view height (the launch zooms to 7).
+constexpr float kMinCameraSize = 3.0f;
+constexpr float kMaxCameraSize = 16.0f;
+constexpr float kStartCameraSize = 10.0f;
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        out += (out.empty() ? "" : "\n") + l;
+    }
+    return out;
+}
+
+} // namespace
+
+GameScenes::GameScenes(Engine& engine, const std::filesystem::path& contentDir) : _engine(engine) {
+    LoadContent(contentDir);
+    if (!Ok()) {
+        return;
+    }
+    _engine.Scenes().RegisterBuilder(LoaderSceneName, [this](Scene& s) { BuildLoader(s); });
+    _engine.Scenes().RegisterBuilder(MainSceneName, [this](Scene& s) { BuildMain(s); });
+}
+
+GameScenes::~GameScenes() { ConfigAssets::Clear(); }
+
+void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
+    ConfigLoadResult configs = ConfigLoader::LoadDirectory(contentDir / "config");
+    for (const std::string& w : configs.Warnings) {
+        Log::Warning(w);
+    }
+    std::vector<std::string> errors = configs.Errors;
+    if (configs.Ok()) {
+        ConfigNameCatalog catalog;
+        if (ArtLibrary* art = ArtLibrary::Current()) {
+            const ArtAtlas* atlas = &art->Atlas();
+            catalog.Sprite = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
+        }
+        for (const std::string& e : ConfigLoader::CheckReferences(*configs.Configs, catalog)) {
+            errors.push_back(e);
+        }
+    }
+    MapLoadResult map = MapLoader::LoadFile((contentDir / kContinentFile).string());
+    if (!map.Ok()) {
+        errors.push_back(map.Error);
+    }
+    if (!errors.empty()) {
+        _error = "the game's content is faulty:\n" + JoinLines(errors);
+        Log::Error(_error);
+        return;
+    }
+    ConfigAssets::Install(std::move(configs.Configs));
+    _map = std::move(*map.Map);
+}
+
+void GameScenes::LoadFirstScene() { _engine.Scenes().LoadScene(LoaderSceneName); }
+
+void GameScenes::BuildLoader(Scene& scene) {
+    SceneObject& root = scene.CreateObject("AppLoader");
+    root.AddBehaviour<DontDestroyOnSceneLoad>();
+    root.AddBehaviour<Canvas>().SortOrder = 1000; // above everything the main scene brings
+    root.AddBehaviour<CanvasScaler>();
+    root.AddBehaviour<GraphicRaycaster>();
+    auto& group = root.AddBehaviour<CanvasGroup>();
+
+    SceneObject& background = root.CreateChild("Background");
+    RectTransform::Of(background).Stretch();
+    auto& image = background.AddBehaviour<Image>();
+    image.Color = Colors::FromHex("#2E6F95");
+
+    SceneObject& label = root.CreateChild("LoadingText");
+    RectTransform::Of(label).Place({0.5f, 0.5f}, {600.0f, 120.0f});
+    auto& text = label.AddBehaviour<Text>();
+    text.FontSize = 64;
+    text.Color = Colors::FromHex("#FFFFFF");
+    text.SetText(AppLoader::LoadingTextFor(0));
+    if (ArtLibrary* art = ArtLibrary::Current()) {
+        text.SetFont(&art->Fonts().Fallback()); // the CJK face has the loader's glyphs
+    }
+
+    auto& loader = root.AddBehaviour<AppLoader>();
+    loader.LoadingText = &text;
+    loader.Group = &group;
+}
+
+void GameScenes::BuildUi(Scene& scene) {
+    auto config = std::make_shared<UIConfig>();
+    config->UIEntities.push_back({&UIWGameplay::RegisterTemplate(), true});
+    SceneObject& ui = scene.CreateObject("UI");
+    RectTransform::Of(ui).Stretch();
+    ui.AddBehaviour<Canvas>();
+    ui.AddBehaviour<CanvasScaler>();
+    ui.AddBehaviour<GraphicRaycaster>();
+    UIManager::Settings settings;
+    settings.Config = config;
+    settings.StartFaded = true; // the launch fades the map in
+    ui.AddBehaviour<UIManager>(settings);
+}
+
+void GameScenes::BuildMain(Scene& scene) {
+    SceneObject& managers = scene.CreateObject("Managers");
+
+    auto& config = managers.CreateChild("MConfig").AddBehaviour<MConfig>();
+    config.SetRecords(*ConfigAssets::Loaded());
+
+    managers.CreateChild("MData").AddBehaviour<MData>();
+    managers.CreateChild("MMeta").AddBehaviour<MMeta>();
+
+    SceneObject& poolObject = managers.CreateChild("MPool");
+    auto& mainPool = poolObject.CreateChild("MainPool").AddBehaviour<ObjectPool>();
+    auto& roadsPool = poolObject.CreateChild("RoadsPool").AddBehaviour<ObjectPool>();
+    auto& incomePool = poolObject.CreateChild("IncomeTextPool").AddBehaviour<ObjectPool>();
+    poolObject.AddBehaviour<MPool>().SetPools(&mainPool, &roadsPool, &incomePool);
+
+    auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
+    ads.ShowGdpr = false; // the consent popup comes with the consent screen
+
+    SceneObject& operations = scene.CreateObject("Operations");
+    operations.AddBehaviour<PreloadOperation>();
+    operations.AddBehaviour<OnGameLaunchOperation>();
+    operations.AddBehaviour<LaunchContinentGameplayOperation>();
+    operations.AddBehaviour<OpenContinentSelectionModeOperation>();
+    operations.AddBehaviour<ShowRateUsOperation>();
+    operations.AddBehaviour<Operations>();
+
+    SceneObject& events = scene.CreateObject("EventSystem");
+    events.AddBehaviour<EventSystem>();
+
+    // The map camera looks at the start area from the usual distance; MCamera takes it from there.
+    const AreaDefinition& startArea = _map.Areas.at(size_t(_map.StartAreaId));
+    SceneObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.GetTransform().SetPosition({startArea.BadgePosition, -10.0f});
+    auto& mainCamera = cameraObject.AddBehaviour<CameraBehaviour>();
+    mainCamera.Camera().SetOrthographicSize(kStartCameraSize);
+    cameraObject.AddBehaviour<PhysicsRaycaster>();
+    SceneObject& uiCameraObject = scene.CreateObject("UI Camera");
+    auto& uiCamera = uiCameraObject.AddBehaviour<CameraBehaviour>();
+    uiCamera.IsMainCamera = false;
+
+    SceneObject& catcher = scene.CreateObject("InputCatcher");
+    catcher.AddBehaviour<InputCatcher>();
+    auto& catcherTriggers = catcher.AddBehaviour<Triggerable>();
+
+    SceneObject& cameraManager = managers.CreateChild("MCamera");
+    cameraManager.SetActive(false);
+    auto& mCamera = cameraManager.AddBehaviour<MCamera>();
+    MCameraSettings cameraSettings;
+    cameraSettings.MainCamera = &mainCamera;
+    cameraSettings.InputCatcher = &catcherTriggers;
+    cameraSettings.MinMaxSize = {kMinCameraSize, kMaxCameraSize};
+    // The touched point stays under the finger: the map follows the drag.
+    cameraSettings.PanSpeed = -2.0f * kMinCameraSize;
+    cameraSettings.ZoomSpeed = 6.0f;
+    cameraSettings.CameraBoundsRect = ViewRect{_map.Bounds.Min, _map.Bounds.Max};
+    mCamera.Configure(cameraSettings);
+    mCamera.UiCamera = &uiCamera;
+    cameraManager.SetActive(true);
+
+    ContinentBuilder builder(ContinentArt::Installed());
+    builder.RegisterRoadTemplate();
+    ContinentBuild continent = builder.Build(_map, scene);
+    config.StartContinent = continent.Continent;
+
+    BuildUi(scene);
+    scene.CreateObject("AppCore").AddBehaviour<AppCore>();
+}
+
+} // namespace wf

@@ -1,0 +1,41 @@
+// The game's scenes: the loader scene shown first and the main scene it loads, built from the
+// content folder. Content is read and checked when this is made; a fault in it (a config record
+// of the wrong shape, a broken map) stops start-up with a message naming the file and the place.
+#pragma once
+
+#include "game/map/data/MapDefinition.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace wf {
+
+class Engine;
+class Scene;
+
+class GameScenes {
+public:
+    static constexpr const char* LoaderSceneName = "LoaderScene";
+    static constexpr const char* MainSceneName = "MainScene";
+
+    GameScenes(Engine& engine, const std::filesystem::path& contentDir);
+    ~GameScenes();
+
+    bool Ok() const { return _error.empty(); }
+    const std::string& Error() const { return _error; }
+
+    void LoadFirstScene();
+
+private:
+    void LoadContent(const std::filesystem::path& contentDir);
+    void BuildLoader(Scene& scene);
+    void BuildMain(Scene& scene);
+    void BuildUi(Scene& scene);
+
+    Engine& _engine;
+    std::string _error;
+    MapDefinition _map;
+};
+
+} // namespace wf

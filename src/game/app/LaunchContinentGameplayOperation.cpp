@@ -1,0 +1,43 @@
+#include "game/app/LaunchContinentGameplayOperation.h"
+
+#include "framework/core/Manager.h"
+#include "framework/ui/UIManager.h"
+#include "game/camera/MCamera.h"
+#include "game/data/MData.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CAreaUnlock.h"
+#include "game/ui/UIWGameplay.h"
+#include "platform/async/Awaiters.h"
+#include "platform/core/Log.h"
+#include "platform/scene/SceneObject.h"
+
+namespace wf {
+
+AsyncTask<> LaunchContinentGameplayOperation::Run(LaunchContinentGameplayOperationArgs /*args*/) {
+    MCamera* camera = co_await Managers::ResolveAsync<MCamera>();
+    MData* data = co_await Managers::ResolveAsync<MData>();
+    if (UIManager* ui = Managers::Resolve<UIManager>()) {
+        co_await ui->ShowWindow<UIWGameplay>(true);
+    }
+    co_await NextFrame();
+    if (!camera || !data) {
+        co_return; // their time-outs were logged
+    }
+    const int areaId = data->CCData.LastUnlockedArea;
+    for (CArea* area : CArea::GetAllComponents()) {
+        if (area->UniqueID == areaId && area->AreaUnlock) {
+            glm::vec3 target = area->AreaUnlock->GetTransform().Position();
+            camera->MoveAndZoomSmoothlyTo(target, CameraSize, MoveSeconds);
+            co_return;
+        }
+    }
+    wf::Log::Error("Couldn't find pref for last unlocked area");
+}
+
+AsyncTask<> OpenContinentSelectionModeOperation::Run() {
+    if (MData* data = co_await Managers::ResolveAsync<MData>()) {
+        data->SaveContinentData();
+    }
+}
+
+} // namespace wf
