@@ -177,16 +177,19 @@ TEST_F(UIManagerTest, DispatchGoesByKindAndRefusesOtherEntities) {
 
 TEST_F(UIManagerTest, ResolvingWaitsForALateEntityAndTimesOutForAMissingOne) {
     BootWindows();
+    // Named: the coroutines run on after this statement and read the closures' captures.
     PanelQ* late = nullptr;
-    AsyncTask<> waitLate = [&]() -> AsyncTask<> { late = co_await UIM::ResolveUIEntityAsync<PanelQ>(); }();
+    auto resolveLate = [&]() -> AsyncTask<> { late = co_await UIM::ResolveUIEntityAsync<PanelQ>(); };
+    AsyncTask<> waitLate = resolveLate();
     EXPECT_EQ(late, &Entity<PanelQ>()); // registered already: at once
 
     bool done = false;
     Plain* missing = reinterpret_cast<Plain*>(1);
-    AsyncTask<> waitMissing = [&]() -> AsyncTask<> {
+    auto resolveMissing = [&]() -> AsyncTask<> {
         missing = co_await manager->ResolveUIEntityAsync<Plain>();
         done = true;
-    }();
+    };
+    AsyncTask<> waitMissing = resolveMissing();
     Seconds(29.5);
     EXPECT_FALSE(done);
     Seconds(1.0);
