@@ -102,7 +102,9 @@ AsyncTask<> MData::ManagerInitialization() {
 }
 
 void MData::OnManagerDisable() {
-    _secondsSinceSave = 0.0;
+    // The next enable loads the record from the store again: what changed since the last save
+    // must be there.
+    SaveContinentData();
 }
 
 void MData::OnApplicationPause(bool paused) {

@@ -8,9 +8,10 @@
 //
 // The record is written (and the store flushed) when the application pauses, loses focus or quits
 // (SIGINT and SIGTERM arrive as a quit), when a new or maxed record has just been made, every 30
-// seconds of play, and when the economy asks (level change, reset). A stored record that cannot be
-// read is copied to <data folder>/broken/ before a new one replaces it; one that does not fit the
-// continent (arrays of other lengths, money that is not a number) is repaired with a warning.
+// seconds of play, when the manager is disabled, and when the economy asks (level change, reset). A
+// stored record that cannot be read is copied to <data folder>/broken/ before a new one replaces it; one that
+// does not fit the continent (arrays of other lengths, money that is not a number) is repaired with a
+// warning.
 #pragma once
 
 #include "framework/modules/DataManager.h"

@@ -136,8 +136,9 @@ protected:
         }
     }
 
-    // A new launch on the same store: the old engine goes without a quit (as if killed).
-    void Restart(bool withMeta = true) {
+    // Ends this launch without a quit (as if killed; switching off still saves, as on a device
+    // whose scene is torn down) and makes a new engine on the same store, ready for Start.
+    void Stop() {
         engine.reset();
         auto b = std::make_unique<HeadlessBackend>();
         backend = b.get();
@@ -145,6 +146,10 @@ protected:
         mConfig = nullptr;
         mData = nullptr;
         mMeta = nullptr;
+    }
+    // A new launch on the same store.
+    void Restart(bool withMeta = true) {
+        Stop();
         Start(withMeta);
     }
 

@@ -145,6 +145,16 @@ TEST_F(MDataTest, TheRecordIsWrittenOnPauseFocusLossAndQuitOnly) {
     }
 }
 
+TEST_F(MDataTest, SwitchingTheManagerOffAndOnKeepsWhatChangedSinceTheLastSave) {
+    Start(false);
+    mData->CCData.Money = 1500.0;
+    mData->Object().SetActive(false);
+    mData->Object().SetActive(true);
+    Frames(5);
+    ASSERT_EQ(Managers::Resolve<MData>(), mData);
+    EXPECT_EQ(mData->CCData.Money, 1500.0);
+}
+
 TEST_F(MDataTest, KeysAreWrittenAtOnceButFlushedWithTheNextSave) {
     Start(false);
     const int flushes = store.FlushCount();
@@ -167,14 +177,17 @@ TEST_F(MDataTest, TheRecordIsSavedEveryThirtySecondsOfPlay) {
 }
 
 TEST_F(MDataTest, AQuitSignalLeavesThroughTheQuitPathAndSavesTheRecord) {
-    Start(false);
-    mData->CCData.Money = 777.0;
-    const int flushes = store.FlushCount();
-    std::raise(SIGTERM);
-    engine->Run({.Frames = 10});
-    EXPECT_TRUE(engine->QuitRequested());
-    EXPECT_GT(store.FlushCount(), flushes);
-    EXPECT_NE(StoredRecord().find("\"Money\":777"), std::string::npos) << StoredRecord();
+    for (int signal : {SIGINT, SIGTERM}) {
+        Restart(false);
+        mData->CCData.Money = 700.0 + signal;
+        const int flushes = store.FlushCount();
+        std::raise(signal);
+        engine->Run({.Frames = 10});
+        EXPECT_TRUE(engine->QuitRequested()) << signal;
+        EXPECT_GT(store.FlushCount(), flushes) << signal;
+        EXPECT_NE(StoredRecord().find("\"Money\":" + std::to_string(700 + signal)), std::string::npos)
+            << StoredRecord();
+    }
 }
 
 TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplacesIt) {
@@ -187,10 +200,11 @@ TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplac
     for (const std::string& text : texts) {
         const auto folder = TempFolder();
         MData::SetDataFolder(folder);
+        Stop();
         store.DeleteAll();
         store.SetString("CD[0]", text);
         LogCapture capture;
-        Restart(false);
+        Start(false);
 
         std::vector<std::filesystem::path> kept;
         if (std::filesystem::exists(folder / "broken")) {
@@ -277,10 +291,11 @@ TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
          }},
     };
     for (const auto& c : cases) {
+        Stop();
         store.DeleteAll();
         store.SetString("CD[0]", c.stored);
         LogCapture capture;
-        Restart(false);
+        Start(false);
         EXPECT_TRUE(capture.Contains(c.warning)) << c.name;
         EXPECT_GE(capture.Count(LogLevel::Warning), 1) << c.name;
         c.check(mData->CCData);

@@ -187,8 +187,9 @@ TEST_F(MMetaTest, ExperienceBeyondTheRequirementGainsOneLevelAndIsDropped) {
         {10.0, 0, 10.0},
     };
     for (const auto& c : cases) {
+        Stop();
         store.DeleteAll();
-        Restart();
+        Start();
         mMeta->AddExpRaw(c.exp);
         Frames(3);
         EXPECT_EQ(mData->CCData.Level, c.level) << c.exp;
