@@ -119,8 +119,6 @@ AsyncTask<> UIEntity::CreationPreparation() {
 }
 
 AsyncTask<> UIEntity::ShowPipeline(bool withAnimation) {
-    // A copy: if the entity is destroyed mid-run, the frame must not touch it afterwards.
-    CancellationToken life = LifetimeToken();
     // A hide still running keeps the canvas on: the show carries on from where it stopped.
     if (!IsVisible()) {
         ResetAnimationsDefaultState();
@@ -129,19 +127,8 @@ AsyncTask<> UIEntity::ShowPipeline(bool withAnimation) {
     OnShowBegin();
     IsOpen.SetValue(true);
     if (withAnimation) {
-        AsyncTask<> run = PlayShowAnimations();
-        CancellationToken runToken = _animationsCTS->Token();
-        bool interrupted = false;
-        try {
-            co_await run;
-        } catch (const OperationCanceledError&) {
-            if (life.IsCancellationRequested() || !runToken.IsCancellationRequested()) {
-                throw;
-            }
-            interrupted = true;
-        }
-        // A run whose animations all finished at once can still have been superseded meanwhile.
-        if (interrupted || runToken.IsCancellationRequested()) {
+        bool finished = co_await RunAnimationPart(true);
+        if (!finished) {
             _showAnimationDisposables.Clear();
             co_return;
         }
@@ -151,25 +138,14 @@ AsyncTask<> UIEntity::ShowPipeline(bool withAnimation) {
 }
 
 AsyncTask<> UIEntity::HidePipeline(bool withAnimation) {
-    CancellationToken life = LifetimeToken();
     _showtimeDisposables.Clear();
     _buttonsBindingsDisposables.Clear();
     OnHideBegin();
     IsOpen.SetValue(false);
     if (withAnimation) {
-        AsyncTask<> run = PlayHideAnimations();
-        CancellationToken runToken = _animationsCTS->Token();
-        bool interrupted = false;
-        try {
-            co_await run;
-        } catch (const OperationCanceledError&) {
-            if (life.IsCancellationRequested() || !runToken.IsCancellationRequested()) {
-                throw;
-            }
-            interrupted = true;
-        }
-        // A show started meanwhile owns the canvas now: leave everything as it is.
-        if (interrupted || runToken.IsCancellationRequested()) {
+        bool finished = co_await RunAnimationPart(false);
+        // Unfinished: a show started meanwhile owns the canvas now, so everything stays as it is.
+        if (!finished) {
             _hideAnimationDisposables.Clear();
             co_return;
         }
@@ -178,6 +154,24 @@ AsyncTask<> UIEntity::HidePipeline(bool withAnimation) {
     ResetAnimationsDefaultState();
     OnHideEnd();
     SetVisible(false);
+}
+
+AsyncTask<bool> UIEntity::RunAnimationPart(bool show) {
+    // A copy: if the entity is destroyed mid-run, the frame must not touch it afterwards.
+    CancellationToken life = LifetimeToken();
+    AsyncTask<> run = show ? PlayShowAnimations() : PlayHideAnimations();
+    CancellationToken runToken = _animationsCTS->Token();
+    bool interrupted = false;
+    try {
+        co_await run;
+    } catch (const OperationCanceledError&) {
+        if (life.IsCancellationRequested() || !runToken.IsCancellationRequested()) {
+            throw;
+        }
+        interrupted = true;
+    }
+    // A run whose animations all finished at once can still have been superseded meanwhile.
+    co_return !interrupted && !runToken.IsCancellationRequested();
 }
 
 AsyncTask<> UIEntity::PlayShowAnimations() {

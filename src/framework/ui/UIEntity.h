@@ -97,6 +97,8 @@ private:
     AsyncTask<> HidePipeline(bool withAnimation);
     // Starts a run of the open (or close) list together with the entity's own animation; the
     // run observes a fresh token, and the run before it is cancelled.
+    // Awaits one animation part of a pipeline; false when a newer run superseded it.
+    AsyncTask<bool> RunAnimationPart(bool show);
     AsyncTask<> PlayShowAnimations();
     AsyncTask<> PlayHideAnimations();
     AsyncTask<> PlayAnimations(const std::vector<AnimationData>& list, CancellationToken token);

@@ -3,8 +3,10 @@
 #include "framework/core/Manager.h"
 #include "framework/ui/UIManager.h"
 #include "framework/ui/UIPanel.h"
+#include "framework/ui/UITween.h"
 #include "framework/ui/UIWindow.h"
 #include "framework/ui/UIWindowDependentPanel.h"
+#include "platform/async/Awaiters.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -60,6 +62,16 @@ AsyncTask<> UITransition::PlayTransition(UIWindow* currentWindow, UIWindow* next
     if (_canvas) {
         _canvas->SetEnabled(false);
     }
+}
+
+AsyncTask<> UITransition::SwapWindowsWhileCovered(const TaskFactory& taskToAwait, float seconds) {
+    CloseCurrentWindow.Execute();
+    OpenNextWindow.Execute();
+    std::vector<AsyncTask<>> covered;
+    covered.push_back(taskToAwait());
+    covered.push_back(UITween::Wait(seconds, TimeScaleType::NORMAL));
+    AsyncTask<> both = WhenAll(std::move(covered));
+    co_await both;
 }
 
 std::vector<UIPanel*> UITransition::GetClosingPanels() const {

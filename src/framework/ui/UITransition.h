@@ -54,6 +54,9 @@ protected:
     }
 
     void OnCreated() override;
+    // Executes CloseCurrentWindow then OpenNextWindow, then awaits the caller's task and a wait of
+    // `seconds` scaled time together (the screen stays covered for the longer of the two).
+    AsyncTask<> SwapWindowsWhileCovered(const TaskFactory& taskToAwait, float seconds);
 
     UIWindow* _currentWindow = nullptr;
     UIWindow* _nextWindow = nullptr;

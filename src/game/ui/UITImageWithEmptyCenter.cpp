@@ -38,14 +38,8 @@ AsyncTask<> UITImageWithEmptyCenter::Transition(UIWindow*, UIWindow*, TaskFactor
                                         [this, a, b](float t) { SetScale(a + (b - a) * std::min(t, 1.0f)); });
     co_await close;
     _filledO->SetActive(true);
-    CloseCurrentWindow.Execute();
-    OpenNextWindow.Execute();
-
-    std::vector<AsyncTask<>> covered;
-    covered.push_back(taskToAwait());
-    covered.push_back(UITween::Wait(_hiddenDuration, TimeScaleType::NORMAL));
-    AsyncTask<> both = WhenAll(std::move(covered));
-    co_await both;
+    AsyncTask<> swap = SwapWindowsWhileCovered(taskToAwait, _hiddenDuration);
+    co_await swap;
 
     _filledO->SetActive(false);
     AsyncTask<> open = UITween::Lerp01(_oneWayDuration, TimeScaleType::NORMAL,

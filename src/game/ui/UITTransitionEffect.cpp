@@ -25,14 +25,8 @@ AsyncTask<> UITTransitionEffect::Transition(UIWindow*, UIWindow*, TaskFactory ta
     AsyncTask<> reveal = UITween::Lerp01(_oneWayDuration, TimeScaleType::UNSCALED,
                                          [effect](float t) { effect->SetEffectFactor(t); });
     co_await reveal;
-    CloseCurrentWindow.Execute();
-    OpenNextWindow.Execute();
-
-    std::vector<AsyncTask<>> covered;
-    covered.push_back(taskToAwait());
-    covered.push_back(UITween::Wait(_hiddenDuration, TimeScaleType::NORMAL));
-    AsyncTask<> both = WhenAll(std::move(covered));
-    co_await both;
+    AsyncTask<> swap = SwapWindowsWhileCovered(taskToAwait, _hiddenDuration);
+    co_await swap;
 
     AsyncTask<> conceal = UITween::Lerp01(_oneWayDuration, TimeScaleType::UNSCALED,
                                           [effect](float t) { effect->SetEffectFactor(1.0f - t); });

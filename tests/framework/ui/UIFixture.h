@@ -124,6 +124,19 @@ protected:
     void Add(const ObjectTemplate& t, bool atStartUp = true) {
         config->UIEntities.push_back({&t, atStartUp});
     }
+    // Window A (accompanied by panel P), window B (by P and Q), and both panels.
+    void AddWindowsAndPanels(float open = 0.0f, float close = 0.0f) {
+        Add(TemplateRegistry::Register("A", [](SceneObject& root) {
+            AddUiRoot(root);
+            root.AddBehaviour<WinA>().SetAccompanyingPanelTypes<PanelP>();
+        }));
+        Add(TemplateRegistry::Register("B", [](SceneObject& root) {
+            AddUiRoot(root);
+            root.AddBehaviour<WinB>().SetAccompanyingPanelTypes<PanelP, PanelQ>();
+        }));
+        Add(EntityTemplate<PanelP>("P", open, close));
+        Add(EntityTemplate<PanelQ>("Q", open, close));
+    }
 
     // Builds the UI root and lets the manager create and register every entity.
     UIManager& Boot(bool startFaded = false, int frames = 10) {

@@ -9,18 +9,7 @@ protected:
     // Windows A (with panel P) and B (with panels P and Q), panels P, Q, a self-dependent S and
     // a popup X; every open animation takes `open` seconds.
     void BootWindows(float open = 0.0f, float close = 0.0f) {
-        TemplateRegistry::Register("A", [](SceneObject& root) {
-            AddUiRoot(root);
-            root.AddBehaviour<WinA>().SetAccompanyingPanelTypes<PanelP>();
-        });
-        TemplateRegistry::Register("B", [](SceneObject& root) {
-            AddUiRoot(root);
-            root.AddBehaviour<WinB>().SetAccompanyingPanelTypes<PanelP, PanelQ>();
-        });
-        Add(*TemplateRegistry::Find("A"));
-        Add(*TemplateRegistry::Find("B"));
-        Add(EntityTemplate<PanelP>("P", open, close));
-        Add(EntityTemplate<PanelQ>("Q", open, close));
+        AddWindowsAndPanels(open, close);
         Add(EntityTemplate<PanelS>("S", open, close), false);
         Add(EntityTemplate<PopupX>("X", open, close), false);
         Boot();

@@ -12,18 +12,7 @@ class TransitionsTest : public UIFixture {
 protected:
     // Windows A (with panel P) and B (with P and Q), and the three transitions.
     void BootWithTransitions(UITCrossFade::Settings crossFade) {
-        TemplateRegistry::Register("A", [](SceneObject& root) {
-            AddUiRoot(root);
-            root.AddBehaviour<WinA>().SetAccompanyingPanelTypes<PanelP>();
-        });
-        TemplateRegistry::Register("B", [](SceneObject& root) {
-            AddUiRoot(root);
-            root.AddBehaviour<WinB>().SetAccompanyingPanelTypes<PanelP, PanelQ>();
-        });
-        Add(*TemplateRegistry::Find("A"));
-        Add(*TemplateRegistry::Find("B"));
-        Add(EntityTemplate<PanelP>("P"));
-        Add(EntityTemplate<PanelQ>("Q"));
+        AddWindowsAndPanels();
         config->Transitions["Cross"] = &TemplateRegistry::Register("Cross", [crossFade](SceneObject& root) {
             AddUiRoot(root);
             root.AddBehaviour<UITCrossFade>(crossFade);
