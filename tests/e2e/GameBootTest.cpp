@@ -1,0 +1,212 @@
+// The whole game, headless: the real content, the real scenes, the SQLite store, real pointer
+// events. What a player does first: start, look around (pan, pinch, wheel), quit, start again.
+#include "app/RenderHost.h"
+#include "framework/core/Manager.h"
+#include "game/app/AppCore.h"
+#include "game/app/AppLoader.h"
+#include "game/app/GameScenes.h"
+#include "game/data/MData.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics2d/components/Physics2D.h"
+#include "platform/render/components/CameraBehaviour.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace wf::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SourceDir() {
+    const char* dir = std::getenv("WAYFARE_SOURCE_DIR");
+    return dir ? fs::path(dir) : fs::current_path();
+}
+
+// One run of the game on a data folder, torn down like the program does.
+class GameRun {
+public:
+    GameRun(const fs::path& dataDir, const fs::path& content = SourceDir() / "content") : _store(dataDir) {
+        MData::SetDataFolder(dataDir);
+        PlayerStore::Set(&_store);
+        auto backend = std::make_unique<HeadlessBackend>();
+        Backend = backend.get();
+        Engine = std::make_unique<wf::Engine>(std::move(backend));
+        std::string error;
+        EXPECT_TRUE(_render.Start(*Engine, error)) << error;
+        Scenes = std::make_unique<GameScenes>(*Engine, content);
+        if (Scenes->Ok()) {
+            Scenes->LoadFirstScene();
+        }
+    }
+    ~GameRun() {
+        Engine->NotifyQuit();
+        Scenes.reset();
+        Engine.reset();
+        PlayerStore::Set(nullptr);
+        _store.Flush();
+    }
+
+    void Frames(int n) { Engine->RunFrames(n); }
+
+    // A screen point (pixels) over empty map: nothing but the catcher answers there.
+    std::optional<glm::vec2> EmptyScreenPoint() const {
+        const OrthographicCamera& cam = CameraBehaviour::Main()->Camera();
+        glm::vec2 screen = glm::vec2(Backend->ScreenSize());
+        for (float fy = 0.2f; fy < 0.8f; fy += 0.05f) {
+            for (float fx = 0.2f; fx < 0.8f; fx += 0.05f) {
+                glm::vec2 p{screen.x * fx, screen.y * fy};
+                glm::vec3 world = cam.ScreenToWorldPoint({p, 10.0f});
+                if (Physics2D::OverlapPoint(glm::vec2(world), ~(1u << 6)).empty()) {
+                    return p;
+                }
+            }
+        }
+        return std::nullopt;
+    }
+
+    void Pointer(PlatformEventType type, int id, glm::vec2 at) {
+        PlatformEvent e;
+        e.Type = type;
+        e.PointerId = id;
+        e.Position = at;
+        Backend->Push(e);
+    }
+
+    HeadlessBackend* Backend = nullptr;
+    std::unique_ptr<wf::Engine> Engine;
+    std::unique_ptr<GameScenes> Scenes;
+
+private:
+    SqliteKeyValueStore _store;
+    RenderHost _render;
+};
+
+class GameBootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetStderr(false);
+        dataDir = fs::temp_directory_path() /
+                  ("wayfare-e2e-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dataDir);
+        fs::create_directories(dataDir);
+    }
+    void TearDown() override {
+        fs::remove_all(dataDir);
+        Log::SetStderr(true);
+    }
+    // Frames until the launch's camera move has settled.
+    static constexpr int kSettled = 360;
+
+    fs::path dataDir;
+};
+
+TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartReadsItBack) {
+    std::string firstRecord;
+    {
+        LogCapture log;
+        GameRun run(dataDir);
+        ASSERT_TRUE(run.Scenes->Ok()) << run.Scenes->Error();
+        run.Frames(600);
+        EXPECT_TRUE(AppCore::AppInitialized().Value());
+        for (const char* manager : {"MConfig", "MData", "MMeta", "MPool", "MCamera", "UIManager"}) {
+            EXPECT_TRUE(log.Contains(std::string("[ManagersContainer]: Registered manager ") + manager)) << manager;
+        }
+        EXPECT_TRUE(log.Contains("Launching continent 0"));
+        for (const LogLine& l : log.Lines()) {
+            EXPECT_NE(l.Level, LogLevel::Error) << l.Text;
+        }
+        // The loader has faded away and removed itself; the map is visible.
+        EXPECT_EQ(run.Engine->Scenes().FindBehaviour<AppLoader>(true), nullptr);
+        firstRecord = PlayerStore::Get().GetString("CD[0]", "");
+    }
+    SqliteKeyValueStore reopened(dataDir);
+    EXPECT_TRUE(reopened.HasKey("version"));
+    for (const char* key : {"SoundEnabled", "VibrationEnabled", "TutorialRoadsBuilt", "RoadTutorialCompleted",
+                            "UpgradeTutorialCompleted", "AreaOpenedNum", "Keys", "LastShownRateUsTime",
+                            "RateUsClosedCount", "RateUsStatus"}) {
+        EXPECT_TRUE(reopened.HasKey(key)) << key;
+    }
+    ASSERT_FALSE(firstRecord.empty());
+    EXPECT_EQ(reopened.GetString("CD[0]", ""), firstRecord);
+    {
+        GameRun second(dataDir);
+        second.Frames(600);
+        EXPECT_EQ(PlayerStore::Get().GetString("CD[0]", ""), firstRecord);
+    }
+}
+
+TEST_F(GameBootTest, ADragPansThePinchAndTheWheelZoomIn) {
+    GameRun run(dataDir);
+    ASSERT_TRUE(run.Scenes->Ok()) << run.Scenes->Error();
+    run.Frames(kSettled);
+    CameraBehaviour* camera = CameraBehaviour::Main();
+    ASSERT_NE(camera, nullptr);
+    std::optional<glm::vec2> empty = run.EmptyScreenPoint();
+    ASSERT_TRUE(empty.has_value());
+
+    // Drag up and to the right by 200 px: the map follows the finger, so the camera moves down-left.
+    glm::vec3 before = camera->GetTransform().Position();
+    run.Pointer(PlatformEventType::PointerDown, 100, *empty);
+    run.Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        run.Pointer(PlatformEventType::PointerMove, 100, *empty + glm::vec2(20.0f * i));
+        run.Frames(1);
+    }
+    run.Pointer(PlatformEventType::PointerUp, 100, *empty + glm::vec2(200.0f));
+    run.Frames(1);
+    glm::vec3 after = camera->GetTransform().Position();
+    EXPECT_LT(after.x, before.x - 0.5f);
+    EXPECT_LT(after.y, before.y - 0.5f);
+
+    // Two fingers moving apart zoom in (a smaller orthographic size).
+    empty = run.EmptyScreenPoint();
+    ASSERT_TRUE(empty.has_value());
+    float sizeBefore = camera->Camera().OrthographicSize();
+    run.Pointer(PlatformEventType::PointerDown, 100, *empty - glm::vec2(50.0f, 0.0f));
+    run.Pointer(PlatformEventType::PointerDown, 101, *empty + glm::vec2(50.0f, 0.0f));
+    run.Frames(1);
+    for (int i = 1; i <= 5; ++i) {
+        run.Pointer(PlatformEventType::PointerMove, 100, *empty - glm::vec2(50.0f + 2.0f * i, 0.0f));
+        run.Pointer(PlatformEventType::PointerMove, 101, *empty + glm::vec2(50.0f + 2.0f * i, 0.0f));
+        run.Frames(1);
+    }
+    run.Pointer(PlatformEventType::PointerUp, 100, *empty);
+    run.Pointer(PlatformEventType::PointerUp, 101, *empty);
+    run.Frames(1);
+    float sizeAfterPinch = camera->Camera().OrthographicSize();
+    EXPECT_LT(sizeAfterPinch, sizeBefore);
+
+    // The wheel zooms like a pinch: wheel forward, closer.
+    PlatformEvent wheel;
+    wheel.Type = PlatformEventType::Wheel;
+    wheel.Position = *empty;
+    wheel.WheelDelta = 1.0f;
+    run.Pointer(PlatformEventType::PointerMove, 0, *empty);
+    run.Frames(1);
+    run.Backend->Push(wheel);
+    run.Frames(1);
+    EXPECT_LT(camera->Camera().OrthographicSize(), sizeAfterPinch);
+}
+
+TEST_F(GameBootTest, FaultyContentStopsStartUpNamingTheFileAndField) {
+    fs::path content = dataDir / "content";
+    fs::copy(SourceDir() / "content", content, fs::copy_options::recursive);
+    std::ofstream(content / "config" / "CoreConfig.json") << R"({"CostPerUpgrade": "a lot"})";
+    fs::create_directories(dataDir / "data");
+    GameRun run(dataDir / "data", content);
+    EXPECT_FALSE(run.Scenes->Ok());
+    EXPECT_NE(run.Scenes->Error().find("CoreConfig.json"), std::string::npos) << run.Scenes->Error();
+    EXPECT_NE(run.Scenes->Error().find("CostPerUpgrade"), std::string::npos) << run.Scenes->Error();
+}
+
+} // namespace
+} // namespace wf::test
