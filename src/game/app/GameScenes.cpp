@@ -87,6 +87,9 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
             errors.push_back(e);
         }
     }
+    // UI templates are code; the UI record names which of them the game builds.
+    UIWGameplay::RegisterTemplate();
+    _uiConfig = UIConfig::Load(contentDir / "config" / "UIConfig.json", errors);
     MapLoadResult map = MapLoader::LoadFile((contentDir / kContinentFile).string());
     if (!map.Ok()) {
         errors.push_back(map.Error);
@@ -131,15 +134,13 @@ void GameScenes::BuildLoader(Scene& scene) {
 }
 
 void GameScenes::BuildUi(Scene& scene) {
-    auto config = std::make_shared<UIConfig>();
-    config->UIEntities.push_back({&UIWGameplay::RegisterTemplate(), true});
     SceneObject& ui = scene.CreateObject("UI");
     RectTransform::Of(ui).Stretch();
     ui.AddBehaviour<Canvas>();
     ui.AddBehaviour<CanvasScaler>();
     ui.AddBehaviour<GraphicRaycaster>();
     UIManager::Settings settings;
-    settings.Config = config;
+    settings.Config = _uiConfig;
     settings.StartFaded = true; // the launch fades the map in
     ui.AddBehaviour<UIManager>(settings);
 }

@@ -13,6 +13,7 @@ namespace wf {
 
 class Engine;
 class Scene;
+class UIConfig;
 
 class GameScenes {
 public:
@@ -36,6 +37,7 @@ private:
     Engine& _engine;
     std::string _error;
     MapDefinition _map;
+    std::shared_ptr<UIConfig> _uiConfig;
 };
 
 } // namespace wf
