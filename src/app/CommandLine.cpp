@@ -4,12 +4,40 @@
 
 namespace wf {
 
+namespace {
+
+// A count or a duration: digits (and, for durations, a decimal point), nothing negative.
+CLI::Validator NonNegative(bool whole) {
+    return CLI::Validator(
+        [whole](std::string& value) -> std::string {
+            size_t used = 0;
+            bool ok = !value.empty() && value[0] != '-';
+            try {
+                if (ok && whole) {
+                    (void)std::stoll(value, &used);
+                } else if (ok) {
+                    (void)std::stod(value, &used);
+                }
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            if (!ok || used != value.size()) {
+                return std::string("expects ") + (whole ? "a whole number" : "a number of seconds") +
+                       " of 0 or more, not '" + value + "'";
+            }
+            return {};
+        },
+        whole ? "COUNT" : "SECONDS");
+}
+
+} // namespace
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine o;
     CLI::App app{"Wayfare: drag roads between cities, earn from the cars that drive them.", "wayfare"};
     app.add_flag("--headless", o.Headless, "Run without a window (tests, benchmarks, scripted playtests)");
-    app.add_option("--frames", o.Frames, "Quit after this many frames")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", o.Seconds, "Quit after this many seconds")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", o.Frames, "Quit after this many frames")->check(NonNegative(true));
+    app.add_option("--seconds", o.Seconds, "Quit after this many seconds")->check(NonNegative(false));
     app.add_option("--data-dir", o.DataDir, "Folder of the player's saved data");
     app.add_option("--content", o.ContentDir, "Folder of the game's content (map, config records)");
     app.add_option("--screenshot", o.Screenshot, "Write the last frame as a PNG file");

@@ -1,0 +1,50 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace wf::test {
+namespace {
+
+TEST(CommandLineTest, FlagsFillTheOptions) {
+    ParsedCommandLine p = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "d",
+                                            "--content", "c", "--screenshot", "s.png", "--log-file", "l", "--script",
+                                            "in.jsonl", "--record", "out.jsonl"});
+    ASSERT_TRUE(p.Options);
+    const CommandLine& o = *p.Options;
+    EXPECT_TRUE(o.Headless);
+    EXPECT_EQ(o.Frames, 600);
+    EXPECT_DOUBLE_EQ(o.Seconds, 2.5);
+    EXPECT_EQ(o.DataDir, "d");
+    EXPECT_EQ(o.ContentDir, "c");
+    EXPECT_EQ(o.Screenshot, "s.png");
+    EXPECT_EQ(o.LogFile, "l");
+    EXPECT_EQ(o.Script, "in.jsonl");
+    EXPECT_EQ(o.Record, "out.jsonl");
+}
+
+TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    for (const Case& c : {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--frames", "abc"}, "--frames"},
+                          Case{{"--frames", "-1"}, "--frames"}, Case{{"--seconds", "soon"}, "--seconds"},
+                          Case{{"--frames"}, "--frames"}, Case{{"stray"}, "stray"}}) {
+        ParsedCommandLine p = ParseCommandLine(c.args);
+        EXPECT_FALSE(p.Options) << c.named;
+        EXPECT_EQ(p.ExitCode, 2) << c.named;
+        EXPECT_NE(p.Message.find(c.named), std::string::npos) << p.Message;
+        EXPECT_EQ(p.Message.find('\n'), std::string::npos) << "one line: " << p.Message;
+    }
+}
+
+TEST(CommandLineTest, HelpPrintsUsageAndExitsCleanly) {
+    ParsedCommandLine p = ParseCommandLine({"--help"});
+    EXPECT_FALSE(p.Options);
+    EXPECT_EQ(p.ExitCode, 0);
+    EXPECT_NE(p.Message.find("--headless"), std::string::npos);
+    EXPECT_NE(p.Message.find("--screenshot"), std::string::npos);
+}
+
+} // namespace
+} // namespace wf::test
