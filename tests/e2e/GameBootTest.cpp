@@ -197,6 +197,34 @@ TEST_F(GameBootTest, ADragPansThePinchAndTheWheelZoomIn) {
     EXPECT_LT(camera->Camera().OrthographicSize(), sizeAfterPinch);
 }
 
+TEST_F(GameBootTest, AnyWindowShapeKeepsTheMapAndTheUiWorking) {
+    GameRun run(dataDir);
+    ASSERT_TRUE(run.Scenes->Ok()) << run.Scenes->Error();
+    run.Frames(kSettled);
+    CameraBehaviour* camera = CameraBehaviour::Main();
+    ASSERT_NE(camera, nullptr);
+    for (glm::ivec2 size : {glm::ivec2{1920, 1080}, glm::ivec2{300, 2400}, glm::ivec2{1, 1}, glm::ivec2{1080, 1920}}) {
+        run.Backend->SetScreenSize(size);
+        run.Frames(2);
+        EXPECT_FLOAT_EQ(camera->Camera().Aspect(), float(size.x) / float(size.y)) << size.x << "x" << size.y;
+        if (size.x < 100) {
+            continue; // too small to drag on, but it must not break anything
+        }
+        std::optional<glm::vec2> empty = run.EmptyScreenPoint();
+        ASSERT_TRUE(empty.has_value()) << size.x << "x" << size.y;
+        glm::vec3 before = camera->GetTransform().Position();
+        run.Pointer(PlatformEventType::PointerDown, 100, *empty);
+        run.Frames(1);
+        for (int i = 1; i <= 5; ++i) {
+            run.Pointer(PlatformEventType::PointerMove, 100, *empty + glm::vec2(0.0f, 8.0f * float(i)));
+            run.Frames(1);
+        }
+        run.Pointer(PlatformEventType::PointerUp, 100, *empty + glm::vec2(0.0f, 40.0f));
+        run.Frames(1);
+        EXPECT_NE(camera->GetTransform().Position().y, before.y) << size.x << "x" << size.y;
+    }
+}
+
 TEST_F(GameBootTest, FaultyContentStopsStartUpNamingTheFileAndField) {
     fs::path content = dataDir / "content";
     fs::copy(SourceDir() / "content", content, fs::copy_options::recursive);
