@@ -58,6 +58,52 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) 
     return sdl;
 }
 
+// Installs the player's store for the scope, so no early return leaves a dangling one behind.
+struct StoreInstall {
+    explicit StoreInstall(KeyValueStore& store) { PlayerStore::Set(&store); }
+    ~StoreInstall() { PlayerStore::Set(nullptr); }
+    StoreInstall(const StoreInstall&) = delete;
+    StoreInstall& operator=(const StoreInstall&) = delete;
+};
+
+// Runs frames until quit or a limit, feeding scripted input and taking the screenshot of the
+// last frame. Returns the number of frames run.
+long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
+                     ScriptRecorder* recorder) {
+    long long frame = 0;
+    double start = engine.GetBackend().RealTimeSeconds();
+    bool shot = false;
+    while (!engine.QuitRequested()) {
+        if (o.Frames >= 0 && frame >= o.Frames) {
+            break;
+        }
+        if (o.Seconds >= 0.0 && engine.GetBackend().RealTimeSeconds() - start >= o.Seconds) {
+            break;
+        }
+        if (window && !o.Screenshot.empty() && o.Frames >= 0 && frame + 1 == o.Frames) {
+            window->RequestScreenshot(o.Screenshot);
+            shot = true;
+        }
+        if (player) {
+            player->InjectFor(engine, frame);
+        }
+        if (recorder) {
+            recorder->SetFrame(frame);
+        }
+        engine.RunFrame();
+        ++frame;
+    }
+    if (!o.Screenshot.empty() && !shot) {
+        if (window) {
+            window->RequestScreenshot(o.Screenshot); // quit or time ran out: one more frame to show
+            engine.RunFrame();
+        } else {
+            Log::Warning("No screenshot in headless mode: there is nothing drawn to read back");
+        }
+    }
+    return frame;
+}
+
 } // namespace
 
 int RunGame(const CommandLine& o) {
@@ -99,9 +145,9 @@ int RunGame(const CommandLine& o) {
     MData::SetDataFolder(data.Path);
     MData::SetAppVersion(WAYFARE_VERSION);
     SqliteKeyValueStore store(data.Path);
-    PlayerStore::Set(&store);
     int exitCode = 0;
     {
+        StoreInstall installed(store);
         Engine engine(std::move(backend));
         RenderHost render;
         std::string renderError;
@@ -122,42 +168,11 @@ int RunGame(const CommandLine& o) {
             exitCode = 1;
         } else {
             scenes.LoadFirstScene();
-            long long frame = 0;
-            double start = engine.GetBackend().RealTimeSeconds();
-            bool shot = false;
-            while (!engine.QuitRequested()) {
-                if (o.Frames >= 0 && frame >= o.Frames) {
-                    break;
-                }
-                if (o.Seconds >= 0.0 && engine.GetBackend().RealTimeSeconds() - start >= o.Seconds) {
-                    break;
-                }
-                if (window && !o.Screenshot.empty() && o.Frames >= 0 && frame + 1 == o.Frames) {
-                    window->RequestScreenshot(o.Screenshot);
-                    shot = true;
-                }
-                if (player) {
-                    player->InjectFor(engine, frame);
-                }
-                if (recorder) {
-                    recorder->SetFrame(frame);
-                }
-                engine.RunFrame();
-                ++frame;
-            }
-            if (!o.Screenshot.empty() && !shot) {
-                if (window) {
-                    window->RequestScreenshot(o.Screenshot);
-                    engine.RunFrame();
-                } else {
-                    Log::Warning("No screenshot in headless mode: there is nothing drawn to read back");
-                }
-            }
+            long long frames = PlayFrames(engine, o, window, player.get(), recorder.get());
             engine.NotifyQuit();
-            Log::Info("Wayfare stopping after " + std::to_string(frame) + " frames");
+            Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
         }
     }
-    PlayerStore::Set(nullptr);
     if (!store.Flush()) {
         exitCode = exitCode ? exitCode : 1;
     }
