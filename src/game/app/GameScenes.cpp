@@ -107,6 +107,7 @@ void GameScenes::LoadFirstScene() { _engine.Scenes().LoadScene(LoaderSceneName);
 
 void GameScenes::BuildLoader(Scene& scene) {
     SceneObject& root = scene.CreateObject("AppLoader");
+    RectTransform::Of(root).Stretch();
     root.AddBehaviour<DontDestroyOnSceneLoad>();
     root.AddBehaviour<Canvas>().SortOrder = 1000; // above everything the main scene brings
     root.AddBehaviour<CanvasScaler>();
@@ -124,9 +125,6 @@ void GameScenes::BuildLoader(Scene& scene) {
     text.FontSize = 64;
     text.Color = Colors::FromHex("#FFFFFF");
     text.SetText(AppLoader::LoadingTextFor(0));
-    if (ArtLibrary* art = ArtLibrary::Current()) {
-        text.SetFont(&art->Fonts().Fallback()); // the CJK face has the loader's glyphs
-    }
 
     auto& loader = root.AddBehaviour<AppLoader>();
     loader.LoadingText = &text;
