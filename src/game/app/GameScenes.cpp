@@ -30,6 +30,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/components/ArtLibrary.h"
 #include "platform/render/components/CameraBehaviour.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -77,8 +78,12 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
         Log::Warning(w);
     }
     std::vector<std::string> errors = configs.Errors;
+    // Templates are code: register them before the records that name them are checked.
+    ContinentBuilder(ContinentArt::Installed()).RegisterRoadTemplate();
+    UIWGameplay::RegisterTemplate();
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
+        catalog.Template = [](std::string_view name) { return TemplateRegistry::Find(std::string(name)) != nullptr; };
         if (ArtLibrary* art = ArtLibrary::Current()) {
             const ArtAtlas* atlas = &art->Atlas();
             catalog.Sprite = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
@@ -87,8 +92,7 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
             errors.push_back(e);
         }
     }
-    // UI templates are code; the UI record names which of them the game builds.
-    UIWGameplay::RegisterTemplate();
+    // The UI record names which of the UI templates the game builds.
     _uiConfig = UIConfig::Load(contentDir / "config" / "UIConfig.json", errors);
     MapLoadResult map = MapLoader::LoadFile((contentDir / kContinentFile).string());
     if (!map.Ok()) {
@@ -203,7 +207,6 @@ void GameScenes::BuildMain(Scene& scene) {
     cameraManager.SetActive(true);
 
     ContinentBuilder builder(ContinentArt::Installed());
-    builder.RegisterRoadTemplate();
     ContinentBuild continent = builder.Build(_map, scene);
     config.StartContinent = continent.Continent;
 
