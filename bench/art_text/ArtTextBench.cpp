@@ -20,11 +20,14 @@ void BM_ArtAtlasBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtAtlasBuild)->Unit(benchmark::kMillisecond);
 
-// Baseline: one circle covering a canvas as large as the atlas, every pixel evaluated once.
+// Baseline: one circle over a canvas as large as the atlas, every pixel evaluated once.
 void BM_Baseline_OneShapePerAtlasPixel(benchmark::State& state) {
+    static const wf::ArtAtlas sized;
+    // Its edge runs through every pixel, so no tile is skipped or filled without asking it.
+    const wf::Shape everywhereEdge{[](glm::vec2) { return 0.0f; }};
     for (auto _ : state) {
-        wf::SdfCanvas canvas(1024, 1024, 1.0f);
-        canvas.Fill(wf::shape::Circle({512.0f, 512.0f}, 800.0f), wf::Paint::Solid({1, 1, 1, 1}));
+        wf::SdfCanvas canvas(sized.Width(), sized.Height(), 1.0f);
+        canvas.Fill(everywhereEdge, wf::Paint::Solid({1, 1, 1, 1}));
         benchmark::DoNotOptimize(canvas.PixelAt(0, 0));
     }
 }

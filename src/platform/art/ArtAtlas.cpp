@@ -15,7 +15,9 @@
 namespace wf {
 namespace {
 
-constexpr int AtlasWidth = 1024;
+// Fifteen building-sized sprites a shelf: the whole catalogue fits in 2048 x 1024, within the
+// 2048 texture size every GLES 3.0 device supports.
+constexpr int AtlasWidth = 2048;
 constexpr int MaxAtlasHeight = 4096;
 
 int NextPowerOfTwo(int v) {

@@ -51,6 +51,9 @@ public:
     std::vector<std::uint8_t> ToRgba8() const;
 
 private:
+    // "Source over" of a straight-alpha colour at opacity a onto one pixel.
+    void Composite(int x, int y, glm::vec4 colour, float a);
+
     int _width;
     int _height;
     float _pixelsPerUnit;

@@ -166,6 +166,86 @@ void Tower(SdfCanvas& c, const Palette& p, float cx, float groundY, float width,
     Block(c, p, cx, groundY, width, height, 4, 2, true);
 }
 
+// A barn seen from its gable end: a gambrel roof, a cross-braced double door and a hay loft.
+void Barn(SdfCanvas& c, const Palette& p, float cx, float groundY, float width, float wallHeight,
+          float roofHeight) {
+    const float hw = width * 0.5f;
+    const float top = groundY - wallHeight;
+    c.FillOutlined(RoundedBox({cx, groundY - wallHeight * 0.5f}, {hw, wallHeight * 0.5f}, 2.0f),
+                   Walls(p, top, groundY), p.Dark, Line);
+    const float overhang = 3.5f;
+    const float kneeY = top - roofHeight * 0.58f;
+    c.FillOutlined(Offset(Polygon({{cx - hw - overhang, top + 2.0f},
+                                   {cx - hw * 0.74f, kneeY},
+                                   {cx, top - roofHeight},
+                                   {cx + hw * 0.74f, kneeY},
+                                   {cx + hw + overhang, top + 2.0f}}),
+                          2.0f),
+                   Paint::Vertical(p.Main, Mix(p.Main, p.Dark, 0.25f), top - roofHeight, top), p.Dark, Line);
+    Window(c, p, {cx, top - roofHeight * 0.36f}, {3.4f, 3.4f});
+    const float doorHw = std::min(width * 0.22f, 9.0f);
+    const float doorH = std::min(wallHeight * 0.68f, 19.0f);
+    const Shape door = RoundedBox({cx, groundY - doorH * 0.5f + 1.0f}, {doorHw, doorH * 0.5f + 1.0f}, 1.0f);
+    c.FillOutlined(door, Paint::Solid(p.Main), p.Dark, 2.0f);
+    // The light cross brace is what makes it read as a barn and not a house.
+    const float x0 = cx - doorHw + 2.5f;
+    const float x1 = cx + doorHw - 2.5f;
+    const float y0 = groundY - doorH + 2.5f;
+    const float y1 = groundY - 1.5f;
+    c.Fill(Intersect(Union({Segment({x0, y0}, {x1, y1}, 1.3f), Segment({x1, y0}, {x0, y1}, 1.3f)}),
+                     Offset(door, -2.0f)),
+           Paint::Solid(p.Light));
+    if (width > 40.0f) {
+        const float wy = groundY - wallHeight * 0.55f;
+        Window(c, p, {cx - hw * 0.74f, wy}, {3.2f, 3.2f});
+        Window(c, p, {cx + hw * 0.74f, wy}, {3.2f, 3.2f});
+    }
+}
+
+// A grain silo: a banded cylinder under a round cap.
+void Silo(SdfCanvas& c, const Palette& p, float cx, float groundY, float halfWidth, float height) {
+    const float top = groundY - height;
+    c.FillOutlined(RoundedBox({cx, groundY - height * 0.5f}, {halfWidth, height * 0.5f}, 2.0f),
+                   Walls(p, top, groundY), p.Dark, Line);
+    for (float y = top + 9.0f; y < groundY - 4.0f; y += 8.0f) {
+        c.Fill(Segment({cx - halfWidth + 2.0f, y}, {cx + halfWidth - 2.0f, y}, 0.8f),
+               Paint::Solid(Mix(p.Light, p.Dark, 0.45f)));
+    }
+    c.FillOutlined(Intersect(Circle({cx, top + 2.5f}, halfWidth + 1.5f),
+                             RoundedBox({cx, top - 4.0f}, {halfWidth + 2.0f, 7.5f})),
+                   Paint::Solid(p.Main), p.Dark, Line);
+}
+
+// A windmill: a tapered tower with a round cap and four sails turned a little off the vertical.
+void Windmill(SdfCanvas& c, const Palette& p, float cx, float groundY, float baseWidth, float height) {
+    const float top = groundY - height;
+    const float bw = baseWidth * 0.5f;
+    const float tw = bw * 0.62f;
+    c.FillOutlined(Offset(Polygon({{cx - bw + 1.5f, groundY - 1.5f},
+                                   {cx - tw + 1.5f, top},
+                                   {cx + tw - 1.5f, top},
+                                   {cx + bw - 1.5f, groundY - 1.5f}}),
+                          1.5f),
+                   Walls(p, top, groundY), p.Dark, Line);
+    c.FillOutlined(
+        Intersect(Circle({cx, top + 1.5f}, tw + 2.5f), RoundedBox({cx, top - 4.0f}, {tw + 3.0f, 6.5f})),
+        Paint::Solid(p.Main), p.Dark, Line);
+    Door(c, p, cx, groundY, 3.8f, 11.0f);
+    const vec2 hub(cx, top - 1.0f);
+    constexpr float SailLength = 24.0f;
+    std::vector<Shape> sails;
+    std::vector<Shape> spars;
+    for (int i = 0; i < 4; ++i) {
+        const float a = Pi * 0.25f + static_cast<float>(i) * Pi * 0.5f;
+        sails.push_back(
+            Rotate(RoundedBox({hub.x + SailLength * 0.6f, hub.y}, {SailLength * 0.34f, 5.0f}, 1.5f), hub, a));
+        spars.push_back(Rotate(Segment(hub, {hub.x + SailLength * 0.5f, hub.y}, 1.2f), hub, a));
+    }
+    c.Fill(Union(std::move(spars)), Paint::Solid(p.Dark));
+    c.FillOutlined(Union(std::move(sails)), Paint::Solid(Mix(p.Light, vec4(1.0f), 0.5f)), p.Dark, 2.0f);
+    c.FillOutlined(Circle(hub, 3.6f), Paint::Solid(p.Main), p.Dark, 2.0f);
+}
+
 void PaintBuilding(SdfCanvas& c, const Palette& p, int style, int grade) {
     constexpr float G = 88.0f; // ground line
     if (style == 0) {
@@ -186,7 +266,7 @@ void PaintBuilding(SdfCanvas& c, const Palette& p, int style, int grade) {
             House(c, p, 79.0f, G, 26.0f, 28.0f, 17.0f, false, 1);
             break;
         }
-    } else {
+    } else if (style == 1) {
         switch (grade) {
         case 1:
             GroundShadow(c, 50.0f, G, 31.0f);
@@ -204,7 +284,117 @@ void PaintBuilding(SdfCanvas& c, const Palette& p, int style, int grade) {
             Shop(c, p, 80.0f, G, 26.0f, 28.0f);
             break;
         }
+    } else {
+        switch (grade) {
+        case 1:
+            GroundShadow(c, 50.0f, G, 31.0f);
+            Silo(c, p, 72.0f, G, 6.5f, 40.0f);
+            Barn(c, p, 46.0f, G, 40.0f, 24.0f, 18.0f);
+            break;
+        case 2:
+            GroundShadow(c, 50.0f, G, 38.0f);
+            Silo(c, p, 24.0f, G, 7.5f, 48.0f);
+            Barn(c, p, 56.0f, G, 44.0f, 28.0f, 20.0f);
+            break;
+        default:
+            GroundShadow(c, 50.0f, G, 44.0f);
+            Silo(c, p, 84.0f, G, 7.5f, 54.0f);
+            Barn(c, p, 57.0f, G, 40.0f, 28.0f, 20.0f);
+            Windmill(c, p, 23.0f, G, 26.0f, 46.0f);
+            break;
+        }
     }
+}
+
+// Decorations sit on the area fills between the cities, so they stay small and muted: soft
+// outlines in a darker shade of their own colour instead of the buildings' ink.
+struct DecorColours {
+    vec4 Top;
+    vec4 Bottom;
+    vec4 Edge;
+};
+constexpr float DecorLine = 2.2f;
+constexpr float DecorGround = 84.0f;
+const DecorColours Leaves{Hex(0x8CC47A), Hex(0x6FAE62), Hex(0x5A8F52)};
+const DecorColours Needles{Hex(0x6FB07E), Hex(0x55966A), Hex(0x477D59)};
+const DecorColours Grass{Hex(0xA9D68F), Hex(0x8FC47A), Hex(0x76A867)};
+const DecorColours Stone{Hex(0xC3C8CF), Hex(0xA3AAB4), Hex(0x838B97)};
+const vec4 Bark = Hex(0xA07E5E);
+const vec4 BarkEdge = Hex(0x7E6049);
+
+void DecorShadow(SdfCanvas& c, float cx, float halfWidth) {
+    c.Fill(RoundedBox({cx, DecorGround}, {halfWidth, 4.0f}, 4.0f), Paint::Blurred(Shadow, 3.0f));
+}
+
+void DecorFill(SdfCanvas& c, const Shape& shape, const DecorColours& colours, float top, float bottom) {
+    c.FillOutlined(shape, Paint::Vertical(colours.Top, colours.Bottom, top, bottom), colours.Edge, DecorLine);
+}
+
+void Trunk(SdfCanvas& c, float cx, float top, float halfWidth) {
+    c.FillOutlined(
+        RoundedBox({cx, (top + DecorGround) * 0.5f}, {halfWidth, (DecorGround - top) * 0.5f}, 1.5f),
+        Paint::Solid(Bark), BarkEdge, DecorLine);
+}
+
+// A round broadleaf tree: a cloud of three discs on a short trunk.
+void PaintTree(SdfCanvas& c) {
+    DecorShadow(c, 50.0f, 20.0f);
+    Trunk(c, 50.0f, 58.0f, 4.5f);
+    DecorFill(
+        c,
+        Union({Circle({50.0f, 36.0f}, 21.0f), Circle({35.0f, 50.0f}, 14.0f), Circle({65.0f, 50.0f}, 14.0f)}),
+        Leaves, 15.0f, 64.0f);
+}
+
+// A conifer: three stacked tiers, each a little wider than the one above.
+void PaintPine(SdfCanvas& c) {
+    DecorShadow(c, 50.0f, 17.0f);
+    Trunk(c, 50.0f, 70.0f, 4.0f);
+    std::vector<Shape> tiers;
+    for (int i = 0; i < 3; ++i) {
+        const float f = static_cast<float>(i);
+        const float apex = 10.0f + f * 16.0f;
+        const float base = 40.0f + f * 16.0f;
+        const float hw = 12.0f + f * 5.0f;
+        tiers.push_back(Offset(Polygon({{50.0f, apex}, {50.0f + hw, base}, {50.0f - hw, base}}), 2.0f));
+    }
+    DecorFill(c, Union(std::move(tiers)), Needles, 8.0f, 74.0f);
+}
+
+// A soft green hill: a low dome with a smaller one behind it.
+void PaintHill(SdfCanvas& c) {
+    DecorShadow(c, 48.0f, 38.0f);
+    const Shape aboveGround = RoundedBox({50.0f, DecorGround - 40.0f}, {60.0f, 40.0f});
+    const DecorColours back{Mix(Grass.Top, Grass.Edge, 0.25f), Mix(Grass.Bottom, Grass.Edge, 0.25f),
+                            Grass.Edge};
+    DecorFill(c, Intersect(Circle({66.0f, DecorGround + 3.0f}, 25.0f), aboveGround), back, 47.0f,
+              DecorGround);
+    DecorFill(c, Intersect(Circle({42.0f, DecorGround + 14.0f}, 38.0f), aboveGround), Grass, 42.0f,
+              DecorGround);
+}
+
+// A few grey rocks, a big one and two small ones leaning on it.
+void PaintRock(SdfCanvas& c) {
+    DecorShadow(c, 50.0f, 32.0f);
+    DecorFill(c,
+              Offset(Polygon({{30.0f, 82.0f},
+                              {28.0f, 62.0f},
+                              {40.0f, 44.0f},
+                              {60.0f, 42.0f},
+                              {70.0f, 56.0f},
+                              {70.0f, 82.0f}}),
+                     3.0f),
+              Stone, 40.0f, DecorGround);
+    DecorFill(
+        c,
+        Offset(Polygon({{62.0f, 82.0f}, {64.0f, 68.0f}, {74.0f, 62.0f}, {82.0f, 70.0f}, {82.0f, 82.0f}}),
+               2.5f),
+        Stone, 60.0f, DecorGround);
+    DecorFill(
+        c,
+        Offset(Polygon({{16.0f, 82.0f}, {19.0f, 73.0f}, {27.0f, 70.0f}, {33.0f, 77.0f}, {32.0f, 82.0f}}),
+               2.0f),
+        Stone, 68.0f, DecorGround);
 }
 
 // Seen from above, nose towards +x, so the renderer turns it to the road's direction.
@@ -378,6 +568,12 @@ std::vector<SpriteRecipe> SpriteCatalog() {
             }
         }
         list.push_back(Recipe(CarSpriteName(color), {96, 60}, centre, [p](SdfCanvas& c) { PaintCar(c, p); }));
+    }
+    // Icon-sized: they are drawn about as wide as a building but are soft shapes without fine detail.
+    const std::array<void (*)(SdfCanvas&), DecorationSpriteNames.size()> decorations{PaintTree, PaintPine,
+                                                                                     PaintHill, PaintRock};
+    for (std::size_t i = 0; i < decorations.size(); ++i) {
+        list.push_back(Recipe(std::string(DecorationSpriteNames[i]), Icon, centre, decorations[i]));
     }
     list.push_back(Recipe("lock", Icon, centre, PaintLock));
     list.push_back(Recipe("key", Icon, centre, PaintKey));

@@ -7,10 +7,12 @@
 
 #include "platform/art/SdfCanvas.h"
 
+#include <array>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wf {
@@ -27,15 +29,20 @@ struct SpriteRecipe {
 };
 
 // City colour families, in the order of the game's colour enumeration (Blue, Green, Pink,
-// Purple, Orange), building styles per family, and city grades that have a sprite.
+// Purple, Orange), building styles per family (0 cottages, 1 town blocks, 2 farmsteads), and
+// city grades that have a sprite.
 inline constexpr int SpriteColorCount = 5;
-inline constexpr int SpriteStyleCount = 2;
+inline constexpr int SpriteStyleCount = 3;
 inline constexpr int SpriteGradeCount = 3;
 
 // "building_c{color}_s{style}_g{grade}", grade from 1.
 std::string BuildingSpriteName(int color, int style, int grade);
 // "car_c{color}".
 std::string CarSpriteName(int color);
+
+// The map's decorations, in the order of the map's decoration kinds (Tree, Pine, Hill, Rock).
+inline constexpr std::array<std::string_view, 4> DecorationSpriteNames{"decor_tree", "decor_pine",
+                                                                       "decor_hill", "decor_rock"};
 
 // Every sprite of the atlas, in a fixed order.
 std::vector<SpriteRecipe> SpriteCatalog();

@@ -3,6 +3,7 @@
 #include "platform/art/SpriteCatalog.h"
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ std::vector<std::string> RequiredNames() {
     std::vector<std::string> names{"white_circle", "selection_ring", "lock", "key",      "coin",
                                    "star",         "finger",         "gear", "sound_on", "sound_off",
                                    "vibration",    "rounded_rect",   "white"};
+    names.insert(names.end(), DecorationSpriteNames.begin(), DecorationSpriteNames.end());
     for (int color = 0; color < SpriteColorCount; ++color) {
         names.push_back(CarSpriteName(color));
         for (int style = 0; style < SpriteStyleCount; ++style) {
@@ -43,7 +45,7 @@ std::vector<std::string> RequiredNames() {
 }
 
 TEST_F(ArtAtlasTest, HasEveryNamedRegionAndNothingForUnknownNames) {
-    EXPECT_EQ(BuildingSpriteName(4, 1, 3), "building_c4_s1_g3");
+    EXPECT_EQ(BuildingSpriteName(4, 2, 3), "building_c4_s2_g3");
     EXPECT_EQ(CarSpriteName(2), "car_c2");
     for (const std::string& name : RequiredNames()) {
         const AtlasRegion* region = Atlas().Find(name);
@@ -51,6 +53,8 @@ TEST_F(ArtAtlasTest, HasEveryNamedRegionAndNothingForUnknownNames) {
         EXPECT_EQ(region->Name, name);
     }
     EXPECT_EQ(Atlas().Find("building_c5_s0_g1"), nullptr);
+    EXPECT_EQ(Atlas().Find(BuildingSpriteName(0, SpriteStyleCount, 1)), nullptr);
+    EXPECT_EQ(Atlas().Find(BuildingSpriteName(0, 0, SpriteGradeCount + 1)), nullptr);
     EXPECT_EQ(Atlas().Find(""), nullptr);
 }
 
@@ -151,6 +155,87 @@ TEST_F(ArtAtlasTest, EverySpriteHasInkAndColourFamiliesDiffer) {
         }
     }
     EXPECT_GT(differing, blue->Size.x * blue->Size.y / 20);
+}
+
+// Pixels of a region whose alpha is above half, row by row.
+std::vector<bool> Silhouette(const ArtAtlas& atlas, const AtlasRegion& r) {
+    std::vector<bool> mask(static_cast<std::size_t>(r.Size.x) * r.Size.y);
+    for (int y = 0; y < r.Size.y; ++y) {
+        for (int x = 0; x < r.Size.x; ++x) {
+            const std::size_t at =
+                (static_cast<std::size_t>(r.Pixel.y + y) * atlas.Width() + r.Pixel.x + x) * 4;
+            mask[static_cast<std::size_t>(y) * r.Size.x + x] = atlas.Pixels()[at + 3] > 128;
+        }
+    }
+    return mask;
+}
+
+TEST_F(ArtAtlasTest, BuildingStylesDifferInShapeAndGrowWithTheGrade) {
+    for (int color = 0; color < SpriteColorCount; ++color) {
+        std::vector<std::vector<bool>> shapes;
+        for (int style = 0; style < SpriteStyleCount; ++style) {
+            std::size_t previousInk = 0;
+            for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
+                const std::string name = BuildingSpriteName(color, style, grade);
+                const AtlasRegion* r = Atlas().Find(name);
+                ASSERT_NE(r, nullptr) << name;
+                shapes.push_back(Silhouette(Atlas(), *r));
+                const auto ink =
+                    static_cast<std::size_t>(std::count(shapes.back().begin(), shapes.back().end(), true));
+                EXPECT_GT(ink, previousInk) << name << " is no bigger than the grade below";
+                previousInk = ink;
+            }
+        }
+        // A style painted like another one would leave the map with fewer looks than it asks for:
+        // of the pixels either of two styles of one grade covers, a tenth or more is covered by one only.
+        for (int grade = 0; grade < SpriteGradeCount; ++grade) {
+            for (int a = 0; a < SpriteStyleCount; ++a) {
+                for (int b = a + 1; b < SpriteStyleCount; ++b) {
+                    const auto& maskA = shapes[static_cast<std::size_t>(a * SpriteGradeCount + grade)];
+                    const auto& maskB = shapes[static_cast<std::size_t>(b * SpriteGradeCount + grade)];
+                    std::size_t either = 0;
+                    std::size_t onlyOne = 0;
+                    for (std::size_t i = 0; i < maskA.size(); ++i) {
+                        either += (maskA[i] || maskB[i]) ? 1 : 0;
+                        onlyOne += maskA[i] != maskB[i] ? 1 : 0;
+                    }
+                    EXPECT_GT(onlyOne * 10, either)
+                        << "colour " << color << " grade " << grade + 1 << ": styles " << a << " and " << b
+                        << " share a silhouette";
+                }
+            }
+        }
+    }
+}
+
+TEST_F(ArtAtlasTest, DecorationsAreQuietAndStandOnASoftShadow) {
+    for (std::string_view name : DecorationSpriteNames) {
+        const AtlasRegion* r = Atlas().Find(name);
+        ASSERT_NE(r, nullptr) << name;
+        int lowestOpaqueRow = -1;
+        int darkest = 255;
+        for (int y = 0; y < r->Size.y; ++y) {
+            for (int x = 0; x < r->Size.x; ++x) {
+                const std::uint8_t* p = Pixel(r->Pixel.x + x, r->Pixel.y + y);
+                if (p[3] == 255) {
+                    lowestOpaqueRow = y;
+                    darkest = std::min(darkest, (p[0] + p[1] + p[2]) / 3);
+                }
+            }
+        }
+        ASSERT_GE(lowestOpaqueRow, 0) << name;
+        // An edge fades out within one pixel; only the soft shadow reaches further below the foot.
+        int shadow = 0;
+        for (int y = lowestOpaqueRow + 2; y < r->Size.y; ++y) {
+            for (int x = 0; x < r->Size.x; ++x) {
+                const int a = Pixel(r->Pixel.x + x, r->Pixel.y + y)[3];
+                shadow += (a > 0 && a < 100) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(shadow, r->Size.x / 4) << name << " has no soft ground shadow";
+        // No near-black ink: decorations outline in a shade of their own colour.
+        EXPECT_GT(darkest, 60) << name;
+    }
 }
 
 TEST_F(ArtAtlasTest, SpecialRegionsCarryTheirLayoutData) {
