@@ -298,9 +298,9 @@ void PaintBuilding(SdfCanvas& c, const Palette& p, int style, int grade) {
             break;
         default:
             GroundShadow(c, 50.0f, G, 44.0f);
-            Silo(c, p, 84.0f, G, 7.5f, 54.0f);
-            Barn(c, p, 57.0f, G, 40.0f, 28.0f, 20.0f);
-            Windmill(c, p, 23.0f, G, 26.0f, 46.0f);
+            Silo(c, p, 84.0f, G, 7.5f, 58.0f);
+            Barn(c, p, 57.0f, G, 42.0f, 30.0f, 21.0f);
+            Windmill(c, p, 23.0f, G, 26.0f, 52.0f);
             break;
         }
     }
