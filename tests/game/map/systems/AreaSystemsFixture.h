@@ -1,0 +1,159 @@
+// A headless engine with a five-area continent built by the continent builder, MConfig, MData,
+// MMeta and the two area systems, over a memory store that survives restarts.
+//
+//   country 0: areas 0 - 1 - 2 (a row, each the next one's neighbour); country 1: areas 3 - 4
+//   area 2 and area 3 touch across the border. Area 0 holds cities 0 and 1, each other area one.
+#pragma once
+
+#include "framework/core/EngineFixture.h"
+#include "framework/ecs/EcsWorld.h"
+#include "game/config/MConfig.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CAreaUnlock.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CContinent.h"
+#include "game/map/components/CCountry.h"
+#include "game/map/data/MapLoader.h"
+#include "game/map/scene/ContinentBuilder.h"
+#include "game/map/systems/ESAreaBehaviour.h"
+#include "game/map/systems/ESAreaView.h"
+#include "platform/scene/SceneObject.h"
+
+#include <memory>
+#include <vector>
+
+namespace wf::test {
+
+inline MapDefinition FiveAreas() {
+    MapDefinition map;
+    map.UniqueID = 0;
+    map.Name = "Five Areas";
+    map.Bounds = {{-1.0f, -1.0f}, {21.0f, 5.0f}};
+    map.Coastline = {{0, 0}, {20, 0}, {20, 4}, {0, 4}};
+    map.StartCountryId = 0;
+    map.StartAreaId = 0;
+    map.TutorialCities = {0, 1};
+    const glm::vec4 colours[2] = {{0.6f, 0.8f, 0.4f, 1.0f}, {0.9f, 0.6f, 0.3f, 1.0f}};
+    const glm::vec4 borders[2] = {{0.3f, 0.4f, 0.2f, 0.8f}, {0.5f, 0.3f, 0.1f, 0.8f}};
+    for (int c = 0; c < 2; ++c) {
+        CountryDefinition country;
+        country.UniqueID = c;
+        country.UnlockCost = 1;
+        country.UnlockedStateColor = colours[c];
+        country.UnlockedStateBorderColor = borders[c];
+        country.BadgePosition = {c == 0 ? 6.0f : 16.0f, 3.5f};
+        map.Countries.push_back(country);
+    }
+    int cityId = 0;
+    for (int a = 0; a < 5; ++a) {
+        AreaDefinition area;
+        area.UniqueID = a;
+        area.ParentCountry = a < 3 ? 0 : 1;
+        const float x = 4.0f * float(a);
+        area.Outline = {{x, 0}, {x + 4, 0}, {x + 4, 4}, {x, 4}};
+        if (a > 0) {
+            area.NeighbourAreas.push_back(a - 1);
+        }
+        if (a < 4) {
+            area.NeighbourAreas.push_back(a + 1);
+        }
+        area.BadgePosition = {x + 2.0f, 3.0f};
+        area.Decorations.push_back({DecorKind::Tree, {x + 0.5f, 0.5f}, 1.0f});
+        const int cities = a == 0 ? 2 : 1;
+        for (int i = 0; i < cities; ++i) {
+            CityDefinition city;
+            city.UniqueID = cityId++;
+            city.ParentArea = a;
+            city.Position = {x + 1.0f + 2.0f * float(i), 1.5f};
+            map.Cities.push_back(city);
+            area.Cities.push_back(city.UniqueID);
+        }
+        map.Countries[size_t(area.ParentCountry)].ChildAreas.push_back(a);
+        map.Areas.push_back(area);
+    }
+    return map;
+}
+
+class AreaSystemsFixture : public EngineFixture {
+protected:
+    AreaSystemsFixture() {
+        config.Dev = std::make_unique<DevConfig>();
+        config.Core = std::make_unique<CoreConfig>();
+        config.Core->CostPerUpgrade = 100;
+        config.Core->MinMaxCarDelay = {1.0f, 3.0f};
+        config.Camera = std::make_unique<CameraConfig>();
+        config.Visual = std::make_unique<VisualConfig>();
+        config.Visual->ClosedCountryAreasColor = {0.1f, 0.1f, 0.1f, 1.0f};
+        config.Visual->ClosedCountryAreasOutlineColor = {0.2f, 0.2f, 0.2f, 1.0f};
+        config.Visual->StateLockedColor = {0.5f, 0.5f, 0.5f, 1.0f};
+        config.Visual->StateLockedOutlineColor = {0.6f, 0.6f, 0.6f, 0.5f};
+        config.Urls = std::make_unique<UrlsConfig>();
+    }
+
+    // Builds the continent, the managers and the systems, and runs frames until both systems are
+    // active and have heard every area.
+    void Start() {
+        build = ContinentBuilder().Build(def, ActiveScene());
+        SceneObject& managers = Make("Managers");
+        managers.SetActive(false);
+        auto child = [&](const char* name) -> SceneObject& {
+            SceneObject& o = Make(name);
+            o.GetTransform().SetParent(&managers.GetTransform());
+            return o;
+        };
+        mConfig = &child("MConfig").AddBehaviour<MConfig>();
+        mConfig->SetRecords(config);
+        mConfig->StartContinent = build.Continent;
+        mData = &child("MData").AddBehaviour<MData>();
+        mMeta = &child("MMeta").AddBehaviour<MMeta>();
+        SceneObject& systems = Make("Systems");
+        behaviour = &systems.AddBehaviour<ESAreaBehaviour>();
+        view = &systems.AddBehaviour<ESAreaView>(viewSettings);
+        managers.SetActive(true);
+        for (int i = 0; i < 60 && !(behaviour->Initialized.Value() && view->Initialized.Value()); ++i) {
+            Frames(1);
+        }
+        Frames(2); // the late pass that delivers the areas
+        ASSERT_TRUE(behaviour->Initialized.Value());
+        ASSERT_TRUE(view->Initialized.Value());
+    }
+
+    // Ends this launch (switching off saves the record) and makes a new engine on the same store.
+    void Stop() {
+        engine.reset();
+        auto b = std::make_unique<HeadlessBackend>();
+        backend = b.get();
+        engine = std::make_unique<Engine>(std::move(b));
+    }
+    // A new launch on the same store.
+    void Restart() {
+        Stop();
+        Start();
+    }
+    // A new launch on an empty store: a new record.
+    void StartFresh() {
+        Stop();
+        store.DeleteAll();
+        Start();
+    }
+
+    ContinentSaveData& Record() { return mData->CCData; }
+    CArea& Area(int id) { return *build.Areas[size_t(id)]; }
+    AreaState StateOf(int id) { return Area(id).State.Value(); }
+    // Runs frames until the money and level mirrors have followed the record.
+    void Settle() { Frames(3); }
+
+    MapDefinition def = FiveAreas();
+    ConfigSet config;
+    ESAreaViewSettings viewSettings;
+    ContinentBuild build;
+    MConfig* mConfig = nullptr;
+    MData* mData = nullptr;
+    MMeta* mMeta = nullptr;
+    ESAreaBehaviour* behaviour = nullptr;
+    ESAreaView* view = nullptr;
+};
+
+} // namespace wf::test

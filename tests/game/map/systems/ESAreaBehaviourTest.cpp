@@ -1,0 +1,270 @@
+// Area states derived from the record at launch and as levels, openings and countries change;
+// buying and free openings; the blocking colliders; the key for a fully connected area.
+#include "AreaSystemsFixture.h"
+#include "framework/core/Triggerable.h"
+#include "platform/input/EventTrigger.h"
+#include "platform/physics2d/components/PolygonCollider2D.h"
+
+#include <functional>
+#include <string>
+
+namespace wf::test {
+namespace {
+
+using S = AreaState;
+
+class ESAreaBehaviourTest : public AreaSystemsFixture {
+protected:
+    std::vector<S> States() {
+        std::vector<S> out;
+        for (CArea* a : build.Areas) {
+            out.push_back(a->State.Value());
+        }
+        return out;
+    }
+    void GainLevels(int n) {
+        Record().Level += n;
+        Settle();
+    }
+};
+
+TEST_F(ESAreaBehaviourTest, TheTestMapIsValid) {
+    EXPECT_EQ(MapLoader::Validate(def, "five areas"), std::vector<std::string>{});
+}
+
+TEST_F(ESAreaBehaviourTest, LaunchDerivesEveryStateFromTheStoredRecord) {
+    struct Case {
+        const char* name;
+        std::function<void(ContinentSaveData&)> record; // applied to a new record before the restart
+        std::vector<S> expected;
+        double price; // of the areas that can be bought
+    };
+    const std::vector<Case> cases = {
+        {"new continent: no grant at level 0",
+         [](ContinentSaveData&) {},
+         {S::Unlocked, S::Locked, S::Locked, S::Hidden, S::Hidden},
+         0.0},
+        {"a grant: only the open area's neighbour offers itself",
+         [](ContinentSaveData& r) { r.CanUnlockNewAreasCount.SetValue(1); },
+         {S::Unlocked, S::CanUnlockForMoney, S::Locked, S::Hidden, S::Hidden},
+         2000.0},
+        {"second paid opening costs the next price",
+         [](ContinentSaveData& r) {
+             r.CanUnlockNewAreasCount.SetValue(1);
+             r.AreasData[1] = {true, 2, false};
+             r.CountriesData[0].UnlockedAreasCount = 2;
+             r.UnlockedAreasCount = 2;
+         },
+         {S::Unlocked, S::Unlocked, S::CanUnlockForMoney, S::Hidden, S::Hidden},
+         4000.0},
+        {"an open country with no open area offers every area for free, grant or not",
+         [](ContinentSaveData& r) { r.CountriesData[1].Unlocked = true; },
+         {S::Unlocked, S::Locked, S::Locked, S::CanUnlockForFree, S::CanUnlockForFree},
+         0.0},
+        {"a neighbour across a border counts",
+         [](ContinentSaveData& r) {
+             r.CanUnlockNewAreasCount.SetValue(1);
+             r.CountriesData[1] = {true, 1};
+             r.AreasData[3] = {true, 1, false};
+         },
+         {S::Unlocked, S::CanUnlockForMoney, S::CanUnlockForMoney, S::Unlocked, S::CanUnlockForMoney},
+         2000.0},
+        {"after a reset nothing is open and every area is hidden",
+         [](ContinentSaveData& r) {
+             r.CountriesData.assign(r.CountriesData.size(), {});
+             r.AreasData.assign(r.AreasData.size(), {});
+             r.UnlockedAreasCount = 0;
+         },
+         {S::Hidden, S::Hidden, S::Hidden, S::Hidden, S::Hidden},
+         0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFresh();
+        c.record(Record());
+        mData->SaveContinentData();
+        Restart();
+        EXPECT_EQ(States(), c.expected);
+        for (CArea* a : build.Areas) {
+            SCOPED_TRACE("area " + std::to_string(a->UniqueID));
+            // Road building may cross only open areas.
+            EXPECT_EQ(a->BlockingCollider->Enabled(), a->State.Value() != S::Unlocked);
+            if (a->State.Value() == S::CanUnlockForMoney) {
+                EXPECT_DOUBLE_EQ(a->UnlockCost.Value(), c.price);
+            }
+            EXPECT_EQ(a->UnlockedAtLevel, Record().AreasData[size_t(a->UniqueID)].UnlockedAtLevel);
+        }
+    }
+}
+
+TEST_F(ESAreaBehaviourTest, EachLevelGainedGrantsOneOpening) {
+    Start();
+    GainLevels(1);
+    EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 1);
+    EXPECT_EQ(StateOf(1), S::CanUnlockForMoney);
+    EXPECT_DOUBLE_EQ(Area(1).UnlockCost.Value(), 2000.0);
+
+    GainLevels(2); // two at once
+    EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 3);
+
+    // Level 0 only comes with a continent reset: the grants go with it.
+    Record().Level = 0;
+    Settle();
+    EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 0);
+    EXPECT_EQ(StateOf(1), S::Locked);
+}
+
+TEST_F(ESAreaBehaviourTest, BuyingAnArea) {
+    struct Case {
+        const char* name;
+        int grants;
+        double money;
+        bool opens;
+        S area2After;      // the bought area's other neighbour
+        double area2Price; // when it can be bought afterwards
+    };
+    const std::vector<Case> cases = {
+        {"money exactly the price, last grant", 1, 2000.0, true, S::Locked, 0.0},
+        {"a grant left: the next area shows the next price", 2, 2500.0, true, S::CanUnlockForMoney, 4000.0},
+        {"a coin short: nothing happens", 1, 1999.0, false, S::Locked, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFresh();
+        int vibrations = 0;
+        int reports = 0;
+        behaviour->Hooks.PlayButtonVibration = [&] { ++vibrations; };
+        behaviour->Hooks.ReportAreaOpened = [&](const CArea& a) {
+            EXPECT_EQ(a.UniqueID, 1);
+            ++reports;
+        };
+        Record().CanUnlockNewAreasCount.SetValue(c.grants);
+        Record().Money = c.money;
+        ASSERT_EQ(StateOf(1), S::CanUnlockForMoney);
+
+        // The badge's buy button is what the player taps.
+        Area(1).AreaUnlock->UnlockForMoneyButton->Trigger().Dispatch(PointerEventType::PointerClick, {});
+
+        if (!c.opens) {
+            EXPECT_EQ(StateOf(1), S::CanUnlockForMoney);
+            EXPECT_EQ(Record().Money, c.money);
+            EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), c.grants);
+            EXPECT_EQ(vibrations, 0);
+            EXPECT_EQ(reports, 0);
+            continue;
+        }
+        EXPECT_EQ(StateOf(1), S::Unlocked);
+        EXPECT_FALSE(Area(1).BlockingCollider->Enabled());
+        EXPECT_DOUBLE_EQ(Record().Money, c.money - 2000.0);
+        EXPECT_EQ(Record().UnlockedAreasCount, 2);
+        EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), c.grants - 1);
+        EXPECT_EQ(Record().LastUnlockedArea, 1);
+        EXPECT_TRUE(Record().AreasData[1].Unlocked);
+        EXPECT_EQ(Record().AreasData[1].UnlockedAtLevel, 2);
+        EXPECT_EQ(Area(1).UnlockedAtLevel, 2);
+        EXPECT_EQ(Record().CountriesData[0].UnlockedAreasCount, 2);
+        EXPECT_EQ(StateOf(2), c.area2After);
+        if (c.area2After == S::CanUnlockForMoney) {
+            EXPECT_DOUBLE_EQ(Area(2).UnlockCost.Value(), c.area2Price);
+        }
+        EXPECT_EQ(vibrations, 1);
+        EXPECT_EQ(reports, 1);
+        // The opening is in the store at once, not at the next autosave.
+        Restart();
+        EXPECT_EQ(StateOf(1), S::Unlocked);
+    }
+}
+
+TEST_F(ESAreaBehaviourTest, GrantCountBelowZeroIsClampedAndReported) {
+    Start();
+    Area(1).UnlockCost.SetValue(0.0); // a stale price on an area bought without a grant
+    behaviour->UnlockForMoney(Area(1));
+    EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 0);
+    EXPECT_TRUE(log.Contains("CCData.CanUnlockNewAreasCount is somehow below zero"));
+}
+
+TEST_F(ESAreaBehaviourTest, FirstAreaOfANewCountryOpensForFreeWithoutRaisingPrices) {
+    Start();
+    Record().Money = 0.0;
+    Record().CountriesData[1].Unlocked = true;
+    Area(3).UpdateState.Execute(); // what the country system does on a country change
+    Area(4).UpdateState.Execute();
+    ASSERT_EQ(StateOf(3), S::CanUnlockForFree);
+    ASSERT_EQ(StateOf(4), S::CanUnlockForFree);
+
+    Area(4).AreaUnlock->UnlockForFreeButton->Trigger().Dispatch(PointerEventType::PointerClick, {});
+
+    EXPECT_EQ(StateOf(4), S::Unlocked);
+    EXPECT_EQ(Area(4).UnlockedAtLevel, 1); // the current tier
+    EXPECT_EQ(Record().UnlockedAreasCount, 1);
+    EXPECT_EQ(Record().CountriesData[1].UnlockedAreasCount, 1);
+    EXPECT_EQ(Record().LastUnlockedArea, 4);
+    EXPECT_EQ(StateOf(3), S::Locked); // no grant: the free offer is gone and no price shows
+
+    GainLevels(1);
+    EXPECT_EQ(StateOf(3), S::CanUnlockForMoney);
+    EXPECT_DOUBLE_EQ(Area(3).UnlockCost.Value(), 2000.0); // the free opening did not count
+}
+
+TEST_F(ESAreaBehaviourTest, FullyConnectedAreaAwardsOneKey) {
+    struct Case {
+        const char* name;
+        bool connectedBeforeLaunch;
+        bool flagStored;
+        int keysAtLaunch;
+    };
+    const std::vector<Case> cases = {
+        {"connected while playing", false, false, 0},
+        {"connected but not yet awarded: awarded at launch", true, false, 1},
+        {"awarded before: never again", true, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFresh();
+        if (c.connectedBeforeLaunch) {
+            Record().CitiesData[0].Grade = 1;
+            Record().CitiesData[1].Grade = 1;
+        }
+        Record().AreasData[0].AllCitiesConnected = c.flagStored;
+        mData->SaveContinentData();
+        mData->Keys.SetValue(0);
+        Restart();
+        if (c.connectedBeforeLaunch) {
+            // The city system sets saved grades on registration; here the grades come first.
+            for (int i = 0; i < 2; ++i) {
+                build.Cities[size_t(i)]->Grade.SetValue(1);
+            }
+            Area(0).Object().SetActive(false); // re-register the area, as a reset does
+            Area(0).Object().SetActive(true);
+            Frames(2);
+        }
+        EXPECT_EQ(mData->Keys.Value(), c.keysAtLaunch);
+        if (c.connectedBeforeLaunch) {
+            continue;
+        }
+        build.Cities[0]->Grade.SetValue(1);
+        EXPECT_EQ(mData->Keys.Value(), 0); // one city still has no road
+        build.Cities[1]->Grade.SetValue(1);
+        EXPECT_EQ(mData->Keys.Value(), 1);
+        EXPECT_TRUE(Record().AreasData[0].AllCitiesConnected);
+        build.Cities[1]->Grade.SetValue(2);
+        build.Cities[0]->Grade.SetValue(0);
+        build.Cities[0]->Grade.SetValue(1);
+        EXPECT_EQ(mData->Keys.Value(), 1);
+    }
+}
+
+TEST_F(ESAreaBehaviourTest, UnregisteredAreaLetsGoOfItsButtons) {
+    Start();
+    Record().CanUnlockNewAreasCount.SetValue(1);
+    Record().Money = 1e6;
+    Triggerable* buy = Area(1).AreaUnlock->UnlockForMoneyButton;
+    Area(1).Object().SetActive(false);
+    EXPECT_FALSE(buy->Trigger().Handles(PointerEventType::PointerClick));
+    behaviour->UpdateAreaState(Area(0)); // the others keep working
+    EXPECT_EQ(StateOf(0), S::Unlocked);
+    EXPECT_EQ(Record().Money, 1e6);
+}
+
+} // namespace
+} // namespace wf::test
