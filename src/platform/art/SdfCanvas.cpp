@@ -19,6 +19,15 @@ SdfCanvas::SdfCanvas(int width, int height, float pixelsPerUnit)
     _pixels.assign(static_cast<std::size_t>(width) * height, glm::vec4(0.0f));
 }
 
+inline void SdfCanvas::Composite(int x, int y, glm::vec4 colour, float a) {
+    if (a <= 0.0f) {
+        return;
+    }
+    glm::vec4& dst = _pixels[static_cast<std::size_t>(y) * _width + x];
+    const glm::vec4 src(glm::vec3(colour) * a, a);
+    dst = src + dst * (1.0f - a);
+}
+
 void SdfCanvas::Fill(const Shape& shape, const Paint& paint) {
     const float unitsPerPixel = 1.0f / _pixelsPerUnit;
     const float band = 1.0f + std::max(paint.Softness, 0.0f);
@@ -59,15 +68,6 @@ void SdfCanvas::Fill(const Shape& shape, const Paint& paint) {
             }
         }
     }
-}
-
-void SdfCanvas::Composite(int x, int y, glm::vec4 colour, float a) {
-    if (a <= 0.0f) {
-        return;
-    }
-    glm::vec4& dst = _pixels[static_cast<std::size_t>(y) * _width + x];
-    const glm::vec4 src(glm::vec3(colour) * a, a);
-    dst = src + dst * (1.0f - a);
 }
 
 void SdfCanvas::FillOutlined(const Shape& shape, const Paint& fill, glm::vec4 outline, float outlineWidth) {
