@@ -18,6 +18,9 @@
 #include "game/data/MMeta.h"
 #include "game/map/data/MapLoader.h"
 #include "game/map/scene/ContinentBuilder.h"
+#include "game/map/systems/ESAreaBehaviour.h"
+#include "game/map/systems/ESAreaView.h"
+#include "game/config/Curves.h"
 #include "game/ui/UIWGameplay.h"
 #include "framework/ui/UIManager.h"
 #include "game/services/AdMediationController.h"
@@ -209,6 +212,13 @@ void GameScenes::BuildMain(Scene& scene) {
     ContinentBuilder builder(ContinentArt::Installed());
     ContinentBuild continent = builder.Build(_map, scene);
     config.StartContinent = continent.Continent;
+
+    // The map systems; the start sequence waits until each has initialised.
+    SceneObject& systems = scene.CreateObject("Systems");
+    systems.AddBehaviour<ESAreaBehaviour>();
+    ESAreaViewSettings areaView;
+    areaView.UpsizeCurve = Curves::EaseInOut().value_or(areaView.UpsizeCurve);
+    systems.AddBehaviour<ESAreaView>(areaView);
 
     BuildUi(scene);
     scene.CreateObject("AppCore").AddBehaviour<AppCore>();
