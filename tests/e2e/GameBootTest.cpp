@@ -40,7 +40,8 @@ public:
         Backend = backend.get();
         Engine = std::make_unique<wf::Engine>(std::move(backend));
         std::string error;
-        EXPECT_TRUE(_render.Start(*Engine, error)) << error;
+        _render = std::make_unique<RenderHost>();
+        EXPECT_TRUE(_render->Start(*Engine, error)) << error;
         Scenes = std::make_unique<GameScenes>(*Engine, content);
         if (Scenes->Ok()) {
             Scenes->LoadFirstScene();
@@ -49,6 +50,7 @@ public:
     ~GameRun() {
         Engine->NotifyQuit();
         Scenes.reset();
+        _render.reset(); // it observes the engine
         Engine.reset();
         PlayerStore::Set(nullptr);
         _store.Flush();
@@ -86,7 +88,7 @@ public:
 
 private:
     SqliteKeyValueStore _store;
-    RenderHost _render;
+    std::unique_ptr<RenderHost> _render;
 };
 
 class GameBootTest : public ::testing::Test {
