@@ -174,6 +174,15 @@ void Engine::FixedSteps(double scaledDelta) {
 }
 
 void Engine::RunFrame() {
+    {
+        // Code running in the frame may destroy what it runs in; freeing waits for the frame's end.
+        FreeHold hold;
+        RunPasses();
+    }
+    SceneRuntime::Instance().FlushDestroyQueue();
+}
+
+void Engine::RunPasses() {
     Time::State& t = Time::S();
     double delta = _backend->SimulatedFrameSeconds();
     if (delta > 0.0) {
@@ -231,8 +240,6 @@ void Engine::RunFrame() {
         _afterDraw();
     }
     _backend->Present();
-
-    SceneRuntime::Instance().FlushDestroyQueue();
 }
 
 } // namespace wf

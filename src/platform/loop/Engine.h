@@ -75,6 +75,7 @@ public:
     void SetAfterDrawHook(std::function<void()> after) { _afterDraw = std::move(after); }
 
 private:
+    void RunPasses();
     void HandleEvent(const PlatformEvent& e);
     void ForEachRunning(void (Behaviour::*hook)());
     void ForEachCreated(const std::function<void(Behaviour&)>& f);

@@ -51,6 +51,8 @@ void Behaviour::Destroy() {
 
 void Behaviour::CallHook(void (Behaviour::*hook)()) {
     // Coroutines started inside a hook belong to this behaviour; an error ends the hook only.
+    // The hook may destroy its own object (a scene load): the memory stays until it returns.
+    FreeHold hold;
     AmbientToken::Scope scope(_lifetimeToken);
     try {
         (this->*hook)();

@@ -114,10 +114,10 @@ void SceneObject::DestroyNow() {
         if (it != p._ownedChildren.end()) {
             std::unique_ptr<SceneObject> self = std::move(*it);
             p._ownedChildren.erase(it);
-            // `self` frees us here; nothing below may touch members.
+            SceneRuntime::Instance().Release(std::move(self)); // nothing below may touch members
         }
     } else {
-        std::unique_ptr<SceneObject> self = _scene->TakeRoot(*this);
+        SceneRuntime::Instance().Release(_scene->TakeRoot(*this));
     }
 }
 

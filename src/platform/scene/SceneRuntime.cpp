@@ -67,6 +67,23 @@ void SceneRuntime::FlushDestroyQueue() {
     Compact();
 }
 
+void SceneRuntime::Release(std::unique_ptr<SceneObject> object) {
+    if (_holdDepth > 0) {
+        _graveyard.push_back(std::move(object));
+    }
+    // else: freed here, with nothing of it on the stack
+}
+
+void SceneRuntime::AllowFrees() {
+    assert(_holdDepth > 0);
+    if (--_holdDepth > 0) {
+        return;
+    }
+    // Freeing runs destructors only (no hooks), but take the list first all the same.
+    std::vector<std::unique_ptr<SceneObject>> dead;
+    dead.swap(_graveyard);
+}
+
 void SceneRuntime::BeginBatch() { ++_batchDepth; }
 
 void SceneRuntime::EndBatch() {

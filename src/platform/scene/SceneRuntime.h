@@ -35,6 +35,13 @@ public:
     bool InBatch() const { return _batchDepth > 0; }
     void AddToBatch(SceneObject& o);
 
+    // Objects destroyed while code may still be running inside them (a hook, a resumed coroutine,
+    // anything inside a frame) are kept, dead, until the frame is over; otherwise they go at once.
+    void Release(std::unique_ptr<SceneObject> object);
+    void HoldFrees() { ++_holdDepth; }
+    void AllowFrees();
+    size_t HeldCount() const { return _graveyard.size(); }
+
     SceneManager* Scenes() const { return _scenes; }
     void SetScenes(SceneManager* scenes) { _scenes = scenes; }
 
@@ -46,6 +53,17 @@ private:
     int _batchDepth = 0;
     std::vector<WeakRef<SceneObject>> _batch;
     SceneManager* _scenes = nullptr;
+    int _holdDepth = 0;
+    std::vector<std::unique_ptr<SceneObject>> _graveyard;
+};
+
+// Keeps destroyed objects' memory for the scope (frees them when the outermost scope ends).
+class FreeHold {
+public:
+    FreeHold() { SceneRuntime::Instance().HoldFrees(); }
+    ~FreeHold() { SceneRuntime::Instance().AllowFrees(); }
+    FreeHold(const FreeHold&) = delete;
+    FreeHold& operator=(const FreeHold&) = delete;
 };
 
 // Suspends hooks while a tree is built; the tree wakes when the outermost batch ends.

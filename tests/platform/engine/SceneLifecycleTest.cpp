@@ -283,6 +283,22 @@ TEST_F(SceneLifecycle, SceneLoadedFromAHookLetsEverySurvivorUpdateThatFrame) {
     EXPECT_EQ(other.Updates, 3) << "a survivor missed its update in the frame of the load";
 }
 
+TEST_F(SceneLifecycle, AHookThatLoadsAwayItsOwnSceneMayStillTouchItself) {
+    // The loader is not kept: the load destroys it while its own hook is running.
+    Recorder& loader = Add(Create("loader"), "loader");
+    bool builtNext = false;
+    engine.Scenes().RegisterBuilder("Next", [&](Scene&) { builtNext = true; });
+    engine.RunFrames(1);
+    loader.On["Update"] = [&](Recorder& self) {
+        engine.Scenes().LoadScene("Next");
+        self.Updates += 100; // its memory must still be there (ASan would say otherwise)
+    };
+    engine.RunFrames(1);
+    EXPECT_TRUE(builtNext);
+    engine.RunFrames(2); // the dead loader is gone by now and hears nothing more
+    EXPECT_EQ(engine.Scenes().FindBehaviour<Recorder>(true), nullptr);
+}
+
 TEST_F(SceneLifecycle, ApplicationNoticesReachEveryLivingBehaviour) {
     SceneObject& obj = Create("o");
     Add(obj, "r");
