@@ -31,5 +31,11 @@ if command -v xvfb-run >/dev/null; then
         --log-file "$work/window.log" --screenshot "$work/window.png" 2>"$work/window.err" \
         || fail "the windowed run exited $? ($(tail -3 "$work/window.err"))"
     [ -s "$work/window.png" ] || fail "the windowed run wrote no screenshot"
+    # After the launch: the loader is gone, the start area is open in its country's green, the rest
+    # of the continent lies in the closed colour.
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --frames 300 --data-dir "$work/fresh" \
+        --log-file "$work/look.log" --screenshot "$work/look.png" 2>/dev/null || fail "the look run failed"
+    python3 "$(dirname "$0")/check_screenshot.py" "$work/look.png" "#9CD67A:0.15" "#2E6F95:0:0.01" "#3A4654:0.03" \
+        || fail "the map does not look as it should after the launch"
 fi
 echo "smoke: passed"
