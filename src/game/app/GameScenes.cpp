@@ -152,7 +152,21 @@ void GameScenes::BuildUi(Scene& scene) {
 
 void GameScenes::BuildMain(Scene& scene) {
     SceneObject& managers = scene.CreateObject("Managers");
+    MConfig& config = BuildManagers(managers);
+    BuildOperations(scene);
+    scene.CreateObject("EventSystem").AddBehaviour<EventSystem>();
+    BuildCamera(scene, managers);
 
+    ContinentBuilder builder(ContinentArt::Installed());
+    ContinentBuild continent = builder.Build(_map, scene);
+    config.StartContinent = continent.Continent;
+
+    BuildSystems(scene);
+    BuildUi(scene);
+    scene.CreateObject("AppCore").AddBehaviour<AppCore>();
+}
+
+MConfig& GameScenes::BuildManagers(SceneObject& managers) {
     auto& config = managers.CreateChild("MConfig").AddBehaviour<MConfig>();
     config.SetRecords(*ConfigAssets::Loaded());
 
@@ -167,18 +181,20 @@ void GameScenes::BuildMain(Scene& scene) {
 
     auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
     ads.ShowGdpr = false; // the consent popup comes with the consent screen
+    return config;
+}
 
+void GameScenes::BuildOperations(Scene& scene) {
     SceneObject& operations = scene.CreateObject("Operations");
     operations.AddBehaviour<PreloadOperation>();
     operations.AddBehaviour<OnGameLaunchOperation>();
     operations.AddBehaviour<LaunchContinentGameplayOperation>();
     operations.AddBehaviour<OpenContinentSelectionModeOperation>();
     operations.AddBehaviour<ShowRateUsOperation>();
-    operations.AddBehaviour<Operations>();
+    operations.AddBehaviour<Operations>(); // last: it takes the operations beside it when created
+}
 
-    SceneObject& events = scene.CreateObject("EventSystem");
-    events.AddBehaviour<EventSystem>();
-
+void GameScenes::BuildCamera(Scene& scene, SceneObject& managers) {
     // The map camera looks at the start area from the usual distance; MCamera takes it from there.
     const AreaDefinition& startArea = _map.Areas.at(size_t(_map.StartAreaId));
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
@@ -195,7 +211,7 @@ void GameScenes::BuildMain(Scene& scene) {
     auto& catcherTriggers = catcher.AddBehaviour<Triggerable>();
 
     SceneObject& cameraManager = managers.CreateChild("MCamera");
-    cameraManager.SetActive(false);
+    cameraManager.SetActive(false); // configured before it wakes
     auto& mCamera = cameraManager.AddBehaviour<MCamera>();
     MCameraSettings cameraSettings;
     cameraSettings.MainCamera = &mainCamera;
@@ -208,20 +224,15 @@ void GameScenes::BuildMain(Scene& scene) {
     mCamera.Configure(cameraSettings);
     mCamera.UiCamera = &uiCamera;
     cameraManager.SetActive(true);
+}
 
-    ContinentBuilder builder(ContinentArt::Installed());
-    ContinentBuild continent = builder.Build(_map, scene);
-    config.StartContinent = continent.Continent;
-
+void GameScenes::BuildSystems(Scene& scene) {
     // The map systems; the start sequence waits until each has initialised.
     SceneObject& systems = scene.CreateObject("Systems");
     systems.AddBehaviour<ESAreaBehaviour>();
     ESAreaViewSettings areaView;
     areaView.UpsizeCurve = Curves::EaseInOut().value_or(areaView.UpsizeCurve);
     systems.AddBehaviour<ESAreaView>(areaView);
-
-    BuildUi(scene);
-    scene.CreateObject("AppCore").AddBehaviour<AppCore>();
 }
 
 } // namespace wf

@@ -12,7 +12,9 @@
 namespace wf {
 
 class Engine;
+class MConfig;
 class Scene;
+class SceneObject;
 class UIConfig;
 
 class GameScenes {
@@ -32,6 +34,10 @@ private:
     void LoadContent(const std::filesystem::path& contentDir);
     void BuildLoader(Scene& scene);
     void BuildMain(Scene& scene);
+    MConfig& BuildManagers(SceneObject& managers);
+    void BuildOperations(Scene& scene);
+    void BuildCamera(Scene& scene, SceneObject& managers);
+    void BuildSystems(Scene& scene);
     void BuildUi(Scene& scene);
 
     Engine& _engine;
