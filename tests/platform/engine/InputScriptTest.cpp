@@ -1,0 +1,59 @@
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/InputScript.h"
+
+#include <gtest/gtest.h>
+
+namespace wf::test {
+namespace {
+
+TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"{\"frame\": 1, \"type\": \"down\", \"x\": 0.5}", ":1: \"y\""},
+        {"# comment\n{\"frame\": 2, \"type\": \"tap\", \"x\": 0.5, \"y\": 0.5}", ":2: \"type\""},
+        {"{\"frame\": 5, \"type\": \"quit\"}\n{\"frame\": 4, \"type\": \"quit\"}", ":2: \"frame\""},
+        {"not json", ":1: not a JSON object"},
+        {"{\"frame\": 1, \"type\": \"move\", \"x\": 7, \"y\": 0.5}", ":1: \"x\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptedEvent> events;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "s.jsonl", events, error)) << c.text;
+        EXPECT_NE(error.find(std::string("s.jsonl") + c.fault), std::string::npos) << error;
+    }
+}
+
+TEST(InputScriptTest, ALineWrittenReadsBackAndPlaysAtItsFrameInScreenPixels) {
+    ScriptedEvent e;
+    e.Frame = 3;
+    e.Event.Type = PlatformEventType::PointerDown;
+    e.Event.PointerId = 101;
+    e.Event.Position = {0.25f, 0.75f};
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(InputScript::ToLine(e), "rec", events, error)) << error;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].Frame, 3);
+    EXPECT_EQ(events[0].Event.PointerId, 101);
+
+    Engine engine(std::make_unique<HeadlessBackend>(glm::ivec2{1000, 2000}));
+    std::vector<PlatformEvent> seen;
+    auto sub = engine.PlatformEvents().Subscribe([&](const PlatformEvent& p) { seen.push_back(p); });
+    ScriptPlayer player(events);
+    for (long long frame = 0; frame < 5; ++frame) {
+        player.InjectFor(engine, frame);
+        engine.RunFrame();
+        EXPECT_EQ(seen.size(), frame >= 3 ? 1u : 0u) << frame;
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FLOAT_EQ(seen[0].Position.x, 250.0f);
+    EXPECT_FLOAT_EQ(seen[0].Position.y, 1500.0f);
+    EXPECT_TRUE(player.Finished());
+}
+
+} // namespace
+} // namespace wf::test
