@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/PolylineStroke.h"
 #include "platform/render/Triangulator.h"
 #include "platform/scene/SceneObject.h"
 
@@ -13,7 +14,7 @@ void PolygonRenderer::SetPoints(std::span<const glm::vec2> points) {
     _points.assign(points.begin(), points.end());
     _triangles.clear();
     _fill.clear();
-    _outlineVersion = 0;
+    _strokeWidth = -1.0f;
     if (!Triangulator::EarClip(_points, _triangles)) {
         Log::Warning(fmt::format("[PolygonRenderer]: polygon of {} points is degenerate or crosses itself",
                                  _points.size()),
@@ -29,18 +30,22 @@ void PolygonRenderer::Submit(RenderContext& context) {
         context.Render.DrawMesh(DrawKind::Polygon, 0, _fill, _triangles, transform.LocalToWorld(), FillColor,
                                 Order);
     if (ShowOutline && _points.size() >= 2) {
-        if (_outlineVersion != transform.Version()) {
-            _worldOutline.clear();
+        if (_strokeWidth != OutlineWidth) {
+            // Stroked once in local space, in white: the colour is a tint, so a colour blend or a
+            // move never strokes again.
+            _strokeWidth = OutlineWidth;
+            _strokeVertices.clear();
+            _strokeIndices.clear();
+            std::vector<glm::vec3> local;
+            local.reserve(_points.size());
             for (glm::vec2 p : _points)
-                _worldOutline.push_back(transform.TransformPoint({p, 0.0f}));
-            _outlineVersion = transform.Version();
+                local.emplace_back(p, 0.0f);
+            static const Gradient white = Gradient::Solid(glm::vec4(1.0f));
+            PolylineStroke::Append(local, OutlineWidth, true, white, _strokeVertices, _strokeIndices);
         }
-        if (_outlineColor != OutlineColor) {
-            _outlineColor = OutlineColor;
-            _outlineColors = Gradient::Solid(OutlineColor);
-        }
-        context.Render.DrawLine(_worldOutline, OutlineWidth, _outlineColors, true, Order + OutlineOrderOffset,
-                                DrawKind::Outline);
+        if (!_strokeIndices.empty())
+            context.Render.DrawMesh(DrawKind::Outline, 0, _strokeVertices, _strokeIndices, transform.LocalToWorld(),
+                                    OutlineColor, Order + OutlineOrderOffset);
     }
 }
 

@@ -1,9 +1,8 @@
 // Draws a polygon on its object's transform: a filled area (concave allowed) and an outline of a
-// width. The fill is triangulated when the points change, never per frame; the outline's world
-// points are recomputed only when the transform moved.
+// width (in the object's local units). The fill is triangulated and the outline stroked when the
+// points or the width change, never per frame; colours are tints of that geometry.
 #pragma once
 
-#include "platform/math/Gradient.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/components/RendererBehaviour.h"
 
@@ -37,10 +36,9 @@ private:
     std::vector<glm::vec2> _points;
     std::vector<Vertex> _fill;
     std::vector<std::uint32_t> _triangles;
-    std::vector<glm::vec3> _worldOutline;
-    glm::vec4 _outlineColor{1.0f};
-    Gradient _outlineColors = Gradient::Solid(glm::vec4(1.0f)); // remade only when the colour changes
-    unsigned _outlineVersion = 0; // transform version _worldOutline was made for; 0 = stale
+    std::vector<Vertex> _strokeVertices;
+    std::vector<std::uint32_t> _strokeIndices;
+    float _strokeWidth = -1.0f; // width the stroke was made for; negative = stale
 };
 
 } // namespace wf
