@@ -1,5 +1,6 @@
 // A headless engine with a five-area continent built by the continent builder, MConfig, MData,
-// MMeta and the two area systems, over a memory store that survives restarts.
+// MMeta, MPool (with a roads pool), MCamera over a main camera and the two area systems, over a
+// memory store that survives restarts. Derived fixtures add their own systems through AddSystems.
 //
 //   country 0: areas 0 - 1 - 2 (a row, each the next one's neighbour); country 1: areas 3 - 4
 //   area 2 and area 3 touch across the border. Area 0 holds cities 0 and 1, each other area one.
@@ -7,6 +8,8 @@
 
 #include "framework/core/EngineFixture.h"
 #include "framework/ecs/EcsWorld.h"
+#include "game/app/pools/MPool.h"
+#include "game/camera/MCamera.h"
 #include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
@@ -19,9 +22,12 @@
 #include "game/map/scene/ContinentBuilder.h"
 #include "game/map/systems/ESAreaBehaviour.h"
 #include "game/map/systems/ESAreaView.h"
+#include "platform/pool/ObjectPool.h"
+#include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace wf::test {
@@ -78,11 +84,15 @@ inline MapDefinition FiveAreas() {
 
 class AreaSystemsFixture : public EngineFixture {
 protected:
+    static constexpr glm::vec2 CameraCentre{10.0f, 2.0f};
+    static constexpr float CameraSize = 7.0f;
+
     AreaSystemsFixture() {
         config.Dev = std::make_unique<DevConfig>();
         config.Core = std::make_unique<CoreConfig>();
         config.Core->CostPerUpgrade = 100;
         config.Core->MinMaxCarDelay = {1.0f, 3.0f};
+        config.Core->RoadPrefab = std::string(ContinentBuilder::RoadTemplateName);
         config.Camera = std::make_unique<CameraConfig>();
         config.Visual = std::make_unique<VisualConfig>();
         config.Visual->ClosedCountryAreasColor = {0.1f, 0.1f, 0.1f, 1.0f};
@@ -95,7 +105,12 @@ protected:
     // Builds the continent, the managers and the systems, and runs frames until both systems are
     // active and have heard every area.
     void Start() {
+        ContinentBuilder().RegisterRoadTemplate();
         build = ContinentBuilder().Build(def, ActiveScene());
+        SceneObject& cameraObject = Make("Main Camera");
+        cameraObject.GetTransform().SetPosition({CameraCentre, MCamera::CameraZ});
+        mainCamera = &cameraObject.AddBehaviour<CameraBehaviour>();
+        mainCamera->Camera().SetOrthographicSize(CameraSize);
         SceneObject& managers = Make("Managers");
         managers.SetActive(false);
         auto child = [&](const char* name) -> SceneObject& {
@@ -108,17 +123,38 @@ protected:
         mConfig->StartContinent = build.Continent;
         mData = &child("MData").AddBehaviour<MData>();
         mMeta = &child("MMeta").AddBehaviour<MMeta>();
+        SceneObject& poolObject = child("MPool");
+        auto& mainPool = Make("MainPool").AddBehaviour<ObjectPool>();
+        roadsPool = &Make("RoadsPool").AddBehaviour<ObjectPool>();
+        auto& incomePool = Make("IncomeTextPool").AddBehaviour<ObjectPool>();
+        mPool = &poolObject.AddBehaviour<MPool>();
+        mPool->SetPools(&mainPool, roadsPool, &incomePool);
+        SceneObject& cameraManager = child("MCamera");
+        mCamera = &cameraManager.AddBehaviour<MCamera>();
+        MCameraSettings cameraSettings;
+        cameraSettings.MainCamera = mainCamera;
+        cameraSettings.CameraBoundsRect = ViewRect{def.Bounds.Min, def.Bounds.Max};
+        mCamera->Configure(cameraSettings);
         SceneObject& systems = Make("Systems");
         behaviour = &systems.AddBehaviour<ESAreaBehaviour>();
         view = &systems.AddBehaviour<ESAreaView>(viewSettings);
+        AddSystems(systems);
         managers.SetActive(true);
-        for (int i = 0; i < 60 && !(behaviour->Initialized.Value() && view->Initialized.Value()); ++i) {
+        for (int i = 0;
+             i < 60 && !(behaviour->Initialized.Value() && view->Initialized.Value() && SystemsReady());
+             ++i) {
             Frames(1);
         }
         Frames(2); // the late pass that delivers the areas
         ASSERT_TRUE(behaviour->Initialized.Value());
         ASSERT_TRUE(view->Initialized.Value());
+        ASSERT_TRUE(SystemsReady());
     }
+
+    // More systems on the "Systems" object, added before the managers wake.
+    virtual void AddSystems(SceneObject& /*systems*/) {}
+    // Whether the added systems have initialised.
+    virtual bool SystemsReady() const { return true; }
 
     // Ends this launch (switching off saves the record) and makes a new engine on the same store.
     void Stop() {
@@ -152,6 +188,10 @@ protected:
     MConfig* mConfig = nullptr;
     MData* mData = nullptr;
     MMeta* mMeta = nullptr;
+    MPool* mPool = nullptr;
+    ObjectPool* roadsPool = nullptr;
+    MCamera* mCamera = nullptr;
+    CameraBehaviour* mainCamera = nullptr;
     ESAreaBehaviour* behaviour = nullptr;
     ESAreaView* view = nullptr;
 };

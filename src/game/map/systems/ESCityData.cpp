@@ -1,0 +1,102 @@
+#include "game/map/systems/ESCityData.h"
+
+#include "framework/core/Manager.h"
+#include "framework/ecs/Entity.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CRoad.h"
+
+#include <fmt/format.h>
+#include <memory>
+
+namespace wf {
+
+void ESCityData::DeclareSystem(SystemDeclarations& d) const {
+    d.OnEntitiesWithComponents<CCity>();
+}
+
+AsyncTask<> ESCityData::OnSystemEnable() {
+    _mData = co_await Managers::ResolveAsync<MData>();
+    _mMeta = co_await Managers::ResolveAsync<MMeta>();
+    if (!_mData || !_mMeta) {
+        LogError("MData or MMeta is not available: city grades and roads are not saved");
+    }
+}
+
+CitySaveData* ESCityData::Record(const CCity& city) {
+    if (!_mData) {
+        return nullptr;
+    }
+    std::vector<CitySaveData>& cities = _mData->CCData.CitiesData;
+    if (city.UniqueID < 0 || size_t(city.UniqueID) >= cities.size()) {
+        LogError(
+            fmt::format("City {} ({}) has no record in the continent data: its grade and roads are not saved",
+                        city.UniqueID, city.Object().Name()));
+        return nullptr;
+    }
+    return &cities[size_t(city.UniqueID)];
+}
+
+void ESCityData::OnEntityRegistered(Entity& entity) {
+    CCity* city = entity.EComponent<CCity>();
+    if (!city || !_mMeta || !Record(*city)) {
+        return;
+    }
+    city->Grade.SetValue(Record(*city)->Grade);
+    LoadCityConnections(*city);
+    // The record is looked up on every write: a continent reset replaces the whole record.
+    AddToEntityDisposable(entity, city->Grade.Subscribe([this, city](const int& grade) {
+        if (CitySaveData* record = Record(*city)) {
+            record->Grade = grade;
+        }
+    }));
+    AddToEntityDisposable(
+        entity, city->ConnectedRoads.ObserveAdd([this, city](CRoad* const&) { SaveCityConnections(*city); }));
+    auto counted = std::make_shared<bool>(false);
+    AddToEntityDisposable(entity, city->Grade.Subscribe([this, counted](const int& grade) {
+        if (grade > 0 && !*counted) {
+            *counted = true;
+            _mMeta->ConnectedCitiesCount.SetValue(_mMeta->ConnectedCitiesCount.Value() + 1);
+        }
+    }));
+}
+
+void ESCityData::LoadCityConnections(CCity& city) {
+    const CitySaveData* record = Record(city);
+    if (!record) {
+        return;
+    }
+    // A copy: every road built from the queue rewrites the saved list.
+    const std::vector<int> saved = record->ConnectedCities;
+    for (int id : saved) {
+        for (CCity* other : CCity::GetAllComponents()) {
+            if (other && other->UniqueID == id) {
+                city.RoadsToBuild.Add({&city, other});
+            }
+        }
+    }
+}
+
+void ESCityData::SaveCityConnections(CCity& city) {
+    CitySaveData* record = Record(city);
+    if (!record) {
+        return;
+    }
+    record->ConnectedCities.clear();
+    for (const CRoad* road : city.ConnectedRoads) {
+        const auto [from, to] = road ? road->ConnectedCities.Value() : CRoad::CityPair{nullptr, nullptr};
+        if (!from || !to) {
+            continue;
+        }
+        if (from->UniqueID == city.UniqueID) {
+            if (to->UniqueID != city.UniqueID) {
+                record->ConnectedCities.push_back(to->UniqueID);
+            }
+        } else {
+            record->ConnectedCities.push_back(from->UniqueID);
+        }
+    }
+}
+
+} // namespace wf

@@ -1,0 +1,331 @@
+#include "game/map/systems/ESRoadBuilding.h"
+
+#include "framework/core/Manager.h"
+#include "framework/ecs/Entity.h"
+#include "game/app/pools/MPool.h"
+#include "game/camera/MCamera.h"
+#include "game/config/MConfig.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CDraggable.h"
+#include "game/map/components/CHoverable.h"
+#include "game/map/components/CRoad.h"
+#include "game/map/components/MapLayers.h"
+#include "platform/input/EventSystem.h"
+#include "platform/physics2d/components/Collider2DBehaviour.h"
+#include "platform/physics2d/components/Physics2D.h"
+#include "platform/render/components/CameraBehaviour.h"
+#include "platform/render/components/LineRenderer.h"
+#include "platform/render/components/SpriteRenderer.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+
+namespace wf {
+
+void ESRoadBuilding::DeclareSystem(SystemDeclarations& d) const {
+    d.OnEntitiesWithComponents<CCity, CDraggable, CHoverable>();
+}
+
+AsyncTask<> ESRoadBuilding::OnSystemEnable() {
+    if (_selectionLines.empty()) {
+        const int count = std::max(2, _settings.SelectionLineCount);
+        for (int i = 0; i < count; ++i) {
+            SceneObject& o = Object().CreateChild(fmt::format("SelectionLine_{}", i));
+            auto& line = o.AddBehaviour<LineRenderer>();
+            line.SetUseWorldSpace(true);
+            line.Width = _settings.SelectionLineWidth;
+            line.SetEnabled(false);
+            _selectionLines.push_back(&line);
+        }
+    }
+    _mCamera = co_await Managers::ResolveAsync<MCamera>();
+    _mPool = co_await Managers::ResolveAsync<MPool>();
+    _mConfig = co_await Managers::ResolveAsync<MConfig>();
+    _mData = co_await Managers::ResolveAsync<MData>();
+    _mMeta = co_await Managers::ResolveAsync<MMeta>();
+    if (!_mCamera || !_mPool || !_mConfig || !_mData || !_mMeta) {
+        LogError("A manager is missing (MCamera, MPool, MConfig, MData, MMeta): roads cannot be built");
+    }
+}
+
+void ESRoadBuilding::OnEntityRegistered(Entity& entity) {
+    CCity* city = entity.EComponent<CCity>();
+    CHoverable* hover = entity.EComponent<CHoverable>();
+    CDraggable* drag = entity.EComponent<CDraggable>();
+    if (!city || !hover || !drag) {
+        return;
+    }
+    // Requests queued before the city registered (its saved roads).
+    const std::vector<CCity::RoadRequest> waiting = city->RoadsToBuild.Items();
+    for (const auto& [a, b] : waiting) {
+        if (a && b) {
+            SpawnRoad(*a, *b);
+        }
+    }
+    city->RoadsToBuild.Clear();
+    AddToEntityDisposable(
+        entity, city->RoadsToBuild.ObserveAdd([this, city](const CCity::RoadRequest& request) {
+            const CCity::RoadRequest pair = request; // the collection's copy goes with the removal
+            if (pair.first && pair.second) {
+                SpawnRoad(*pair.first, *pair.second);
+            }
+            city->RoadsToBuild.Remove(pair);
+        }));
+    AddToEntityDisposable(entity, hover->OnMouseEnter.Subscribe([this, city] { BindSelectCity(*city); }));
+    AddToEntityDisposable(entity, hover->OnMouseExit.Subscribe([this, city] { BindDeselectCity(*city); }));
+    AddToEntityDisposable(entity, drag->OnDragStarted.Subscribe(
+                                      [this, city](const PointerEventData& e) { BindBeginDrag(e, *city); }));
+    AddToEntityDisposable(
+        entity, drag->OnDragged.Subscribe([this, city](const PointerEventData& e) { BindDrag(e, *city); }));
+    AddToEntityDisposable(entity, drag->OnDragEnded.Subscribe(
+                                      [this, city](const PointerEventData& e) { BindEndDrag(e, *city); }));
+}
+
+void ESRoadBuilding::BindSelectCity(CCity& city) {
+    if (&city == _cityDraggedFrom) {
+        return;
+    }
+    if (_cityDraggedFrom && !CheckIfDisconnected(city, *_cityDraggedFrom)) {
+        return; // already connected to the origin: never the target
+    }
+    if (Hooks.PlayCitySnapVibration) {
+        Hooks.PlayCitySnapVibration();
+    }
+    _selectedCity = &city;
+}
+
+void ESRoadBuilding::BindDeselectCity(CCity& city) {
+    if (&city != _cityDraggedFrom && _selectedCity) {
+        _selectedCity = nullptr;
+    }
+}
+
+void ESRoadBuilding::BindBeginDrag(const PointerEventData&, CCity& city) {
+    _cityDraggedFrom = &city;
+}
+
+glm::vec3 ESRoadBuilding::PositionOf(const CCity& city) {
+    return city.Object().GetTransform().Position();
+}
+
+int ESRoadBuilding::CastCities(const std::vector<ColliderHit2D>& hits) {
+    int count = 0;
+    for (const ColliderHit2D& hit : hits) {
+        if (count == MaxHits) {
+            break;
+        }
+        CCity* city = hit.Collider ? hit.Collider->Object().GetBehaviour<CCity>() : nullptr;
+        if (city) {
+            _hitResultsCities[size_t(count++)] = city;
+        }
+    }
+    for (int i = count; i < MaxHits; ++i) {
+        _hitResultsCities[size_t(i)] = nullptr;
+    }
+    return count;
+}
+
+void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
+    if (!_cityDraggedFrom || !_mCamera || !_mCamera->MainCamera() || !_mMeta) {
+        return;
+    }
+    if (Hooks.HideUpgradePopup) {
+        Hooks.HideUpgradePopup();
+    }
+    TurnOffSelection();
+    if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
+        return; // a pinch, not a road
+    }
+    const glm::vec3 end =
+        _mCamera->MainCamera()->Camera().ScreenToWorldPoint(glm::vec3(event.Position, -MCamera::CameraZ));
+    const glm::vec3 start = PositionOf(city);
+    const bool targeted = _selectedCity && _selectedCity != &city;
+    const glm::vec3 target = targeted ? PositionOf(*_selectedCity) : end;
+
+    _hitSize = CastCities(Physics2D::LineCast(glm::vec2(start), glm::vec2(target), MapLayers::CitiesMask));
+    _roadIsBlocked =
+        !Physics2D::LineCast(glm::vec2(start), glm::vec2(target), MapLayers::BlockingAreasMask).empty();
+    if (_hitSize >= 2) {
+        const glm::vec2 last(PositionOf(*_hitResultsCities[size_t(_hitSize - 1)]));
+        const glm::vec2 toLast = last - glm::vec2(start);
+        const float distance = glm::length(toLast);
+        if (distance > 0.0f) {
+            _hitSize = CastCities(Physics2D::CircleCast(glm::vec2(start), CityCatchRadius, toLast / distance,
+                                                        distance, MapLayers::CitiesMask));
+        }
+    }
+    const int lines = int(_selectionLines.size());
+    if (_hitSize >= lines) {
+        LogError(fmt::format("! -> {}", _hitSize));
+        _hitSize = lines - 1;
+        for (int i = _hitSize; i < MaxHits; ++i) {
+            _hitResultsCities[size_t(i)] = nullptr;
+        }
+    }
+    if (_hitSize == 0) {
+        // The origin is always hit first; without it (a disabled collider) there is no line to draw.
+        return;
+    }
+    for (int i = 0; i + 1 < _hitSize; ++i) {
+        SetSelectionPoint(*_selectionLines[size_t(i)], PositionOf(*_hitResultsCities[size_t(i)]),
+                          PositionOf(*_hitResultsCities[size_t(i + 1)]), true, !_roadIsBlocked);
+    }
+    for (int i = 0; i < _hitSize; ++i) {
+        if (SpriteRenderer* sprite = _hitResultsCities[size_t(i)]->SelectionSprite) {
+            sprite->SetEnabled(true);
+        }
+    }
+    LineRenderer& lastLine = *_selectionLines[size_t(_hitSize)];
+    const glm::vec3 lastHit = PositionOf(*_hitResultsCities[size_t(_hitSize - 1)]);
+    if (!targeted) {
+        SetSelectionPoint(lastLine, lastHit, end, false, !_roadIsBlocked);
+        _currentCost = 0.0;
+        HideCostPopup();
+        return;
+    }
+    SetSelectionPoint(lastLine, lastHit, PositionOf(*_selectedCity), true, !_roadIsBlocked);
+
+    _currentCost = 0.0;
+    for (int i = 0; i + 1 < _hitSize; ++i) {
+        const CCity& a = *_hitResultsCities[size_t(i)];
+        const CCity& b = *_hitResultsCities[size_t(i + 1)];
+        if (CheckIfDisconnected(a, b)) {
+            _currentCost += _mMeta->CalculateRoadCost(a, b);
+        }
+    }
+    if (_currentCost <= 0.0) {
+        return;
+    }
+    // An open popup keeps its place and price; it follows the money by itself.
+    if (!_costPopupOpen && !_roadIsBlocked) {
+        ShowCostPopup(PositionOf(*_selectedCity), _currentCost);
+    }
+}
+
+void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
+    if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
+        return;
+    }
+    CCity* selected = _selectedCity;
+    if (!_roadIsBlocked && selected && selected != &city && CheckIfDisconnected(city, *selected) && _mData &&
+        _currentCost <= _mData->CCData.Money) {
+        _mData->CCData.Money -= _currentCost;
+        for (int i = 0; i + 1 < _hitSize; ++i) {
+            CCity& a = *_hitResultsCities[size_t(i)];
+            CCity& b = *_hitResultsCities[size_t(i + 1)];
+            if (!CheckIfDisconnected(a, b)) {
+                continue;
+            }
+            a.RoadsToBuild.Add({&a, &b});
+            b.RoadsToBuild.Add({&b, &a});
+            // A city's first road makes it grade 1.
+            if (a.Grade.Value() <= 0) {
+                a.Grade.SetValue(1);
+            }
+            if (b.Grade.Value() <= 0) {
+                b.Grade.SetValue(1);
+            }
+        }
+    }
+    HideCostPopup();
+    _cityDraggedFrom = nullptr;
+    _selectedCity = nullptr;
+    TurnOffSelection();
+}
+
+void ESRoadBuilding::SetSelectionPoint(LineRenderer& line, glm::vec3 start, glm::vec3 end, bool snapped,
+                                       bool isNotBlocked) {
+    const glm::vec2 delta = glm::vec2(end) - glm::vec2(start);
+    const float distance = glm::length(delta);
+    if (distance < _settings.LineOffset) {
+        line.SetEnabled(false);
+        return;
+    }
+    if (_mConfig) {
+        const VisualConfig& visuals = _mConfig->Visuals();
+        line.Colors =
+            isNotBlocked ? visuals.RoadBuildingLineCanBuildGradient : visuals.RoadBuildingLineBlockedGradient;
+    }
+    line.SetEnabled(true);
+    const glm::vec3 d(delta / distance, 0.0f);
+    glm::vec3 points[2] = {start + d * _settings.LineOffset, snapped ? end - d * _settings.LineOffset : end};
+    points[0].z = SelectionLineZ;
+    points[1].z = SelectionLineZ;
+    line.SetPositions(points);
+}
+
+void ESRoadBuilding::TurnOffSelection() {
+    for (LineRenderer* line : _selectionLines) {
+        line->SetEnabled(false);
+    }
+    for (CCity* city : _hitResultsCities) {
+        if (city && city->SelectionSprite) {
+            city->SelectionSprite->SetEnabled(false);
+        }
+    }
+}
+
+void ESRoadBuilding::SpawnRoad(CCity& startCity, CCity& endCity) {
+    const ObjectTemplate* roadTemplate = _mConfig ? _mConfig->Core().RoadTemplate() : nullptr;
+    ObjectPool* pool = _mPool ? _mPool->RoadsPool() : nullptr;
+    if (!roadTemplate || !pool) {
+        LogError(fmt::format("No road template or road pool: the road {} -> {} is not built",
+                             startCity.UniqueID, endCity.UniqueID));
+        return;
+    }
+    CRoad* road = _mPool->Spawn(*roadTemplate, *pool).Object().GetBehaviour<CRoad>();
+    if (!road) {
+        LogError("The road template has no CRoad");
+        return;
+    }
+    road->ConnectedCities.SetValue({&startCity, &endCity});
+    startCity.ConnectedRoads.Add(road);
+    for (CRoad* other : endCity.ConnectedRoads) {
+        if (other && other->ConnectedCities.Value() == CRoad::CityPair{&endCity, &startCity}) {
+            road->PairedRoad = other;
+            other->PairedRoad = road;
+            break;
+        }
+    }
+}
+
+bool ESRoadBuilding::CheckIfDisconnected(const CCity& startCity, const CCity& targetCity) {
+    for (const CRoad* road : startCity.ConnectedRoads) {
+        if (!road) {
+            continue;
+        }
+        const auto& [from, to] = road->ConnectedCities.Value();
+        if (from == &targetCity || to == &targetCity) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<CCity*> ESRoadBuilding::HitCities() const {
+    return {_hitResultsCities.begin(), _hitResultsCities.begin() + _hitSize};
+}
+
+void ESRoadBuilding::ShowCostPopup(const glm::vec3& at, double cost) {
+    _costPopupOpen = true;
+    if (Hooks.ShowCostPopup) {
+        Hooks.ShowCostPopup(at, cost);
+    }
+}
+
+void ESRoadBuilding::HideCostPopup() {
+    if (!_costPopupOpen) {
+        return;
+    }
+    _costPopupOpen = false;
+    if (Hooks.HideCostPopup) {
+        Hooks.HideCostPopup();
+    }
+}
+
+} // namespace wf

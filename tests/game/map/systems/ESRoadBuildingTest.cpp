@@ -1,0 +1,201 @@
+// Road building: chains of pieces along the dragged line, what is charged, what is never built,
+// the selection line and the price popup while the finger moves, and a line longer than the
+// selection segments allow.
+#include "RoadSystemsFixture.h"
+#include "platform/core/Log.h"
+#include "platform/render/components/SpriteRenderer.h"
+
+#include <set>
+#include <string>
+
+namespace wf::test {
+namespace {
+
+using Pair = std::pair<int, int>;
+
+class ESRoadBuildingTest : public RoadSystemsFixture {
+protected:
+    double Price(const std::vector<Pair>& pairs) {
+        double sum = 0.0;
+        for (auto [a, b] : pairs) {
+            sum += mMeta->CalculateRoadCost(City(a), City(b));
+        }
+        return sum;
+    }
+    int RoadCount() {
+        int n = 0;
+        for (CCity* c : build.Cities) {
+            n += int(c->ConnectedRoads.Count());
+        }
+        return n;
+    }
+};
+
+// Areas 0 and 1 hold cities 0 (1, 1.5), 1 (3, 1.5) and 2 (5, 1.5): a drag from 0 to 2 runs over 1.
+TEST_F(ESRoadBuildingTest, ADragBuildsAndChargesEveryMissingPieceAlongTheLine) {
+    struct Case {
+        const char* name;
+        float city1Y;             // where city 1 stands (the line runs at y 1.5)
+        std::vector<Pair> before; // connections made before the drag
+        std::vector<Pair> built;  // the pieces the drag must build and charge
+    };
+    const std::vector<Case> cases = {
+        {"over B", 1.5f, {}, {{0, 1}, {1, 2}}},
+        {"A-B exists", 1.5f, {{0, 1}}, {{1, 2}}},
+        // The circle's edge passes 0.15 from the line: the line misses it, the catch radius does not.
+        {"B beside the line", 1.9f, {}, {{0, 1}, {1, 2}}},
+        {"B away from the line", 2.5f, {}, {{0, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        def = FiveAreas();
+        def.Cities[1].Position.y = c.city1Y;
+        StartFresh();
+        behaviour->UnlockNewArea(Area(1));
+        LetCitiesGrowIn();
+        for (auto [a, b] : c.before) {
+            Connect(a, b);
+        }
+        const int roadsBefore = RoadCount();
+        const double price = Price(c.built);
+        ASSERT_GT(price, 0.0);
+        Record().Money = 1e6;
+
+        DragTo(0, 2);
+
+        EXPECT_DOUBLE_EQ(Record().Money, 1e6 - price);
+        EXPECT_EQ(RoadCount(), roadsBefore + 2 * int(c.built.size()));
+        EXPECT_EQ(roadsPool->SpawnedCount(), RoadCount());
+        for (auto [a, b] : c.built) {
+            EXPECT_TRUE(PairedConnection(a, b)) << a << "-" << b;
+            EXPECT_EQ(City(a).Grade.Value(), 1);
+            EXPECT_EQ(City(b).Grade.Value(), 1);
+        }
+        EXPECT_EQ(roadBuilding->CityDraggedFrom(), nullptr);
+        EXPECT_EQ(VisibleSelectionLines(), 0);
+    }
+}
+
+TEST_F(ESRoadBuildingTest, NothingIsBuiltWithoutATargetMoneyOrAnOpenWay) {
+    struct Case {
+        const char* name;
+        std::vector<int> openAreas;
+        std::vector<Pair> before;
+        int from, to;
+        double moneyOverPrice; // money = price of from-to + this
+        bool overEmptyMap;     // released between the cities instead of over the target
+        bool built;
+    };
+    const std::vector<Case> cases = {
+        {"money exactly the price", {}, {}, 0, 1, 0.0, false, true},
+        {"a little short", {}, {}, 0, 1, -0.01, false, false},
+        {"released over empty map", {}, {}, 0, 1, 1e6, true, false},
+        {"target already connected", {}, {{0, 1}}, 0, 1, 1e6, false, false},
+        // City 3 stands in area 2 behind the closed area 1.
+        {"through a closed area", {2}, {}, 1, 3, 1e6, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFresh();
+        for (int a : c.openAreas) {
+            behaviour->UnlockNewArea(Area(a));
+        }
+        LetCitiesGrowIn();
+        for (auto [a, b] : c.before) {
+            Connect(a, b);
+        }
+        const int roadsBefore = RoadCount();
+        const double money = Price({{c.from, c.to}}) + c.moneyOverPrice;
+        Record().Money = money;
+        const glm::vec3 a = CityPos(c.from);
+        const glm::vec3 b = CityPos(c.to);
+        if (c.overEmptyMap) {
+            Drag(c.from, {{b, &City(c.to)}, {(a + b) * 0.5f, nullptr}});
+        } else {
+            DragTo(c.from, c.to);
+        }
+        EXPECT_EQ(RoadCount(), roadsBefore + (c.built ? 2 : 0));
+        EXPECT_DOUBLE_EQ(Record().Money, c.built ? 0.0 : money);
+        EXPECT_EQ(City(c.to).Grade.Value(), c.built ? 1 : 0);
+        EXPECT_FALSE(roadBuilding->CostPopupOpen());
+        EXPECT_EQ(VisibleSelectionLines(), 0);
+    }
+}
+
+TEST_F(ESRoadBuildingTest, TheLineAndThePriceFollowTheFinger) {
+    std::vector<double> shown;
+    int hidden = 0;
+    StartWithOpenAreas({1});
+    roadBuilding->Hooks.ShowCostPopup = [&](const glm::vec3& at, double cost) {
+        EXPECT_EQ(at, CityPos(2));
+        shown.push_back(cost);
+    };
+    roadBuilding->Hooks.HideCostPopup = [&] { ++hidden; };
+    Record().Money = 1e6;
+
+    // Free finger over empty map: the segment after the origin runs to the finger, no price.
+    Drag(0, {{CityPos(0) + glm::vec3(0.0f, 2.0f, 0.0f), nullptr}}, false);
+    EXPECT_EQ(VisibleSelectionLines(), 1);
+    EXPECT_TRUE(shown.empty());
+    const auto& points = roadBuilding->SelectionLines()[1]->Positions();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].y, 1.5f + roadSettings.LineOffset, 1e-4f);
+    EXPECT_NEAR(points[1].y, 3.5f, 1e-3f); // the finger itself: not snapped
+    EXPECT_FLOAT_EQ(points[0].z, ESRoadBuilding::SelectionLineZ);
+
+    // On to city 2 over city 1: two snapped segments, three highlighted cities, one price.
+    CDraggable& drag = *City(0).Object().GetBehaviour<CDraggable>();
+    City(2).Object().GetBehaviour<CHoverable>()->OnMouseEnter.Execute();
+    drag.OnDragged.Execute(EventAt(CityPos(2)));
+    drag.OnDragged.Execute(EventAt(CityPos(2)));
+    EXPECT_EQ(VisibleSelectionLines(), 2);
+    EXPECT_EQ(roadBuilding->HitCities(), (std::vector<CCity*>{&City(0), &City(1), &City(2)}));
+    for (int id : {0, 1, 2}) {
+        EXPECT_TRUE(City(id).SelectionSprite->Enabled()) << id;
+    }
+    ASSERT_EQ(shown.size(), 1u); // an open popup is not shown again
+    EXPECT_DOUBLE_EQ(shown[0], Price({{0, 1}, {1, 2}}));
+    const auto& snapped = roadBuilding->SelectionLines()[1]->Positions();
+    EXPECT_NEAR(snapped[1].x, 5.0f - roadSettings.LineOffset, 1e-4f);
+
+    // Leaving the target frees the line again and closes the price.
+    City(2).Object().GetBehaviour<CHoverable>()->OnMouseExit.Execute();
+    drag.OnDragged.Execute(EventAt(glm::vec3(4.0f, 3.5f, 0.0f)));
+    EXPECT_EQ(hidden, 1);
+    EXPECT_FALSE(roadBuilding->CostPopupOpen());
+
+    drag.OnDragEnded.Execute(EventAt(glm::vec3(4.0f, 3.5f, 0.0f)));
+    EXPECT_EQ(VisibleSelectionLines(), 0);
+    for (int id : {0, 1, 2}) {
+        EXPECT_FALSE(City(id).SelectionSprite->Enabled()) << id;
+    }
+    EXPECT_EQ(RoadCount(), 0);
+}
+
+TEST_F(ESRoadBuildingTest, ALineLongerThanTheSegmentsIsCutAndOnlyWhatFitsIsBuilt) {
+    roadSettings.SelectionLineCount = 3; // origin, one more city, and the last segment
+    LogCapture log;
+    StartWithOpenAreas({1});
+    Record().Money = 1e6;
+    DragTo(0, 2);
+    EXPECT_TRUE(log.Contains("! -> 3"));
+    EXPECT_TRUE(PairedConnection(0, 1));
+    EXPECT_EQ(RoadEnds(1), std::vector<int>{0});
+    EXPECT_DOUBLE_EQ(Record().Money, 1e6 - Price({{0, 1}}));
+}
+
+TEST_F(ESRoadBuildingTest, HoveringAConnectedCityNeverTargetsIt) {
+    StartWithOpenAreas({});
+    Connect(0, 1);
+    CDraggable& drag = *City(0).Object().GetBehaviour<CDraggable>();
+    drag.OnDragStarted.Execute(EventAt(CityPos(0)));
+    int snaps = 0;
+    roadBuilding->Hooks.PlayCitySnapVibration = [&] { ++snaps; };
+    City(1).Object().GetBehaviour<CHoverable>()->OnMouseEnter.Execute();
+    EXPECT_EQ(roadBuilding->SelectedCity(), nullptr);
+    EXPECT_EQ(snaps, 0);
+    drag.OnDragEnded.Execute(EventAt(CityPos(1)));
+}
+
+} // namespace
+} // namespace wf::test
