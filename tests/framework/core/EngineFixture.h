@@ -1,43 +1,11 @@
-// A headless engine for tests of behaviours, managers and routines.
+// The headless engine fixture of the framework and game tests: the shared base under its old name,
+// so the fixtures built on it keep reading as before.
 #pragma once
 
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
-#include "platform/scene/Scene.h"
-#include "platform/store/MemoryKeyValueStore.h"
-#include "platform/store/PlayerStore.h"
-
-#include <gtest/gtest.h>
-#include <memory>
+#include "support/HeadlessEngineTest.h"
 
 namespace wf::test {
 
-class EngineFixture : public ::testing::Test {
-protected:
-    EngineFixture() {
-        Log::SetStderr(false);
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        engine = std::make_unique<Engine>(std::move(b));
-        PlayerStore::Set(&store);
-    }
-    ~EngineFixture() override {
-        engine.reset();
-        PlayerStore::Set(nullptr);
-        Log::SetStderr(true);
-    }
-
-    Scene& ActiveScene() { return engine->Scenes().ActiveScene(); }
-    SceneObject& Make(const std::string& name) { return ActiveScene().CreateObject(name); }
-    void Frames(int n) { engine->RunFrames(n); }
-    // Runs frames until `seconds` of simulated time have passed.
-    void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
-
-    LogCapture log; // before the engine: it sees the engine's shut-down lines too
-    MemoryKeyValueStore store;
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Engine> engine;
-};
+using EngineFixture = HeadlessEngineTest;
 
 } // namespace wf::test

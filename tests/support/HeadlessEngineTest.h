@@ -1,0 +1,58 @@
+// The base fixture of tests that run behaviours, managers and routines in a headless engine.
+//
+// Owns, in this order, a log capture (stderr kept quiet while the test runs), a memory store
+// installed as the player's store, and the engine with its headless backend. The engine goes first
+// on tear-down, so its shut-down lines are still captured and its last saves land in the store.
+#pragma once
+
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/PlayerStore.h"
+#include "support/HeadlessEngine.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace wf::test {
+
+class HeadlessEngineTest : public ::testing::Test {
+protected:
+    explicit HeadlessEngineTest(glm::ivec2 screen = {1080, 1920}) : _screen(screen) {
+        ::wf::Log::SetStderr(false);
+        PlayerStore::Set(&store);
+        engine = MakeHeadlessEngine(backend, _screen);
+    }
+    ~HeadlessEngineTest() override {
+        engine.reset();
+        PlayerStore::Set(nullptr);
+        ::wf::Log::SetStderr(true);
+    }
+
+    // The scene new objects go into.
+    Scene& ActiveScene() { return engine->Scenes().ActiveScene(); }
+    // A new root object in the active scene.
+    SceneObject& Make(const std::string& name) { return ActiveScene().CreateObject(name); }
+    // Runs n whole frames.
+    void Frames(int n) { engine->RunFrames(n); }
+    // Runs frames until `seconds` of simulated time have passed (60 frames a second).
+    void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
+    // Ends this engine and makes a new one on the same store and screen, as a new launch does.
+    void Relaunch() {
+        engine.reset();
+        engine = MakeHeadlessEngine(backend, _screen);
+    }
+
+    LogCapture log; // before the engine: it sees the engine's shut-down lines too
+    MemoryKeyValueStore store;
+    HeadlessBackend* backend = nullptr;
+    std::unique_ptr<Engine> engine;
+
+private:
+    glm::ivec2 _screen;
+};
+
+} // namespace wf::test
