@@ -139,10 +139,7 @@ protected:
     // Ends this launch without a quit (as if killed; switching off still saves, as on a device
     // whose scene is torn down) and makes a new engine on the same store, ready for Start.
     void Stop() {
-        engine.reset();
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        engine = std::make_unique<Engine>(std::move(b));
+        Relaunch();
         mConfig = nullptr;
         mData = nullptr;
         mMeta = nullptr;
