@@ -14,6 +14,7 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "support/PointerEvents.h"
 
 #include <cmath>
 #include <glm/geometric.hpp>
@@ -99,12 +100,7 @@ protected:
         camera->GetTransform().SetPosition({p.x, p.y, -10.0f});
     }
     void Push(PlatformEventType type, int pointer, glm::vec2 position, float wheel = 0.0f) {
-        PlatformEvent e;
-        e.Type = type;
-        e.PointerId = pointer;
-        e.Position = position;
-        e.WheelDelta = wheel;
-        backend->Push(e);
+        PushPointer(*backend, type, pointer, position, wheel);
     }
 
     Triggerable* catcher = nullptr;
