@@ -5,9 +5,6 @@
 #include "framework/ui/UIM.h"
 #include "framework/ui/UIManager.h"
 #include "platform/async/Awaiters.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
@@ -17,6 +14,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
+#include "support/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -103,23 +101,11 @@ const ObjectTemplate& EntityTemplate(const std::string& name, float openSeconds 
     });
 }
 
-class UIFixture : public ::testing::Test {
+class UIFixture : public HeadlessEngineTest {
 protected:
-    UIFixture() {
-        Log::SetStderr(false);
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        engine = std::make_unique<Engine>(std::move(b));
-        Journal().clear();
-    }
-    ~UIFixture() override {
-        engine.reset();
-        Log::SetStderr(true);
-    }
-
-    Scene& ActiveScene() { return engine->Scenes().ActiveScene(); }
-    void Frames(int n) { engine->RunFrames(n); }
-    void Seconds(double s) { Frames(int(s * 60.0 + 0.5)); }
+    UIFixture() { Journal().clear(); }
+    // The engine goes before the config the manager was given.
+    ~UIFixture() override { engine.reset(); }
 
     void Add(const ObjectTemplate& t, bool atStartUp = true) {
         config->UIEntities.push_back({&t, atStartUp});
@@ -167,9 +153,6 @@ protected:
         return int(std::count(Journal().begin(), Journal().end(), line));
     }
 
-    LogCapture log;
-    HeadlessBackend* backend = nullptr;
-    std::unique_ptr<Engine> engine;
     std::shared_ptr<UIConfig> config = std::make_shared<UIConfig>();
     UIManager* manager = nullptr;
 };
