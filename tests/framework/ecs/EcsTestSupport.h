@@ -1,4 +1,4 @@
-// Shared pieces of the ECS tests: an engine on the headless backend, a few components, and
+// Shared pieces of the ECS tests: the headless engine fixture, a few components, and
 // systems that write what they hear into one journal so order across systems can be checked.
 #pragma once
 
@@ -7,11 +7,10 @@
 #include "framework/ecs/EntityComponent.h"
 #include "framework/ecs/OnEntitySystem.h"
 #include "platform/async/Awaiters.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
+#include "support/HeadlessEngineTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -104,16 +103,12 @@ using SysA = Recorder<1, CA>;
 using SysAB = Recorder<2, CA, CB>;
 using SysA2 = Recorder<3, CA>;
 
-class EcsTest : public ::testing::Test {
+class EcsTest : public HeadlessEngineTest {
 protected:
-    EcsTest() : engine(std::make_unique<HeadlessBackend>()) {
-        Journal().clear();
-        Log::SetStderr(false);
-    }
-    ~EcsTest() override { Log::SetStderr(true); }
+    EcsTest() { Journal().clear(); }
 
     EcsWorld& World() { return *EcsWorld::Instance(); }
-    SceneObject& Create(const std::string& name) { return engine.Scenes().ActiveScene().CreateObject(name); }
+    SceneObject& Create(const std::string& name) { return Make(name); }
     // An entity object carrying the given components (all enabled).
     template <class... C> SceneObject& MakeEntity(const std::string& name) {
         SceneObject& o = Create(name);
@@ -124,8 +119,6 @@ protected:
     template <class S> S& MakeSystem(const std::string& name = "Systems") {
         return Create(name).AddBehaviour<S>();
     }
-
-    Engine engine;
 };
 
 inline bool Has(const EcsReadOnlyList<Entity*>& list, const SceneObject& o) {

@@ -42,7 +42,7 @@ TEST(EntitiesArchetype, SuitableNeedsEveryRequiredBitAndNoExcludedOne) {
 TEST_F(EcsWorldTest, AComponentEnabledMidFrameJoinsInThatFramesLatePass) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& o = Create("city");
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     ASSERT_TRUE(sys.Initialized.Value());
 
     struct LateProbe : public BaseSystem {
@@ -54,7 +54,7 @@ TEST_F(EcsWorldTest, AComponentEnabledMidFrameJoinsInThatFramesLatePass) {
         }
     };
     LateProbe& probe = MakeSystem<LateProbe>("probe");
-    engine.RunFrames(1); // the probe becomes active; nothing else happens
+    engine->RunFrames(1); // the probe becomes active; nothing else happens
 
     bool memberDuringUpdate = true;
     bool memberInPostLate = true;
@@ -66,7 +66,7 @@ TEST_F(EcsWorldTest, AComponentEnabledMidFrameJoinsInThatFramesLatePass) {
     };
     probe.Probe = [&] { memberInPostLate = Has(sys.AffectedEntities(), o); };
     long long frame = Time::FrameCount();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_FALSE(memberDuringUpdate);
     EXPECT_FALSE(memberInPostLate);
     EXPECT_TRUE(Has(sys.AffectedEntities(), o));
@@ -77,7 +77,7 @@ TEST_F(EcsWorldTest, AComponentEnabledMidFrameJoinsInThatFramesLatePass) {
 TEST_F(EcsWorldTest, DisabledAndEnabledAgainWithinAFrameChangesNothing) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& o = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ASSERT_EQ(sys.Heard, (std::vector<std::string>{"+city"}));
     int removed = 0;
     Subscription s = sys.Archetype()->OnEntityRemoved.Subscribe([&](Entity*) { ++removed; });
@@ -85,7 +85,7 @@ TEST_F(EcsWorldTest, DisabledAndEnabledAgainWithinAFrameChangesNothing) {
     CA& a = *EntityOf(o).EComponent<CA>();
     a.Disable();
     a.Enable();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(removed, 0);
     EXPECT_TRUE(Has(sys.AffectedEntities(), o));
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+city"}));
@@ -95,7 +95,7 @@ TEST_F(EcsWorldTest, SwitchingAnEntityOffRemovesItFromEveryArchetypeAtOnce) {
     SysA& a = MakeSystem<SysA>();
     SysAB& ab = MakeSystem<SysAB>();
     SceneObject& o = MakeEntity<CA, CB>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ASSERT_TRUE(Has(a.AffectedEntities(), o));
     ASSERT_TRUE(Has(ab.AffectedEntities(), o));
 
@@ -116,7 +116,7 @@ TEST_F(EcsWorldTest, SwitchingAnEntityOffRemovesItFromEveryArchetypeAtOnce) {
     EXPECT_EQ(ab.Heard, (std::vector<std::string>{"+city", "-city"}));
 
     o.SetActive(true);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(Has(a.AffectedEntities(), o));
     EXPECT_EQ(a.Heard, (std::vector<std::string>{"+city", "-city", "+city"}));
 }
@@ -124,7 +124,7 @@ TEST_F(EcsWorldTest, SwitchingAnEntityOffRemovesItFromEveryArchetypeAtOnce) {
 TEST_F(EcsWorldTest, ALaterArchetypeHoldsExistingEntitiesWithoutSignallingThem) {
     SceneObject& o = MakeEntity<CA, CB>("city");
     MakeEntity<CB>("town");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ComponentTypeSet required = ComponentTypeSet::Of<CA>();
     ComponentTypeSet excluded;
     EntitiesArchetype& arch = World().GetArchetype(required, excluded);
@@ -132,7 +132,7 @@ TEST_F(EcsWorldTest, ALaterArchetypeHoldsExistingEntitiesWithoutSignallingThem) 
     EXPECT_EQ(&arch.SuitableEntities()[0]->Object(), &o);
     int added = 0;
     Subscription s = arch.OnEntityAdded.Subscribe([&](Entity*) { ++added; });
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(added, 0);
 }
 
@@ -148,7 +148,7 @@ TEST_F(EcsWorldTest, ArchetypesAreCachedBySetIdentityNotContents) {
 
 TEST_F(EcsWorldTest, ALeavingMemberHasItsBagClearedBeforeTheSignal) {
     SceneObject& o = MakeEntity<CA, CB>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ComponentTypeSet required = ComponentTypeSet::Of<CA>();
     ComponentTypeSet excluded = ComponentTypeSet::Of<CC>();
     EntitiesArchetype& arch = World().GetArchetype(required, excluded);
@@ -166,7 +166,7 @@ TEST_F(EcsWorldTest, ALeavingMemberHasItsBagClearedBeforeTheSignal) {
 
     e.EnableComponent<CC>(); // now excluded: leaves in the late pass, not forced
     EXPECT_FALSE(ended);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(endedBeforeSignal);
     EXPECT_TRUE(outBeforeSignal);
     EXPECT_EQ(arch.Pool().UsedCount(), 0u);
@@ -180,13 +180,13 @@ TEST_F(EcsWorldTest, The257thMemberDoublesTheListAndThePool) {
     for (int i = 0; i < 256; ++i) {
         MakeEntity<CA>("e" + std::to_string(i));
     }
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(arch.SuitableEntities().Count(), 256);
     EXPECT_EQ(arch.CurrentCapacity(), 256);
     EXPECT_EQ(arch.Pool().Capacity(), 256);
 
     MakeEntity<CA>("e256");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(arch.SuitableEntities().Count(), 257);
     EXPECT_EQ(arch.CurrentCapacity(), 512);
     EXPECT_EQ(arch.SuitableEntities().Capacity(), 512);
@@ -202,11 +202,11 @@ TEST_F(EcsWorldTest, MembersStayConsistentThroughSwapRemovals) {
     for (int i = 0; i < 6; ++i) {
         objects.push_back(&MakeEntity<CA>("e" + std::to_string(i)));
     }
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     for (int i : {0, 3, 5}) {
         EntityOf(*objects[size_t(i)]).DisableComponent<CA>();
     }
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EntitiesArchetype& arch = *sys.Archetype();
     EXPECT_EQ(arch.SuitableEntities().Count(), 3);
     for (int i : {1, 2, 4}) {
@@ -222,7 +222,7 @@ TEST_F(EcsWorldTest, AnArchetypeThatRequiresNothingStillLosesEntitiesSwitchedOff
     // A cleared mask suits an exclusion-only archetype: leaving the world must remove it anyway,
     // or the archetype would keep a pointer to an entity about to be destroyed.
     SceneObject& o = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ComponentTypeSet required;
     ComponentTypeSet excluded = ComponentTypeSet::Of<CC>();
     EntitiesArchetype& arch = World().GetArchetype(required, excluded);
@@ -230,7 +230,7 @@ TEST_F(EcsWorldTest, AnArchetypeThatRequiresNothingStillLosesEntitiesSwitchedOff
     int forced = 0;
     Subscription s = arch.OnEntityRemovedForced.Subscribe([&](Entity*) { ++forced; });
     SceneObject::Destroy(o);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(forced, 1);
     EXPECT_EQ(arch.SuitableEntities().Count(), 0);
 }
@@ -238,7 +238,7 @@ TEST_F(EcsWorldTest, AnArchetypeThatRequiresNothingStillLosesEntitiesSwitchedOff
 TEST_F(EcsWorldTest, QuitDisposesArchetypesWithoutTellingAnyone) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& o = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EntitiesArchetype& arch = *sys.Archetype();
     bool bagEnded = false;
     arch.GetEntityDisposable(EntityOf(o))->Add([&] { bagEnded = true; });
@@ -246,21 +246,21 @@ TEST_F(EcsWorldTest, QuitDisposesArchetypesWithoutTellingAnyone) {
     Subscription a = arch.OnEntityRemoved.Subscribe([&](Entity*) { ++signals; });
     Subscription b = arch.OnEntityRemovedForced.Subscribe([&](Entity*) { ++signals; });
 
-    engine.NotifyQuit();
+    engine->NotifyQuit();
     EXPECT_TRUE(bagEnded);
     EXPECT_EQ(arch.SuitableEntities().Count(), 0);
     EXPECT_EQ(signals, 0);
     EXPECT_TRUE(EcsWorld::IsShuttingDown());
     // Switching off and more frames after quit touch nothing that was disposed.
     o.SetActive(false);
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+city"}));
 }
 
 TEST_F(EcsWorldTest, UnregisteringAnUnregisteredEntityStillTakesItOutOfArchetypes) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& o = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     Entity& e = EntityOf(o);
     World().UnregisterEntity(e);
     EXPECT_FALSE(Has(sys.AffectedEntities(), o));

@@ -29,7 +29,7 @@ TEST_F(EntityComponentTest, EnablingSetsTheBitAndFlagsDisablingClearsTheBagFirst
     EXPECT_TRUE(e.ComponentsBitSet.IsSet(CA::ID()));
     EXPECT_TRUE(e.ComponentsBitSet.IsSet(CB::ID()));
 
-    engine.RunFrames(1); // the late pass lowers the flags
+    engine->RunFrames(1); // the late pass lowers the flags
     EXPECT_FALSE(e.NeedToUpdateRegistration);
     EXPECT_FALSE(World().NeedToUpdateEntitiesRegistration);
 
@@ -43,7 +43,7 @@ TEST_F(EntityComponentTest, EnablingSetsTheBitAndFlagsDisablingClearsTheBagFirst
     EXPECT_TRUE(e.NeedToUpdateRegistration);
     EXPECT_TRUE(World().NeedToUpdateEntitiesRegistration);
 
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     a.Enable();
     EXPECT_TRUE(e.ComponentsBitSet.IsSet(CA::ID()));
     EXPECT_TRUE(e.NeedToUpdateRegistration);
@@ -64,7 +64,7 @@ TEST_F(EntityComponentTest, ListingIsByExistenceAndTheActiveListByEnablement) {
     EXPECT_EQ(e.EComponent<CB>(), nullptr);
 
     a.Destroy();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(e.EComponent<CA>(), nullptr);
 }
 
@@ -153,7 +153,7 @@ TEST_F(EntityComponentTest, ASecondEntityStaysOutOfTheWorld) {
     LogCapture log;
     SceneObject& o = MakeEntity<CA>("city");
     o.AddBehaviour<Entity>();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(World().RegisteredEntities().Count(), 1);
     EXPECT_TRUE(log.Contains("A scene object carries at most one Entity; this one stays out of the world."));
 }
@@ -172,7 +172,7 @@ TEST_F(EntityComponentTest, IdsAreGivenInOrderOfFirstRequestAndNeverChange) {
 TEST_F(EntityComponentTest, AnEntitySwitchedOffAloneGetsItsMaskBackWhenSwitchedOn) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& o = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ASSERT_TRUE(Has(sys.AffectedEntities(), o));
 
     Entity& e = EntityOf(o);
@@ -182,7 +182,7 @@ TEST_F(EntityComponentTest, AnEntitySwitchedOffAloneGetsItsMaskBackWhenSwitchedO
 
     e.SetEnabled(true); // its component stayed enabled all along
     EXPECT_TRUE(e.ComponentsBitSet.IsSet(CA::ID()));
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(Has(sys.AffectedEntities(), o));
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+city", "-city", "+city"}));
 }

@@ -11,13 +11,13 @@ using SystemsTest = EcsTest;
 
 TEST_F(SystemsTest, ASystemReadyAtOnceIsActiveThatFrameAndHearsItsInitialMembersInItsLatePass) {
     SceneObject& city = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     SysA& sys = MakeSystem<SysA>();
     EXPECT_TRUE(sys.Initialized.Value());
     ASSERT_EQ(World().ActiveSystems().size(), 1u);
     EXPECT_TRUE(sys.Heard.empty()); // members come in the late pass, not at enable
     EXPECT_TRUE(Has(sys.AffectedEntities(), city));
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+city"}));
 }
 
@@ -25,12 +25,12 @@ TEST_F(SystemsTest, PassesRunEveryActiveSystemHookByHookInOrder) {
     SysA& a = MakeSystem<SysA>();
     SysAB& b = MakeSystem<SysAB>();
     MakeEntity<CA>("city");
-    engine.RunFrames(3); // past the first frame, which has no time for a physics step
+    engine->RunFrames(3); // past the first frame, which has no time for a physics step
     a.NoteFrameHooks = b.NoteFrameHooks = true;
     Journal().clear();
     while (std::find(Journal().begin(), Journal().end(), "S1.fixed") == Journal().end()) {
         Journal().clear();
-        engine.RunFrames(1);
+        engine->RunFrames(1);
     }
     std::vector<std::string> expected = {
         "S1.prefixed", "S2.prefixed", "S1.fixed",  "S2.fixed",  "S1.postfixed", "S2.postfixed",
@@ -42,7 +42,7 @@ TEST_F(SystemsTest, PassesRunEveryActiveSystemHookByHookInOrder) {
     // The joins of a frame are delivered after the late hooks.
     Journal().clear();
     MakeEntity<CA, CB>("town");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     auto at = [&](const std::string& s) {
         return std::find(Journal().begin(), Journal().end(), s) - Journal().begin();
     };
@@ -53,23 +53,23 @@ TEST_F(SystemsTest, PassesRunEveryActiveSystemHookByHookInOrder) {
 TEST_F(SystemsTest, RemovalsAreDeliveredBeforeAdditionsAndAJoinThatLeftIsOnlyAnUnregistration) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& old = MakeEntity<CA>("old");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     sys.Heard.clear();
 
     // In one frame: "old" leaves, "new" joins.
     MakeEntity<CA>("new");
     EntityOf(old).DisableComponent<CA>();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"-old", "+new"}));
 
     // A member present when the system enables, leaving before the first delivery.
     sys.SetEnabled(false);
     sys.Heard.clear();
     SceneObject& brief = MakeEntity<CA>("brief");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     sys.SetEnabled(true); // "new" and "brief" wait in the buffer
     EntityOf(brief).DisableComponent<CA>();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"-brief", "+new"}));
 }
 
@@ -91,13 +91,13 @@ TEST_F(SystemsTest, AnEntitySwitchedOffIsReportedAtOnceAndNeverAsRegistered) {
     SysA& sys = MakeSystem<SysA>();
     EarlyDeliverer& early = MakeSystem<EarlyDeliverer>("early");
     SceneObject& city = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     sys.Heard.clear();
 
     // Joins in the matching, switched off before this system's delivery.
     SceneObject& late = MakeEntity<CA>("late");
     early.Target = &late;
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"-late"}));
     EXPECT_FALSE(Has(sys.AffectedEntities(), late));
 
@@ -105,7 +105,7 @@ TEST_F(SystemsTest, AnEntitySwitchedOffIsReportedAtOnceAndNeverAsRegistered) {
     sys.Heard.clear();
     city.SetActive(false);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"-city"}));
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"-city"}));
 }
 
@@ -113,7 +113,7 @@ TEST_F(SystemsTest, DisablingStopsHooksAtOnceAndEndsEntityTiesReEnablingReportsM
     SysA& sys = MakeSystem<SysA>();
     SceneObject& city = MakeEntity<CA>("city");
     MakeEntity<CA>("town");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ASSERT_EQ(sys.Heard.size(), 2u);
 
     bool tieEnded = false;
@@ -135,11 +135,11 @@ TEST_F(SystemsTest, DisablingStopsHooksAtOnceAndEndsEntityTiesReEnablingReportsM
         }
     };
     Stopper& stopper = MakeSystem<Stopper>("stopper");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     sys.NoteFrameHooks = true;
     stopper.Target = &sys;
     Journal().clear();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(Journal(), std::vector<std::string>{});
     EXPECT_TRUE(tieEnded);
     EXPECT_TRUE(lifetimeEnded);
@@ -150,7 +150,7 @@ TEST_F(SystemsTest, DisablingStopsHooksAtOnceAndEndsEntityTiesReEnablingReportsM
     sys.Heard.clear();
     sys.SetEnabled(true);
     EXPECT_EQ(sys.EnableCount, 2);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     std::sort(sys.Heard.begin(), sys.Heard.end());
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+city", "+town"}));
 }
@@ -158,12 +158,12 @@ TEST_F(SystemsTest, DisablingStopsHooksAtOnceAndEndsEntityTiesReEnablingReportsM
 TEST_F(SystemsTest, ATieEndsWhenItsEntityLeaves) {
     SysA& sys = MakeSystem<SysA>();
     SceneObject& city = MakeEntity<CA>("city");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     int ended = 0;
     AddToEntityDisposable(Subscription([&] { ++ended; }), &sys, &EntityOf(city));
     EntityOf(city).DisableComponent<CA>();
     EXPECT_EQ(ended, 0); // leaves in the late pass
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(ended, 1);
     sys.SetEnabled(false);
     EXPECT_EQ(ended, 1);
@@ -228,11 +228,11 @@ TEST_F(SystemsTest, ASystemStillInitialisingIsNotActiveAndOneSwitchedOffMeanwhil
     slow.NoteFrameHooks = true;
     MakeEntity<CA>("city");
     Journal().clear();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(Journal().empty());
     EXPECT_TRUE(slow.Initialized.Value()); // from the first, instant enable
     EXPECT_TRUE(World().ActiveSystems().empty());
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_EQ(World().ActiveSystems().size(), 1u);
     EXPECT_EQ(slow.Heard, (std::vector<std::string>{"+city"}));
 
@@ -240,11 +240,11 @@ TEST_F(SystemsTest, ASystemStillInitialisingIsNotActiveAndOneSwitchedOffMeanwhil
     slow.SetEnabled(false);
     slow.SetEnabled(true);
     slow.SetEnabled(false);
-    engine.RunFrames(4);
+    engine->RunFrames(4);
     EXPECT_TRUE(World().ActiveSystems().empty());
     slow.Heard.clear();
     Journal().clear();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(Journal().empty());
 }
 
@@ -258,7 +258,7 @@ TEST_F(SystemsTest, TwoSystemsOfOneTypeTheSecondIsRefusedAndItsEndLeavesTheFirst
     EXPECT_EQ(World().CatalogedSystem(typeid(SysA)), &first);
     EXPECT_EQ(World().ActiveSystems().size(), 2u); // the refused one still runs its own lifecycle
     SceneObject::Destroy(twoObject);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(World().CheckIfSystemCataloged<SysA>());
     EXPECT_EQ(World().CatalogedSystem(typeid(SysA)), &first);
 }
@@ -333,12 +333,12 @@ AsyncTask<> AwaitAll(AwaitProbe& p) {
 }
 
 TEST_F(SystemsTest, AwaitingAllSystemsWithNoneCataloguedWaitsOneFrame) {
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     AwaitProbe p;
     AsyncTask<> t = AwaitAll(p);
     EXPECT_FALSE(p.Done);
     long long frame = Time::FrameCount();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(p.Done);
     EXPECT_EQ(p.Frame, frame + 1);
 }
@@ -362,17 +362,17 @@ TEST_F(SystemsTest, AwaitingAllSystemsEndsWhenTheSlowestHasInitialised) {
         one.Done = true;
     };
     AsyncTask<> t2 = awaitOne();
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_FALSE(all.Done);
     EXPECT_FALSE(one.Done);
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_TRUE(slow.Initialized.Value());
     EXPECT_TRUE(all.Done);
     EXPECT_TRUE(one.Done);
 }
 
 TEST_F(SystemsTest, AwaitingAnUncataloguedSystemLogsAfterOneFrame) {
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     LogCapture log;
     bool done = false;
     auto wait = [&]() -> AsyncTask<> {
@@ -381,7 +381,7 @@ TEST_F(SystemsTest, AwaitingAnUncataloguedSystemLogsAfterOneFrame) {
     };
     AsyncTask<> t = wait();
     EXPECT_FALSE(done);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(done);
     EXPECT_TRUE(log.Contains("System AutoSystem is not cataloged."));
 }
@@ -411,7 +411,7 @@ TEST_F(SystemsTest, AwaitingATagWaitsOnlyForSystemsWithIt) {
     AsyncTask<> b = waitSlow();
     EXPECT_TRUE(mapDone);
     EXPECT_FALSE(slowDone);
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_TRUE(slowDone);
 }
 
@@ -433,15 +433,15 @@ TEST_F(SystemsTest, AComponentSystemKeepsTheComponentsOfItsMembers) {
     EXPECT_TRUE(sys.RequiredComponents().Contains(typeid(CA)));
     SceneObject& both = MakeEntity<CA, CB>("both");
     MakeEntity<CB>("onlyB");
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     ASSERT_EQ(sys.AffectedComponents().Count(), 1);
     EXPECT_EQ(sys.AffectedComponents()[0], EntityOf(both).EComponent<CB>());
     EntityOf(both).DisableComponent<CA>();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(sys.AffectedComponents().Count(), 0);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+both", "-both"}));
     EntityOf(both).EnableComponent<CA>();
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     sys.SetEnabled(false);
     EXPECT_EQ(sys.AffectedComponents().Count(), 0);
 }
