@@ -17,6 +17,8 @@
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "support/HeadlessEngine.h"
+#include "support/PointerEvents.h"
 
 #include <memory>
 #include <string>
@@ -55,9 +57,7 @@ inline const std::vector<PointerEventType> AllEvents{
 
 struct PointerScene {
     PointerScene() {
-        auto backend = std::make_unique<HeadlessBackend>();
-        headless = backend.get();
-        engine = std::make_unique<Engine>(std::move(backend));
+        engine = MakeHeadlessEngine(headless);
         Scene& scene = engine->Scenes().ActiveScene();
         events = &scene.CreateObject("events").AddBehaviour<EventSystem>();
         cameraObject = &scene.CreateObject("camera");
@@ -114,12 +114,7 @@ struct PointerScene {
 
     // Pushes one platform event and runs the frame that handles it.
     void Send(PlatformEventType type, int id, glm::vec2 screen, float wheel = 0.0f) {
-        PlatformEvent e;
-        e.Type = type;
-        e.PointerId = id;
-        e.Position = screen;
-        e.WheelDelta = wheel;
-        headless->Push(e);
+        PushPointer(*headless, type, id, screen, wheel);
         engine->RunFrame();
     }
     void Down(glm::vec2 s, int id = 0) { Send(PlatformEventType::PointerDown, id, s); }
