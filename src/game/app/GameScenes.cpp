@@ -20,6 +20,11 @@
 #include "game/map/scene/ContinentBuilder.h"
 #include "game/map/systems/ESAreaBehaviour.h"
 #include "game/map/systems/ESAreaView.h"
+#include "game/map/systems/ESCityView.h"
+#include "game/map/systems/ESCountryBehaviour.h"
+#include "game/map/systems/ESCityData.h"
+#include "game/map/systems/ESRoadBehaviour.h"
+#include "game/map/systems/ESRoadBuilding.h"
 #include "game/config/Curves.h"
 #include "game/ui/UIWGameplay.h"
 #include "framework/ui/UIManager.h"
@@ -233,6 +238,13 @@ void GameScenes::BuildSystems(Scene& scene) {
     ESAreaViewSettings areaView;
     areaView.UpsizeCurve = Curves::EaseInOut().value_or(areaView.UpsizeCurve);
     systems.AddBehaviour<ESAreaView>(areaView);
+    // No price popup yet: road building runs without its hooks and builds on release as usual.
+    systems.AddBehaviour<ESRoadBuilding>();
+    systems.AddBehaviour<ESRoadBehaviour>();
+    systems.AddBehaviour<ESCityData>();
+    systems.AddBehaviour<ESCountryBehaviour>();
+    // No instanced renderer yet: each city's circle keeps its own sprite renderer.
+    systems.AddBehaviour<ESCityView>();
 }
 
 } // namespace wf
