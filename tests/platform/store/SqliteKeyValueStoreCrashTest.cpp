@@ -144,7 +144,9 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         KillAndWait(child);
         close(child.ReportFd);
     }
-    std::uniform_int_distribution<long> delayNs(0, std::clamp(4 * firstSaveNs, 2'000'000L, 100'000'000L));
+    // Up to eight first-save times: a loaded machine starts children slower than it did while we
+    // measured, and most kills must still land among the saves rather than before the first.
+    std::uniform_int_distribution<long> delayNs(0, std::clamp(8 * firstSaveNs, 2'000'000L, 200'000'000L));
 
     int saved = SqliteKeyValueStore(folder.Path()).GetInt(kRoundKey, 0); // the last round known saved
     int killsAfterASave = 0;
