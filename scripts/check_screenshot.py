@@ -63,8 +63,8 @@ def main(argv):
             counts[key] = counts.get(key, 0) + 1
     total = sum(counts.values())
     ok = True
-    for spec in argv[2:]:
-        parts = spec.split(":")
+    for wanted in argv[2:]:
+        parts = wanted.split(":")
         colour = parts[0].lstrip("#")
         target = tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
         low = float(parts[1])
