@@ -9,9 +9,7 @@ namespace wf {
 
 namespace {
 
-bool IsFixed(TimeScaleType t) { return t == TimeScaleType::FIXED || t == TimeScaleType::FIXED_UNSCALED; }
-
-RoutineWait NextStep(TimeScaleType t) { return IsFixed(t) ? RoutineWait::NextFixedStep() : RoutineWait::NextFrame(); }
+RoutineWait NextStep(TimeScaleType t) { return IsFixedTimeScale(t) ? RoutineWait::NextFixedStep() : RoutineWait::NextFrame(); }
 
 FrameRoutine Timer(float delay, TimeScaleType timeScale, CorCol::Action action) {
     double t = 0.0; // double: a float sum of 0.2 five times falls short of 1 and costs a step

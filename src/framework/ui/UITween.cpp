@@ -12,7 +12,7 @@ AsyncTask<> UITween::Lerp01(float duration, TimeScaleType timeScale, std::functi
     if (!valueUpdate) {
         throw std::invalid_argument("valueUpdate");
     }
-    const bool fixed = timeScale == TimeScaleType::FIXED || timeScale == TimeScaleType::FIXED_UNSCALED;
+    const bool fixed = IsFixedTimeScale(timeScale);
     double t = 0.0;
     for (;;) {
         if (t >= 1.0) {

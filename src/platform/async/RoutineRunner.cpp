@@ -39,7 +39,7 @@ bool RoutineRunner::IsDue(const Entry& e, SchedulerPhase phase) const {
     case K::EndOfFrame: return phase == SchedulerPhase::Late && (Time::FrameCount() > e.frame || !e.yieldedInLate);
     case K::Frames: return phase == SchedulerPhase::Update && Time::FrameCount() >= e.frame + e.framesLeft;
     case K::Seconds: {
-        bool fixed = w.timeBase == TimeScaleType::FIXED || w.timeBase == TimeScaleType::FIXED_UNSCALED;
+        bool fixed = IsFixedTimeScale(w.timeBase);
         SchedulerPhase p = fixed ? SchedulerPhase::FixedStep : SchedulerPhase::Update;
         // At least one step later, even for no time at all (a yield before this frame's update
         // pass must not come due in it).

@@ -9,10 +9,6 @@
 namespace wf {
 
 namespace {
-
-
-bool IsFixedBase(TimeScaleType base) { return base == TimeScaleType::FIXED || base == TimeScaleType::FIXED_UNSCALED; }
-
 Scheduler* gScheduler = nullptr;
 
 } // namespace
@@ -67,7 +63,7 @@ bool Scheduler::IsDue(const Waiter& w, SchedulerPhase phase) const {
         return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > wait.registeredFixedStep;
     case K::EndOfFrame: return phase == SchedulerPhase::Late && Time::FrameCount() >= w.lateFrame;
     case K::Delay:
-        if (IsFixedBase(wait.timeBase)) {
+        if (IsFixedTimeScale(wait.timeBase)) {
             return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > wait.registeredFixedStep &&
                    Time::Clock(wait.timeBase) >= wait.until - 1e-9;
         }

@@ -12,4 +12,9 @@ enum class TimeScaleType : int32_t {
     FIXED_UNSCALED = 3, // the physics step's unscaled length
 };
 
+// The two physics-step bases: waits in them advance once per physics step, not per frame.
+constexpr bool IsFixedTimeScale(TimeScaleType base) {
+    return base == TimeScaleType::FIXED || base == TimeScaleType::FIXED_UNSCALED;
+}
+
 } // namespace wf
