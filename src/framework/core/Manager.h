@@ -14,6 +14,25 @@ namespace wf {
 
 template <class T = void> class Manager;
 
+// The static facade over the container.
+class Managers {
+public:
+    // Any registered type, UIManager included (it is not a Manager<T>).
+    template <class T> static T* Resolve() {
+        auto* c = ManagersContainer::Available();
+        return c ? c->template Resolve<T>() : nullptr;
+    }
+    template <class T> static AsyncTask<T*> ResolveAsync() {
+        auto* c = ManagersContainer::Available();
+        if (!c) {
+            co_return nullptr;
+        }
+        co_return co_await c->template ResolveAsync<T>(ManagersContainer::DEFAULT_TIMEOUT);
+    }
+    static AsyncTask<> AllManagersRegistration();
+};
+
+
 template <> class Manager<void> : public MBWithLog {};
 
 template <class T> class Manager : public Manager<> {
@@ -21,13 +40,7 @@ public:
     // Every subscription the manager makes for its lifetime; cleared when it is disabled.
     SubscriptionBag LifetimeDisposables;
 
-    static T* Resolve() {
-        if (ManagersContainer::IsShuttingDown()) {
-            return nullptr;
-        }
-        auto* c = ManagersContainer::Instance();
-        return c ? c->template Resolve<T>() : nullptr;
-    }
+    static T* Resolve() { return Managers::Resolve<T>(); }
 
     // Registers now, before the initialisation has finished; it is then not registered again.
     void ForceRegistration() {
@@ -82,9 +95,7 @@ protected:
     void OnStart() final {}
 
 private:
-    static ManagersContainer* Container() {
-        return ManagersContainer::IsShuttingDown() ? nullptr : ManagersContainer::Instance();
-    }
+    static ManagersContainer* Container() { return ManagersContainer::Available(); }
 
     AsyncTask<> EnableFlow() {
         co_await ManagerInitialization();
@@ -99,24 +110,5 @@ private:
     bool _skipRegistrationOnEnable = false;
 };
 
-// The static facade over the container.
-class Managers {
-public:
-    template <class T> static T* Resolve() {
-        if (ManagersContainer::IsShuttingDown()) {
-            return nullptr;
-        }
-        auto* c = ManagersContainer::Instance();
-        return c ? c->template Resolve<T>() : nullptr;
-    }
-    template <class T> static AsyncTask<T*> ResolveAsync() {
-        auto* c = ManagersContainer::IsShuttingDown() ? nullptr : ManagersContainer::Instance();
-        if (!c) {
-            co_return nullptr;
-        }
-        co_return co_await c->template ResolveAsync<T>(ManagersContainer::DEFAULT_TIMEOUT);
-    }
-    static AsyncTask<> AllManagersRegistration();
-};
 
 } // namespace wf

@@ -88,10 +88,7 @@ AsyncTask<> ManagersContainer::AllManagersRegistrationAwaiter() {
 }
 
 AsyncTask<> Managers::AllManagersRegistration() {
-    if (ManagersContainer::IsShuttingDown()) {
-        co_return;
-    }
-    if (auto* c = ManagersContainer::Instance()) {
+    if (auto* c = ManagersContainer::Available()) {
         co_await c->AllManagersRegistrationAwaiter();
     }
 }

@@ -22,6 +22,10 @@ class ManagersContainer : public Singleton<ManagersContainer> {
 public:
     static constexpr float DEFAULT_TIMEOUT = 30.0f;
 
+    // The container, or null once shut-down began (without the warning Instance gives then):
+    // what code that may run during shut-down asks for.
+    static ManagersContainer* Available() { return IsShuttingDown() ? nullptr : Instance(); }
+
     // Registers the manager under `type`; a second manager of a type is refused with an error.
     void RegisterManager(std::type_index type, Manager<void>* manager);
     // Removes the entry of `type`, whichever instance it holds.
