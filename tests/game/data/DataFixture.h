@@ -112,17 +112,12 @@ protected:
         managers.SetActive(false);
         // Each manager on its own object below the switched-off parent, so all of them start when
         // the parent is switched on, with their references in place.
-        auto child = [&](const char* name) -> SceneObject& {
-            SceneObject& o = Make(name);
-            o.GetTransform().SetParent(&managers.GetTransform());
-            return o;
-        };
-        mConfig = &child("MConfig").AddBehaviour<MConfig>();
+        mConfig = &managers.CreateChild("MConfig").AddBehaviour<MConfig>();
         mConfig->SetRecords(config);
         mConfig->StartContinent = map.Continent;
-        mData = &child("MData").AddBehaviour<MData>();
+        mData = &managers.CreateChild("MData").AddBehaviour<MData>();
         if (withMeta) {
-            mMeta = &child("MMeta").AddBehaviour<MMeta>();
+            mMeta = &managers.CreateChild("MMeta").AddBehaviour<MMeta>();
         }
         managers.SetActive(true);
         for (int i = 0; i < 30 && !(withMeta ? Managers::Resolve<MMeta>() != nullptr

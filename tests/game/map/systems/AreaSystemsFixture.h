@@ -113,23 +113,18 @@ protected:
         mainCamera->Camera().SetOrthographicSize(CameraSize);
         SceneObject& managers = Make("Managers");
         managers.SetActive(false);
-        auto child = [&](const char* name) -> SceneObject& {
-            SceneObject& o = Make(name);
-            o.GetTransform().SetParent(&managers.GetTransform());
-            return o;
-        };
-        mConfig = &child("MConfig").AddBehaviour<MConfig>();
+        mConfig = &managers.CreateChild("MConfig").AddBehaviour<MConfig>();
         mConfig->SetRecords(config);
         mConfig->StartContinent = build.Continent;
-        mData = &child("MData").AddBehaviour<MData>();
-        mMeta = &child("MMeta").AddBehaviour<MMeta>();
-        SceneObject& poolObject = child("MPool");
+        mData = &managers.CreateChild("MData").AddBehaviour<MData>();
+        mMeta = &managers.CreateChild("MMeta").AddBehaviour<MMeta>();
+        SceneObject& poolObject = managers.CreateChild("MPool");
         auto& mainPool = Make("MainPool").AddBehaviour<ObjectPool>();
         roadsPool = &Make("RoadsPool").AddBehaviour<ObjectPool>();
         auto& incomePool = Make("IncomeTextPool").AddBehaviour<ObjectPool>();
         mPool = &poolObject.AddBehaviour<MPool>();
         mPool->SetPools(&mainPool, roadsPool, &incomePool);
-        SceneObject& cameraManager = child("MCamera");
+        SceneObject& cameraManager = managers.CreateChild("MCamera");
         mCamera = &cameraManager.AddBehaviour<MCamera>();
         MCameraSettings cameraSettings;
         cameraSettings.MainCamera = mainCamera;
