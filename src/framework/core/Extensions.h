@@ -59,7 +59,7 @@ public:
 class AsyncTaskExtension {
 public:
     // Starts awaiting the task and returns at once; a failure goes to the log.
-    template <class T> static void RunParallel(AsyncTask<T>&& task) { task.Forget(); }
+    template <class T> static void RunParallel(AsyncTask<T>&& task) { wf::RunParallel(std::move(task)); }
 };
 
 } // namespace wf

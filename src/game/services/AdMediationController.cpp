@@ -3,6 +3,7 @@
 #include "framework/core/Prefs.h"
 #include "game/app/events/Events.h"
 #include "platform/core/Log.h"
+#include "platform/reactive/Observable.h"
 
 namespace wf {
 
@@ -49,13 +50,9 @@ void AdMediationController::ShowGdprWindow() {
     } else {
         LogWarning("Consent applies but no consent popup is set; the advertising service waits for the player");
     }
-    auto first = std::make_shared<bool>(false);
-    Events::GDPRAccepted()
-        .Subscribe([this, first] {
-            if (*first) {
-                return;
-            }
-            *first = true;
+    ToObservable(Events::GDPRAccepted())
+        .First()
+        .Subscribe([this](const Unit&) {
             Prefs::SetBool(kConsentKey, true);
             AdsSdk::SetHasUserConsent(true);
             InitFinish();
