@@ -35,9 +35,11 @@ struct GameFrame {
         scenes = std::make_unique<GameScenes>(*engine, WAYFARE_CONTENT_DIR);
         scenes->LoadFirstScene();
         engine->RunFrames(400); // loaded, launched, the camera move done
-        auto& cars = engine->Scenes().ActiveScene().CreateObject("Cars").AddBehaviour<InstancedMeshRenderer>();
+        auto& cars =
+            engine->Scenes().ActiveScene().CreateObject("Cars").AddBehaviour<InstancedMeshRenderer>();
         for (int i = 0; i < 2000; ++i) {
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), {float(i % 50) - 25.0f, float(i / 50) - 20.0f, -0.1f});
+            glm::mat4 m =
+                glm::translate(glm::mat4(1.0f), {float(i % 50) - 25.0f, float(i / 50) - 20.0f, -0.1f});
             cars.Matrices.push_back(glm::scale(m, {0.4f, 0.22f, 1.0f}));
         }
         cars.Count = cars.Matrices.size();
@@ -67,8 +69,12 @@ void Frame(benchmark::State& state, bool batching) {
     state.counters["items"] = stats.Items;
 }
 
-void BM_GameFrame_Batched(benchmark::State& state) { Frame(state, true); }
-void BM_GameFrame_Unbatched_Baseline(benchmark::State& state) { Frame(state, false); }
+void BM_GameFrame_Batched(benchmark::State& state) {
+    Frame(state, true);
+}
+void BM_GameFrame_Unbatched_Baseline(benchmark::State& state) {
+    Frame(state, false);
+}
 
 BENCHMARK(BM_GameFrame_Batched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame_Unbatched_Baseline)->Unit(benchmark::kMicrosecond);

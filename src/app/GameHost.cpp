@@ -31,7 +31,8 @@ fs::path FindContent(const std::string& flag) {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (fs::path candidate : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
+        for (fs::path candidate :
+             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
             if (fs::is_directory(candidate / "config", ec)) {
                 return candidate;
             }

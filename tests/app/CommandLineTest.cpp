@@ -6,9 +6,9 @@ namespace wf::test {
 namespace {
 
 TEST(CommandLineTest, FlagsFillTheOptions) {
-    ParsedCommandLine p = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "d",
-                                            "--content", "c", "--screenshot", "s.png", "--log-file", "l", "--script",
-                                            "in.jsonl", "--record", "out.jsonl"});
+    ParsedCommandLine p = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir",
+                                            "d", "--content", "c", "--screenshot", "s.png", "--log-file", "l",
+                                            "--script", "in.jsonl", "--record", "out.jsonl"});
     ASSERT_TRUE(p.Options);
     const CommandLine& o = *p.Options;
     EXPECT_TRUE(o.Headless);

@@ -95,9 +95,9 @@ class GameBootTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetStderr(false);
-        dataDir = fs::temp_directory_path() /
-                  ("wayfare-e2e-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dataDir =
+            fs::temp_directory_path() / ("wayfare-e2e-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dataDir);
         fs::create_directories(dataDir);
     }
@@ -120,7 +120,8 @@ TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartR
         run.Frames(600);
         EXPECT_TRUE(AppCore::AppInitialized().Value());
         for (const char* manager : {"MConfig", "MData", "MMeta", "MPool", "MCamera", "UIManager"}) {
-            EXPECT_TRUE(log.Contains(std::string("[ManagersContainer]: Registered manager ") + manager)) << manager;
+            EXPECT_TRUE(log.Contains(std::string("[ManagersContainer]: Registered manager ") + manager))
+                << manager;
         }
         EXPECT_TRUE(log.Contains("Launching continent 0"));
         for (const LogLine& l : log.Lines()) {
@@ -205,7 +206,8 @@ TEST_F(GameBootTest, AnyWindowShapeKeepsTheMapAndTheUiWorking) {
     run.Frames(kSettled);
     CameraBehaviour* camera = CameraBehaviour::Main();
     ASSERT_NE(camera, nullptr);
-    for (glm::ivec2 size : {glm::ivec2{1920, 1080}, glm::ivec2{300, 2400}, glm::ivec2{1, 1}, glm::ivec2{1080, 1920}}) {
+    for (glm::ivec2 size :
+         {glm::ivec2{1920, 1080}, glm::ivec2{300, 2400}, glm::ivec2{1, 1}, glm::ivec2{1080, 1920}}) {
         run.Backend->SetScreenSize(size);
         run.Frames(2);
         EXPECT_FLOAT_EQ(camera->Camera().Aspect(), float(size.x) / float(size.y)) << size.x << "x" << size.y;

@@ -9,7 +9,9 @@ namespace wf {
 
 namespace {
 
-RoutineWait NextStep(TimeScaleType t) { return IsFixedTimeScale(t) ? RoutineWait::NextFixedStep() : RoutineWait::NextFrame(); }
+RoutineWait NextStep(TimeScaleType t) {
+    return IsFixedTimeScale(t) ? RoutineWait::NextFixedStep() : RoutineWait::NextFrame();
+}
 
 FrameRoutine Timer(float delay, TimeScaleType timeScale, CorCol::Action action) {
     double t = 0.0; // double: a float sum of 0.2 five times falls short of 1 and costs a step
@@ -46,10 +48,14 @@ FrameRoutine Lerp(float duration, std::optional<AnimationCurve> curve, TimeScale
 
 float CorCol::StepTime(TimeScaleType timeScale) {
     switch (timeScale) {
-    case TimeScaleType::NORMAL: return Time::DeltaTime();
-    case TimeScaleType::UNSCALED: return Time::UnscaledDeltaTime();
-    case TimeScaleType::FIXED: return Time::FixedDeltaTime();
-    case TimeScaleType::FIXED_UNSCALED: return Time::FixedUnscaledDeltaTime();
+    case TimeScaleType::NORMAL:
+        return Time::DeltaTime();
+    case TimeScaleType::UNSCALED:
+        return Time::UnscaledDeltaTime();
+    case TimeScaleType::FIXED:
+        return Time::FixedDeltaTime();
+    case TimeScaleType::FIXED_UNSCALED:
+        return Time::FixedUnscaledDeltaTime();
     }
     return 0.0f;
 }
@@ -60,7 +66,9 @@ FrameRoutine CorCol::DelayAction(float delay, Action action) {
 FrameRoutine CorCol::DelayAction(float delay, TimeScaleType timeScale, Action action) {
     return Timer(delay, timeScale, std::move(action));
 }
-FrameRoutine CorCol::Delay(float delay, TimeScaleType timeScale) { return Timer(delay, timeScale, {}); }
+FrameRoutine CorCol::Delay(float delay, TimeScaleType timeScale) {
+    return Timer(delay, timeScale, {});
+}
 
 FrameRoutine CorCol::LerpValue01(float duration, ValueUpdate valueUpdate, Action onComplete) {
     return LerpValue01(duration, TimeScaleType::NORMAL, std::move(valueUpdate), std::move(onComplete));

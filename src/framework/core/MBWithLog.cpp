@@ -8,20 +8,27 @@
 
 namespace wf {
 
-std::string MBWithLog::LogPrefix() const { return "<b>[" + ShortTypeName(typeid(*this)) + "]:</b> "; }
+std::string MBWithLog::LogPrefix() const {
+    return "<b>[" + ShortTypeName(typeid(*this)) + "]:</b> ";
+}
 
-void MBWithLog::Write(int level, std::string_view prefix, std::string_view message, const Behaviour* target) const {
+void MBWithLog::Write(int level, std::string_view prefix, std::string_view message,
+                      const Behaviour* target) const {
     std::string text = fmt::format("{}{}", prefix, message);
     // The context is dropped once the object is gone (logging from a destroyed behaviour's last hook).
     const SceneObject* context = target && !target->IsDestroyed() ? &target->Object() : nullptr;
     wf::Log::Write(static_cast<LogLevel>(level), text, context);
 }
 
-void MBWithLog::Log(std::string_view message) const { Write(int(LogLevel::Info), LogPrefix(), message, this); }
+void MBWithLog::Log(std::string_view message) const {
+    Write(int(LogLevel::Info), LogPrefix(), message, this);
+}
 void MBWithLog::LogWarning(std::string_view message) const {
     Write(int(LogLevel::Warning), LogPrefix(), message, this);
 }
-void MBWithLog::LogError(std::string_view message) const { Write(int(LogLevel::Error), LogPrefix(), message, this); }
+void MBWithLog::LogError(std::string_view message) const {
+    Write(int(LogLevel::Error), LogPrefix(), message, this);
+}
 
 std::string MBSystemWithLog::EntityPrefix(const Behaviour& target) const {
     return "<b>[" + ShortTypeName(typeid(*this)) + ", " + target.Object().Name() + "]:</b> ";

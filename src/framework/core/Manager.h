@@ -32,7 +32,6 @@ public:
     static AsyncTask<> AllManagersRegistration();
 };
 
-
 template <> class Manager<void> : public MBWithLog {};
 
 template <class T> class Manager : public Manager<> {
@@ -109,6 +108,5 @@ private:
 
     bool _skipRegistrationOnEnable = false;
 };
-
 
 } // namespace wf

@@ -12,7 +12,9 @@
 namespace wf {
 
 namespace {
-std::string TypeNameOf(std::type_index type) { return ShortTypeNameFromMangled(type.name()); }
+std::string TypeNameOf(std::type_index type) {
+    return ShortTypeNameFromMangled(type.name());
+}
 } // namespace
 
 void ManagersContainer::RegisterManager(std::type_index type, Manager<>* manager) {
@@ -26,7 +28,8 @@ void ManagersContainer::RegisterManager(std::type_index type, Manager<>* manager
         return;
     }
     _registeredManagers.emplace(type, manager);
-    wf::Log::Info("[ManagersContainer]: Registered manager " + TypeNameOf(type) + " -> " + manager->Object().Name());
+    wf::Log::Info("[ManagersContainer]: Registered manager " + TypeNameOf(type) + " -> " +
+                  manager->Object().Name());
     _newRegisteredManager.SetValue(manager);
 }
 

@@ -28,7 +28,8 @@ public:
         if (const T* record = std::any_cast<T>(&args)) {
             return Run(*record);
         }
-        wf::Log::Error("[Operations]: operation " + ShortTypeName(typeid(*this)) + " called with incorrect arguments");
+        wf::Log::Error("[Operations]: operation " + ShortTypeName(typeid(*this)) +
+                       " called with incorrect arguments");
         return CompletedTask();
     }
     virtual AsyncTask<> Run(T /*args*/) { co_return; }

@@ -11,7 +11,9 @@ namespace wf {
 
 class Operations : public MBWithLog {
 public:
-    template <class T> static AsyncTask<> Run() { return RunRegistered(typeid(T), ShortTypeName<T>(), nullptr); }
+    template <class T> static AsyncTask<> Run() {
+        return RunRegistered(typeid(T), ShortTypeName<T>(), nullptr);
+    }
     template <class T, class A> static AsyncTask<> Run(A args) {
         std::any boxed = std::move(args);
         return RunRegistered(typeid(T), ShortTypeName<T>(), &boxed);

@@ -18,7 +18,8 @@ public:
     static T* Instance() {
         RegisterReset();
         if (_shuttingDown) {
-            Log::Warning("[Singleton] Instance '" + FullTypeName<T>() + "' already destroyed. Returning null.");
+            Log::Warning("[Singleton] Instance '" + FullTypeName<T>() +
+                         "' already destroyed. Returning null.");
             return nullptr;
         }
         if (!_instance) {

@@ -17,7 +17,9 @@ ObservableValue<bool>& AppCore::AppInitialized() {
     return initialized;
 }
 
-void AppCore::ResetForNewRun() { AppInitialized().SetSilently(false); }
+void AppCore::ResetForNewRun() {
+    AppInitialized().SetSilently(false);
+}
 
 void AppCore::ApplyLogSwitches(const DevConfig& dev, bool developmentBuild) {
     if (!developmentBuild && !dev.EnableDevPanel) {

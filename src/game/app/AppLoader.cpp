@@ -19,7 +19,8 @@ std::string AppLoader::LoadingTextFor(int k) {
 void AppLoader::OnEnabled() {
     _bag.Clear();
     _adSdkInitFinished.SetValue(false);
-    AdsSdk::OnSdkInitialized().Subscribe([this](const SdkConfiguration&) { _adSdkInitFinished.SetValue(true); })
+    AdsSdk::OnSdkInitialized()
+        .Subscribe([this](const SdkConfiguration&) { _adSdkInitFinished.SetValue(true); })
         .AddTo(_bag);
     // The notification comes once per run: if it came before us, it will not come again.
     if (AdsSdk::IsInitialized()) {

@@ -2,17 +2,19 @@
 
 #include "framework/core/DontDestroyOnSceneLoad.h"
 #include "framework/core/Operations.h"
+#include "framework/core/Triggerable.h"
+#include "framework/ui/UIManager.h"
 #include "game/app/AppCore.h"
 #include "game/app/AppLoader.h"
 #include "game/app/LaunchContinentGameplayOperation.h"
 #include "game/app/OnGameLaunchOperation.h"
 #include "game/app/PreloadOperation.h"
 #include "game/app/ShowRateUsOperation.h"
-#include "framework/core/Triggerable.h"
 #include "game/app/pools/MPool.h"
 #include "game/camera/MCamera.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/ConfigLoader.h"
+#include "game/config/Curves.h"
 #include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
@@ -20,15 +22,13 @@
 #include "game/map/scene/ContinentBuilder.h"
 #include "game/map/systems/ESAreaBehaviour.h"
 #include "game/map/systems/ESAreaView.h"
+#include "game/map/systems/ESCityData.h"
 #include "game/map/systems/ESCityView.h"
 #include "game/map/systems/ESCountryBehaviour.h"
-#include "game/map/systems/ESCityData.h"
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
-#include "game/config/Curves.h"
-#include "game/ui/UIWGameplay.h"
-#include "framework/ui/UIManager.h"
 #include "game/services/AdMediationController.h"
+#include "game/ui/UIWGameplay.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
@@ -78,7 +78,9 @@ GameScenes::GameScenes(Engine& engine, const std::filesystem::path& contentDir) 
     _engine.Scenes().RegisterBuilder(MainSceneName, [this](Scene& s) { BuildMain(s); });
 }
 
-GameScenes::~GameScenes() { ConfigAssets::Clear(); }
+GameScenes::~GameScenes() {
+    ConfigAssets::Clear();
+}
 
 void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     ConfigLoadResult configs = ConfigLoader::LoadDirectory(contentDir / "config");
@@ -91,7 +93,9 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIWGameplay::RegisterTemplate();
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
-        catalog.Template = [](std::string_view name) { return TemplateRegistry::Find(std::string(name)) != nullptr; };
+        catalog.Template = [](std::string_view name) {
+            return TemplateRegistry::Find(std::string(name)) != nullptr;
+        };
         if (ArtLibrary* art = ArtLibrary::Current()) {
             const ArtAtlas* atlas = &art->Atlas();
             catalog.Sprite = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
@@ -115,7 +119,9 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     _map = std::move(*map.Map);
 }
 
-void GameScenes::LoadFirstScene() { _engine.Scenes().LoadScene(LoaderSceneName); }
+void GameScenes::LoadFirstScene() {
+    _engine.Scenes().LoadScene(LoaderSceneName);
+}
 
 void GameScenes::BuildLoader(Scene& scene) {
     SceneObject& root = scene.CreateObject("AppLoader");

@@ -23,7 +23,9 @@ void AdMediationController::OnEnabled() {
     }
     _lifetime.Clear();
     _sdkKey = AndroidSdkKey;
-    AdsSdk::OnSdkInitialized().Subscribe([this](const SdkConfiguration& c) { InitStart(c); }).AddTo(_lifetime);
+    AdsSdk::OnSdkInitialized()
+        .Subscribe([this](const SdkConfiguration& c) { InitStart(c); })
+        .AddTo(_lifetime);
     AdsSdk::SetSdkKey(_sdkKey);
     AdsSdk::Initialize();
 }
@@ -48,7 +50,8 @@ void AdMediationController::ShowGdprWindow() {
     if (ShowConsentPopup) {
         ShowConsentPopup();
     } else {
-        LogWarning("Consent applies but no consent popup is set; the advertising service waits for the player");
+        LogWarning(
+            "Consent applies but no consent popup is set; the advertising service waits for the player");
     }
     ToObservable(Events::GDPRAccepted())
         .First()

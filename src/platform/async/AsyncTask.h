@@ -183,9 +183,13 @@ inline AsyncTask<void> TaskPromise<void>::get_return_object() noexcept {
 } // namespace detail
 
 // Starts awaiting the task and returns at once; a failure goes to the log.
-template <class T> void RunParallel(AsyncTask<T>&& task) { task.Forget(); }
+template <class T> void RunParallel(AsyncTask<T>&& task) {
+    task.Forget();
+}
 
 // A task that is already finished.
-inline AsyncTask<> CompletedTask() { co_return; }
+inline AsyncTask<> CompletedTask() {
+    co_return;
+}
 
 } // namespace wf

@@ -6,10 +6,18 @@ const CancellationToken kNone;
 const CancellationToken* gAmbient = &kNone;
 } // namespace
 
-const CancellationToken& AmbientToken::Current() { return *gAmbient; }
-void AmbientToken::Replace(const CancellationToken* token) { gAmbient = token ? token : &kNone; }
+const CancellationToken& AmbientToken::Current() {
+    return *gAmbient;
+}
+void AmbientToken::Replace(const CancellationToken* token) {
+    gAmbient = token ? token : &kNone;
+}
 
-AmbientToken::Scope::Scope(const CancellationToken& token) : _token(token), _previous(gAmbient) { gAmbient = &_token; }
-AmbientToken::Scope::~Scope() { gAmbient = _previous; }
+AmbientToken::Scope::Scope(const CancellationToken& token) : _token(token), _previous(gAmbient) {
+    gAmbient = &_token;
+}
+AmbientToken::Scope::~Scope() {
+    gAmbient = _previous;
+}
 
 } // namespace wf

@@ -10,7 +10,8 @@ RoutineRunner& RoutineRunner::Instance() {
     return runner;
 }
 
-Subscription RoutineRunner::Start(FrameRoutine routine, std::shared_ptr<LifeFlag> life, std::shared_ptr<int> epoch) {
+Subscription RoutineRunner::Start(FrameRoutine routine, std::shared_ptr<LifeFlag> life,
+                                  std::shared_ptr<int> epoch) {
     auto e = std::make_shared<Entry>();
     e->routine = std::move(routine);
     e->life = std::move(life);
@@ -27,17 +28,22 @@ Subscription RoutineRunner::Start(FrameRoutine routine, std::shared_ptr<LifeFlag
 }
 
 bool RoutineRunner::Alive(const Entry& e) const {
-    return !e.stopped && !e.routine.Done() && (!e.life || e.life->alive) && (!e.epoch || *e.epoch == e.startEpoch);
+    return !e.stopped && !e.routine.Done() && (!e.life || e.life->alive) &&
+           (!e.epoch || *e.epoch == e.startEpoch);
 }
 
 bool RoutineRunner::IsDue(const Entry& e, SchedulerPhase phase) const {
     using K = RoutineWait::Kind;
     const RoutineWait& w = e.routine.CurrentWait();
     switch (w.kind) {
-    case K::NextFrame: return phase == SchedulerPhase::Update && Time::FrameCount() > e.frame;
-    case K::NextFixedStep: return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > e.fixedStep;
-    case K::EndOfFrame: return phase == SchedulerPhase::Late && (Time::FrameCount() > e.frame || !e.yieldedInLate);
-    case K::Frames: return phase == SchedulerPhase::Update && Time::FrameCount() >= e.frame + e.framesLeft;
+    case K::NextFrame:
+        return phase == SchedulerPhase::Update && Time::FrameCount() > e.frame;
+    case K::NextFixedStep:
+        return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > e.fixedStep;
+    case K::EndOfFrame:
+        return phase == SchedulerPhase::Late && (Time::FrameCount() > e.frame || !e.yieldedInLate);
+    case K::Frames:
+        return phase == SchedulerPhase::Update && Time::FrameCount() >= e.frame + e.framesLeft;
     case K::Seconds: {
         bool fixed = IsFixedTimeScale(w.timeBase);
         SchedulerPhase p = fixed ? SchedulerPhase::FixedStep : SchedulerPhase::Update;
@@ -87,6 +93,8 @@ void RoutineRunner::RunPhase(SchedulerPhase phase) {
     _inLatePhase = false;
 }
 
-void RoutineRunner::StopAll() { _entries.clear(); }
+void RoutineRunner::StopAll() {
+    _entries.clear();
+}
 
 } // namespace wf

@@ -34,9 +34,9 @@ private:
         std::shared_ptr<int> epoch;
         int startEpoch = 0;
         bool stopped = false;
-        long long frame = 0;      // frame of the last step
-        long long fixedStep = 0;  // physics step of the last step
-        double waitUntil = 0.0;   // Seconds: clock value to reach
+        long long frame = 0;     // frame of the last step
+        long long fixedStep = 0; // physics step of the last step
+        double waitUntil = 0.0;  // Seconds: clock value to reach
         int framesLeft = 0;
         bool yieldedInLate = false; // an end-of-frame wait from the late pass means the next frame's
     };

@@ -20,7 +20,9 @@ Scheduler& CurrentScheduler() {
     return gScheduler ? *gScheduler : fallback;
 }
 
-void SetCurrentScheduler(Scheduler* s) { gScheduler = s; }
+void SetCurrentScheduler(Scheduler* s) {
+    gScheduler = s;
+}
 
 void ReportUnhandledTaskError(std::exception_ptr error) {
     try {
@@ -58,10 +60,12 @@ bool Scheduler::IsDue(const Waiter& w, SchedulerPhase phase) const {
     using K = Wait::Kind;
     const Wait& wait = w.wait;
     switch (wait.kind) {
-    case K::NextFrame: return phase == SchedulerPhase::Update && Time::FrameCount() > wait.registeredFrame;
+    case K::NextFrame:
+        return phase == SchedulerPhase::Update && Time::FrameCount() > wait.registeredFrame;
     case K::NextFixedStep:
         return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > wait.registeredFixedStep;
-    case K::EndOfFrame: return phase == SchedulerPhase::Late && Time::FrameCount() >= w.lateFrame;
+    case K::EndOfFrame:
+        return phase == SchedulerPhase::Late && Time::FrameCount() >= w.lateFrame;
     case K::Delay:
         if (IsFixedTimeScale(wait.timeBase)) {
             return phase == SchedulerPhase::FixedStep && Time::FixedStepCount() > wait.registeredFixedStep &&
@@ -71,8 +75,10 @@ bool Scheduler::IsDue(const Waiter& w, SchedulerPhase phase) const {
                Time::Clock(wait.timeBase) >= wait.until - 1e-9;
     case K::RealtimeDelay:
         return phase == SchedulerPhase::Update && Time::RealtimeSinceStartup() >= wait.until - 1e-9;
-    case K::Until: return phase == SchedulerPhase::Update && wait.condition();
-    case K::External: return *wait.signalled;
+    case K::Until:
+        return phase == SchedulerPhase::Update && wait.condition();
+    case K::External:
+        return *wait.signalled;
     }
     return false;
 }
@@ -144,7 +150,8 @@ detail::SchedulerAwaiter Delay(double seconds, TimeScaleType timeBase, Cancellat
             std::move(token)};
 }
 detail::SchedulerAwaiter DelayRealtime(double seconds, CancellationToken token) {
-    return {Scheduler::Wait{.kind = Scheduler::Wait::Kind::RealtimeDelay, .until = seconds}, std::move(token)};
+    return {Scheduler::Wait{.kind = Scheduler::Wait::Kind::RealtimeDelay, .until = seconds},
+            std::move(token)};
 }
 detail::SchedulerAwaiter WaitUntil(std::function<bool()> condition, CancellationToken token) {
     return {Scheduler::Wait{.kind = Scheduler::Wait::Kind::Until, .condition = std::move(condition)},

@@ -24,16 +24,16 @@ public:
         enum class Kind { NextFrame, NextFixedStep, EndOfFrame, Delay, RealtimeDelay, Until, External };
         Kind kind = Kind::NextFrame;
         TimeScaleType timeBase = TimeScaleType::NORMAL;
-        double until = 0.0;               // Delay: the clock value to reach
-        std::function<bool()> condition = {};  // Until
-        std::shared_ptr<bool> signalled = {};  // External: set by the completing code
+        double until = 0.0;                   // Delay: the clock value to reach
+        std::function<bool()> condition = {}; // Until
+        std::shared_ptr<bool> signalled = {}; // External: set by the completing code
         long long registeredFrame = 0;
         long long registeredFixedStep = 0;
     };
 
     // Resumes `handle` once `wait` holds or a token is cancelled; `cancelled` is set in that case.
-    void Add(std::coroutine_handle<> handle, Wait wait, CancellationToken owner, CancellationToken explicitToken,
-             bool* cancelled);
+    void Add(std::coroutine_handle<> handle, Wait wait, CancellationToken owner,
+             CancellationToken explicitToken, bool* cancelled);
 
     // Resumes every waiter that is due in this phase; called by the frame loop.
     void RunPhase(SchedulerPhase phase);

@@ -23,20 +23,27 @@ LogState& State() {
 
 const char* LevelTag(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "I";
-    case LogLevel::Warning: return "W";
-    case LogLevel::Error: return "E";
+    case LogLevel::Info:
+        return "I";
+    case LogLevel::Warning:
+        return "W";
+    case LogLevel::Error:
+        return "E";
     }
     return "?";
 }
 
 } // namespace
 
-void Log::Info(std::string_view text, const SceneObject* context) { Write(LogLevel::Info, text, context); }
+void Log::Info(std::string_view text, const SceneObject* context) {
+    Write(LogLevel::Info, text, context);
+}
 void Log::Warning(std::string_view text, const SceneObject* context) {
     Write(LogLevel::Warning, text, context);
 }
-void Log::Error(std::string_view text, const SceneObject* context) { Write(LogLevel::Error, text, context); }
+void Log::Error(std::string_view text, const SceneObject* context) {
+    Write(LogLevel::Error, text, context);
+}
 
 void Log::Write(LogLevel level, std::string_view text, const SceneObject* context) {
     LogState& s = State();
@@ -63,8 +70,12 @@ void Log::Write(LogLevel level, std::string_view text, const SceneObject* contex
     }
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
+void Log::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Log::Enabled() {
+    return State().enabled;
+}
 
 bool Log::IsDevelopmentBuild() {
 #ifdef WAYFARE_DEV_BUILD
@@ -94,7 +105,9 @@ void Log::CloseFile() {
     }
 }
 
-void Log::SetStderr(bool enabled) { State().toStderr = enabled; }
+void Log::SetStderr(bool enabled) {
+    State().toStderr = enabled;
+}
 
 int Log::AddSink(Sink sink) {
     int id = State().nextSink++;
@@ -102,12 +115,18 @@ int Log::AddSink(Sink sink) {
     return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+    State().sinks.erase(id);
+}
 
 LogCapture::LogCapture() : _sink(Log::AddSink([this](const LogLine& line) { _lines.push_back(line); })) {}
-LogCapture::~LogCapture() { Log::RemoveSink(_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(_sink);
+}
 
-bool LogCapture::Contains(std::string_view text) const { return CountContaining(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return CountContaining(text) > 0;
+}
 
 int LogCapture::Count(LogLevel level) const {
     int n = 0;

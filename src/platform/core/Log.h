@@ -61,8 +61,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     const std::vector<LogLine>& Lines() const { return _lines; }
-    bool Contains(std::string_view text) const;           // any line containing the text
-    int Count(LogLevel level) const;                       // lines of that level
+    bool Contains(std::string_view text) const; // any line containing the text
+    int Count(LogLevel level) const;            // lines of that level
     int CountContaining(std::string_view text) const;
     void Clear() { _lines.clear(); }
 

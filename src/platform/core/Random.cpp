@@ -25,8 +25,12 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(Engine());
 }
 
-float Random::Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Engine()); }
+float Random::Value() {
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(Engine());
+}
 
-void Random::Seed(uint64_t seed) { Engine().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Engine().seed(seed);
+}
 
 } // namespace wf

@@ -23,9 +23,13 @@ void EraseAll(std::string& s, const std::string& what) {
 
 } // namespace
 
-std::string FullTypeName(const std::type_info& type) { return Demangle(type.name()); }
+std::string FullTypeName(const std::type_info& type) {
+    return Demangle(type.name());
+}
 
-std::string ShortTypeName(const std::type_info& type) { return ShortTypeNameFromMangled(type.name()); }
+std::string ShortTypeName(const std::type_info& type) {
+    return ShortTypeNameFromMangled(type.name());
+}
 
 std::string ShortTypeNameFromMangled(const char* mangled) {
     std::string full = Demangle(mangled);

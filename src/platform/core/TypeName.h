@@ -16,7 +16,11 @@ std::string ShortTypeName(const std::type_info& type);
 // The same from a mangled name (what std::type_index::name gives).
 std::string ShortTypeNameFromMangled(const char* mangled);
 
-template <class T> std::string FullTypeName() { return FullTypeName(typeid(T)); }
-template <class T> std::string ShortTypeName() { return ShortTypeName(typeid(T)); }
+template <class T> std::string FullTypeName() {
+    return FullTypeName(typeid(T));
+}
+template <class T> std::string ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
 
 } // namespace wf

@@ -7,7 +7,6 @@
 #include "platform/loop/PlatformEvent.h"
 
 #include <glm/vec4.hpp>
-
 #include <vector>
 
 namespace wf {

@@ -68,7 +68,9 @@ Engine& Engine::Current() {
     return *gEngine;
 }
 
-bool Engine::HasCurrent() { return gEngine != nullptr; }
+bool Engine::HasCurrent() {
+    return gEngine != nullptr;
+}
 
 void Engine::Run(RunLimits limits) {
     long long frames = 0;
@@ -141,14 +143,20 @@ void Engine::StartPass() {
 
 void Engine::HandleEvent(const PlatformEvent& e) {
     switch (e.Type) {
-    case PlatformEventType::Quit: RequestQuit(); return;
+    case PlatformEventType::Quit:
+        RequestQuit();
+        return;
     case PlatformEventType::Pause:
         if (e.Paused != _paused) {
             NotifyPause(e.Paused);
         }
         return;
-    case PlatformEventType::Focus: NotifyFocus(e.Focused); return;
-    default: _platformEvents.Execute(e); return;
+    case PlatformEventType::Focus:
+        NotifyFocus(e.Focused);
+        return;
+    default:
+        _platformEvents.Execute(e);
+        return;
     }
 }
 

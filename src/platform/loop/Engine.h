@@ -19,8 +19,8 @@
 namespace wf {
 
 struct RunLimits {
-    long long Frames = -1;   // stop after this many frames (-1: no limit)
-    double Seconds = -1.0;   // stop after this much real time (-1: no limit)
+    long long Frames = -1; // stop after this many frames (-1: no limit)
+    double Seconds = -1.0; // stop after this much real time (-1: no limit)
 };
 
 class Engine {

@@ -24,22 +24,31 @@ const std::map<std::string, PlatformEventType>& Types() {
 
 std::string TypeName(const PlatformEvent& e) {
     switch (e.Type) {
-    case PlatformEventType::PointerDown: return "down";
-    case PlatformEventType::PointerMove: return "move";
-    case PlatformEventType::PointerUp: return "up";
-    case PlatformEventType::PointerCancel: return "cancel";
-    case PlatformEventType::Wheel: return "wheel";
-    case PlatformEventType::Pause: return e.Paused ? "pause" : "resume";
-    case PlatformEventType::Focus: return e.Focused ? "focus" : "blur";
-    case PlatformEventType::Quit: return "quit";
-    default: return "";
+    case PlatformEventType::PointerDown:
+        return "down";
+    case PlatformEventType::PointerMove:
+        return "move";
+    case PlatformEventType::PointerUp:
+        return "up";
+    case PlatformEventType::PointerCancel:
+        return "cancel";
+    case PlatformEventType::Wheel:
+        return "wheel";
+    case PlatformEventType::Pause:
+        return e.Paused ? "pause" : "resume";
+    case PlatformEventType::Focus:
+        return e.Focused ? "focus" : "blur";
+    case PlatformEventType::Quit:
+        return "quit";
+    default:
+        return "";
     }
 }
 
 } // namespace
 
-bool InputScript::Parse(const std::string& text, const std::string& sourceName, std::vector<ScriptedEvent>& out,
-                        std::string& error) {
+bool InputScript::Parse(const std::string& text, const std::string& sourceName,
+                        std::vector<ScriptedEvent>& out, std::string& error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -56,12 +65,14 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
             error = where() + "not a JSON object";
             return false;
         }
-        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < lastFrame) {
+        if (!j.contains("frame") || !j["frame"].is_number_integer() ||
+            j["frame"].get<long long>() < lastFrame) {
             error = where() + "\"frame\" must be a whole number, not below the previous line's";
             return false;
         }
         if (!j.contains("type") || !j["type"].is_string() || !Types().count(j["type"].get<std::string>())) {
-            error = where() + "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, blur, quit";
+            error = where() +
+                    "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, blur, quit";
             return false;
         }
         ScriptedEvent e;
@@ -70,9 +81,10 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
         e.Event.Type = Types().at(type);
         e.Event.Paused = type == "pause";
         e.Event.Focused = type != "blur";
-        bool pointer = e.Event.Type == PlatformEventType::PointerDown || e.Event.Type == PlatformEventType::PointerMove ||
-                       e.Event.Type == PlatformEventType::PointerUp ||
-                       e.Event.Type == PlatformEventType::PointerCancel || e.Event.Type == PlatformEventType::Wheel;
+        bool pointer =
+            e.Event.Type == PlatformEventType::PointerDown ||
+            e.Event.Type == PlatformEventType::PointerMove || e.Event.Type == PlatformEventType::PointerUp ||
+            e.Event.Type == PlatformEventType::PointerCancel || e.Event.Type == PlatformEventType::Wheel;
         if (pointer) {
             for (const char* axis : {"x", "y"}) {
                 if (!j.contains(axis) || !j[axis].is_number() || j[axis].get<double>() < -0.5 ||

@@ -4,8 +4,8 @@
 // screen space), whatever the window system uses.
 #pragma once
 
-#include <glm/vec2.hpp>
 #include <glm/ext/vector_int2.hpp>
+#include <glm/vec2.hpp>
 
 namespace wf {
 

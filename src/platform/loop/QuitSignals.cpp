@@ -9,7 +9,9 @@ volatile std::sig_atomic_t gQuitSignalled = 0;
 struct sigaction gPreviousInt {};
 struct sigaction gPreviousTerm {};
 
-extern "C" void OnQuitSignal(int) { gQuitSignalled = 1; }
+extern "C" void OnQuitSignal(int) {
+    gQuitSignalled = 1;
+}
 } // namespace
 
 QuitSignals::QuitSignals() {

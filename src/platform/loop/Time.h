@@ -15,9 +15,9 @@ class Time {
 public:
     static constexpr double kFixedStep = 0.02;
 
-    static float DeltaTime();          // scaled seconds of this frame (the step's, inside a physics step)
-    static float UnscaledDeltaTime();  // real seconds of this frame
-    static float FixedDeltaTime();     // scaled physics step
+    static float DeltaTime();         // scaled seconds of this frame (the step's, inside a physics step)
+    static float UnscaledDeltaTime(); // real seconds of this frame
+    static float FixedDeltaTime();    // scaled physics step
     static float FixedUnscaledDeltaTime();
     static double TimeSinceStart();         // scaled seconds since start
     static double UnscaledTimeSinceStart(); // unscaled seconds since start
@@ -25,8 +25,8 @@ public:
     static double FixedUnscaledTimeSinceStart();
     // The clock of a time base (what waits and interpolations in that base count against).
     static double Clock(TimeScaleType base);
-    static double RealtimeSinceStartup();   // the real-time clock
-    static int64_t FrameCount();            // frames begun since start (0 in the first)
+    static double RealtimeSinceStartup(); // the real-time clock
+    static int64_t FrameCount();          // frames begun since start (0 in the first)
     static int64_t FixedStepCount();
     static bool InFixedStep();
 

@@ -59,7 +59,8 @@ public:
     template <class F> auto Select(F f) const {
         using U = std::decay_t<std::invoke_result_t<F, const T&>>;
         auto up = _subscribe;
-        return Observable<U>([up, f](std::function<void(const U&)> h) { return up([f, h](const T& v) { h(f(v)); }); });
+        return Observable<U>(
+            [up, f](std::function<void(const U&)> h) { return up([f, h](const T& v) { h(f(v)); }); });
     }
 
     Observable DistinctUntilChanged() const {
@@ -118,7 +119,9 @@ private:
     SubscribeFn _subscribe;
 };
 
-template <class T> Observable<T> ToObservable(const Signal<T>& signal) { return Observable<T>(signal.Subscriber()); }
+template <class T> Observable<T> ToObservable(const Signal<T>& signal) {
+    return Observable<T>(signal.Subscriber());
+}
 
 inline Observable<Unit> ToObservable(const Signal<>& signal) {
     auto sub = signal.Subscriber();
@@ -131,7 +134,8 @@ template <class T> Observable<T> ToObservable(const ObservableValue<T>& value) {
 }
 
 // Emits a pair each time either side changes, once both have a value.
-template <class A, class B> Observable<std::pair<A, B>> CombineLatest(const Observable<A>& a, const Observable<B>& b) {
+template <class A, class B>
+Observable<std::pair<A, B>> CombineLatest(const Observable<A>& a, const Observable<B>& b) {
     return Observable<std::pair<A, B>>([a, b](std::function<void(const std::pair<A, B>&)> h) {
         struct Latest {
             std::optional<A> a;

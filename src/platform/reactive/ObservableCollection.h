@@ -44,7 +44,9 @@ public:
             RemoveAt(_items.size() - 1);
         }
     }
-    bool Contains(const T& item) const { return std::find(_items.begin(), _items.end(), item) != _items.end(); }
+    bool Contains(const T& item) const {
+        return std::find(_items.begin(), _items.end(), item) != _items.end();
+    }
 
     size_t Count() const { return _items.size(); }
     bool Empty() const { return _items.empty(); }
@@ -53,7 +55,9 @@ public:
     auto end() const { return _items.end(); }
     const std::vector<T>& Items() const { return _items; }
 
-    Subscription ObserveAdd(std::function<void(const T&)> handler) const { return _added.Subscribe(std::move(handler)); }
+    Subscription ObserveAdd(std::function<void(const T&)> handler) const {
+        return _added.Subscribe(std::move(handler));
+    }
     Subscription ObserveRemove(std::function<void(const T&)> handler) const {
         return _removed.Subscribe(std::move(handler));
     }

@@ -41,6 +41,8 @@ private:
     std::vector<Subscription> _items;
 };
 
-inline void Subscription::AddTo(SubscriptionBag& bag) { bag.Add(std::move(*this)); }
+inline void Subscription::AddTo(SubscriptionBag& bag) {
+    bag.Add(std::move(*this));
+}
 
 } // namespace wf

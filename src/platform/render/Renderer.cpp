@@ -90,8 +90,8 @@ void Renderer::DrawMesh(DrawKind kind, TextureId texture, std::span<const Vertex
     AddItem(kind, texture, world[3].z, order, firstIndex, firstVertex);
 }
 
-void Renderer::DrawLine(std::span<const glm::vec3> points, float width, const Gradient& colors,
-                        bool closed, int order, DrawKind kind) {
+void Renderer::DrawLine(std::span<const glm::vec3> points, float width, const Gradient& colors, bool closed,
+                        int order, DrawKind kind) {
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
     if (PolylineStroke::Append(points, width, closed, colors, _geometry.Vertices, _geometry.Indices) == 0)

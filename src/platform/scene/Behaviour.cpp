@@ -19,7 +19,9 @@ Behaviour::~Behaviour() {
     SceneRuntime::Instance().Unregister(*this);
 }
 
-Transform& Behaviour::GetTransform() const { return _object->GetTransform(); }
+Transform& Behaviour::GetTransform() const {
+    return _object->GetTransform();
+}
 
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) {
@@ -39,7 +41,9 @@ Subscription Behaviour::StartRoutine(FrameRoutine routine) {
     return RoutineRunner::Instance().Start(std::move(routine), _life, _activationEpoch);
 }
 
-void Behaviour::StopAllRoutines() { ++*_activationEpoch; }
+void Behaviour::StopAllRoutines() {
+    ++*_activationEpoch;
+}
 
 void Behaviour::Destroy() {
     if (_destroyQueued || _destroyed) {

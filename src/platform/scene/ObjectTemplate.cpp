@@ -27,7 +27,9 @@ const ObjectTemplate* TemplateRegistry::Find(const std::string& name) {
     return it == Map().end() ? nullptr : it->second.get();
 }
 
-void TemplateRegistry::Clear() { Map().clear(); }
+void TemplateRegistry::Clear() {
+    Map().clear();
+}
 
 SceneObject& TemplateRegistry::Instantiate(const ObjectTemplate& tmpl, Transform* parent) {
     ActivationBatch batch;

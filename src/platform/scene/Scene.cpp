@@ -6,7 +6,9 @@
 
 namespace wf {
 
-Scene::~Scene() { DestroyAllNow(); }
+Scene::~Scene() {
+    DestroyAllNow();
+}
 
 SceneObject& Scene::CreateObject(std::string name) {
     auto obj = std::make_unique<SceneObject>(std::move(name), *this);

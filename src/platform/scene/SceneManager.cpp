@@ -9,7 +9,8 @@
 namespace wf {
 
 SceneManager::SceneManager()
-    : _active(std::make_unique<Scene>("Untitled")), _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
+    : _active(std::make_unique<Scene>("Untitled")),
+      _persistent(std::make_unique<Scene>("DontDestroyOnLoad")) {
     SceneRuntime::Instance().SetScenes(this);
 }
 
@@ -20,7 +21,9 @@ SceneManager::~SceneManager() {
     }
 }
 
-void SceneManager::RegisterBuilder(const std::string& name, Builder builder) { _builders[name] = std::move(builder); }
+void SceneManager::RegisterBuilder(const std::string& name, Builder builder) {
+    _builders[name] = std::move(builder);
+}
 
 Scene& SceneManager::LoadScene(const std::string& name) {
     auto it = _builders.find(name);

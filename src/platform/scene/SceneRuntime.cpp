@@ -42,8 +42,12 @@ void SceneRuntime::Compact() {
     _nullSlots = 0;
 }
 
-void SceneRuntime::QueueDestroy(SceneObject& o) { _destroyObjects.emplace_back(&o); }
-void SceneRuntime::QueueDestroy(Behaviour& b) { _destroyBehaviours.emplace_back(&b); }
+void SceneRuntime::QueueDestroy(SceneObject& o) {
+    _destroyObjects.emplace_back(&o);
+}
+void SceneRuntime::QueueDestroy(Behaviour& b) {
+    _destroyBehaviours.emplace_back(&b);
+}
 
 void SceneRuntime::FlushDestroyQueue() {
     // OnDestroyed hooks may destroy more; keep going until nothing is left.
@@ -84,7 +88,9 @@ void SceneRuntime::AllowFrees() {
     dead.swap(_graveyard);
 }
 
-void SceneRuntime::BeginBatch() { ++_batchDepth; }
+void SceneRuntime::BeginBatch() {
+    ++_batchDepth;
+}
 
 void SceneRuntime::EndBatch() {
     assert(_batchDepth > 0);
@@ -105,6 +111,8 @@ void SceneRuntime::EndBatch() {
     }
 }
 
-void SceneRuntime::AddToBatch(SceneObject& o) { _batch.emplace_back(&o); }
+void SceneRuntime::AddToBatch(SceneObject& o) {
+    _batch.emplace_back(&o);
+}
 
 } // namespace wf

@@ -27,8 +27,12 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->_parent) {
@@ -82,7 +86,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
         glm::quat parentRot = parent ? parent->Rotation() : glm::quat(1, 0, 0, 0);
         _localRotation = glm::inverse(parentRot) * worldRot;
-        _localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) * glm::sign(parentScale);
+        _localScale =
+            worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) * glm::sign(parentScale);
         _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkDirty();
@@ -103,13 +108,17 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-glm::vec3 Transform::Position() const { return glm::vec3(LocalToWorld()[3]); }
+glm::vec3 Transform::Position() const {
+    return glm::vec3(LocalToWorld()[3]);
+}
 
 glm::quat Transform::Rotation() const {
     return _parent ? _parent->Rotation() * _localRotation : _localRotation;
 }
 
-glm::vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
+glm::vec3 Transform::LossyScale() const {
+    return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
 
 void Transform::SetPosition(const glm::vec3& world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
@@ -131,7 +140,9 @@ const glm::mat4& Transform::LocalToWorld() const {
     return _localToWorld;
 }
 
-glm::mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+glm::mat4 Transform::WorldToLocal() const {
+    return glm::inverse(LocalToWorld());
+}
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
     return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));

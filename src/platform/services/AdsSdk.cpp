@@ -30,8 +30,12 @@ AsyncTask<> NotifyNextFrame() {
 }
 } // namespace
 
-void AdsSdk::SetSdkKey(std::string key) { S().key = std::move(key); }
-const std::string& AdsSdk::SdkKey() { return S().key; }
+void AdsSdk::SetSdkKey(std::string key) {
+    S().key = std::move(key);
+}
+const std::string& AdsSdk::SdkKey() {
+    return S().key;
+}
 
 void AdsSdk::Initialize() {
     Engine::RegisterRunReset(&AdsSdk::ResetForNewRun);
@@ -44,12 +48,24 @@ void AdsSdk::Initialize() {
     NotifyNextFrame().Forget();
 }
 
-bool AdsSdk::IsInitialized() { return S().initialized; }
-const Signal<SdkConfiguration>& AdsSdk::OnSdkInitialized() { return S().initializedSignal; }
-void AdsSdk::SetHasUserConsent(bool consent) { S().consent = consent; }
-bool AdsSdk::HasUserConsent() { return S().consent; }
-void AdsSdk::ShowMediationDebugger() { Log::Info("[AdsSdk]: the mediation debugger is not available on this platform"); }
-void AdsSdk::SetConsentApplies(bool applies) { S().consentApplies = applies; }
+bool AdsSdk::IsInitialized() {
+    return S().initialized;
+}
+const Signal<SdkConfiguration>& AdsSdk::OnSdkInitialized() {
+    return S().initializedSignal;
+}
+void AdsSdk::SetHasUserConsent(bool consent) {
+    S().consent = consent;
+}
+bool AdsSdk::HasUserConsent() {
+    return S().consent;
+}
+void AdsSdk::ShowMediationDebugger() {
+    Log::Info("[AdsSdk]: the mediation debugger is not available on this platform");
+}
+void AdsSdk::SetConsentApplies(bool applies) {
+    S().consentApplies = applies;
+}
 
 void AdsSdk::ResetForNewRun() {
     SdkState& s = S();

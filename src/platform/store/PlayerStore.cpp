@@ -13,6 +13,8 @@ KeyValueStore& PlayerStore::Get() {
     return gStore ? *gStore : fallback;
 }
 
-void PlayerStore::Set(KeyValueStore* store) { gStore = store; }
+void PlayerStore::Set(KeyValueStore* store) {
+    gStore = store;
+}
 
 } // namespace wf

@@ -155,10 +155,12 @@ TEST_F(ManagersTest, DuplicateManagerIsRefusedAndTheFirstStays) {
     Make("B").AddBehaviour<MQuick>();
     Frames(1);
     EXPECT_EQ(Managers::Resolve<MQuick>(), &first);
-    EXPECT_TRUE(log.Contains("[ManagersContainer]: Couldn't add MQuick manager to catalog Another instance of this "
-                             "manager is already added."));
-    EXPECT_TRUE(log.Contains("[ManagersContainer]: Couldn't register manager MQuick -> B! Another instance of this "
-                             "manager is already registered."));
+    EXPECT_TRUE(
+        log.Contains("[ManagersContainer]: Couldn't add MQuick manager to catalog Another instance of this "
+                     "manager is already added."));
+    EXPECT_TRUE(
+        log.Contains("[ManagersContainer]: Couldn't register manager MQuick -> B! Another instance of this "
+                     "manager is already registered."));
 }
 
 TEST_F(ManagersTest, AfterQuitTheContainerAndResolveGiveNothing) {
@@ -167,7 +169,8 @@ TEST_F(ManagersTest, AfterQuitTheContainerAndResolveGiveNothing) {
     engine->NotifyQuit();
     EXPECT_EQ(ManagersContainer::Instance(), nullptr);
     EXPECT_EQ(Managers::Resolve<MQuick>(), nullptr);
-    EXPECT_TRUE(log.Contains("[Singleton] Instance 'wf::ManagersContainer' already destroyed. Returning null."));
+    EXPECT_TRUE(
+        log.Contains("[Singleton] Instance 'wf::ManagersContainer' already destroyed. Returning null."));
 }
 
 TEST_F(ManagersTest, AWaiterWhoseOwnerIsDestroyedNeverGoesOn) {
@@ -178,7 +181,8 @@ TEST_F(ManagersTest, AWaiterWhoseOwnerIsDestroyedNeverGoesOn) {
             [](bool* flag) -> AsyncTask<> {
                 co_await Managers::ResolveAsync<MSlow>();
                 *flag = true;
-            }(after).Forget();
+            }(after)
+                                  .Forget();
         }
     };
     bool after = false;

@@ -1,5 +1,6 @@
-#include "EngineFixture.h"
 #include "framework/core/Operations.h"
+
+#include "EngineFixture.h"
 #include "platform/scene/SceneObject.h"
 
 namespace wf::test {

@@ -73,7 +73,9 @@ TEST_F(UtilitiesTest, FixedTimersCountPhysicsStepsNotFrames) {
     long long startStep = Time::FixedStepCount();
     long long firedAt = -1;
     // 0.1 s of fixed time: five physics steps of 0.02 s, whatever the frame rate.
-    Host().StartRoutine(CorCol::DelayAction(0.1f, TimeScaleType::FIXED, [&] { firedAt = Time::FixedStepCount(); }))
+    Host()
+        .StartRoutine(
+            CorCol::DelayAction(0.1f, TimeScaleType::FIXED, [&] { firedAt = Time::FixedStepCount(); }))
         .Release();
     Frames(30);
     EXPECT_EQ(firedAt - startStep, 6); // accumulates to 1 after five steps, fires on the sixth
@@ -154,9 +156,10 @@ TEST_F(UtilitiesTest, PrefsBoolReadsOnlyOneAsTrue) {
         bool def;
         bool expected;
     };
-    for (const Case& c : {Case{"absent, default true", false, 0, true, true},
-                          Case{"absent, default false", false, 0, false, false}, Case{"stored 0", true, 0, true, false},
-                          Case{"stored 1", true, 1, false, true}, Case{"stored 2", true, 2, true, false}}) {
+    for (const Case& c :
+         {Case{"absent, default true", false, 0, true, true},
+          Case{"absent, default false", false, 0, false, false}, Case{"stored 0", true, 0, true, false},
+          Case{"stored 1", true, 1, false, true}, Case{"stored 2", true, 2, true, false}}) {
         store.DeleteAll();
         if (c.stored) {
             store.SetInt("k", c.storedValue);

@@ -36,7 +36,8 @@ TEST(AppCoreTest, LogSwitchesApplyInTheirOrderAndForcedEnableWins) {
         dev.ForceDebugLogDisable = c.forceDisable;
         dev.ForceDebugLogEnable = c.forceEnable;
         AppCore::ApplyLogSwitches(dev, c.developmentBuild);
-        EXPECT_EQ(Log::Enabled(), c.logOn) << c.developmentBuild << c.devPanel << c.forceDisable << c.forceEnable;
+        EXPECT_EQ(Log::Enabled(), c.logOn)
+            << c.developmentBuild << c.devPanel << c.forceDisable << c.forceEnable;
     }
     Log::SetEnabled(true);
 }

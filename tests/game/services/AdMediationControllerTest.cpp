@@ -1,5 +1,6 @@
-#include "game/app/events/Events.h"
 #include "game/services/AdMediationController.h"
+
+#include "game/app/events/Events.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
@@ -66,8 +67,9 @@ TEST_F(AdMediationControllerTest, StoredConsentOrConsentThatDoesNotApplySkipsThe
         int popups;
         int ready;
     };
-    for (const Case& c : {Case{"accepted before", true, 1, true, 0, 1}, Case{"a stored 2 is no consent", true, 2, true, 1, 0},
-                          Case{"consent does not apply", false, 0, false, 0, 1}}) {
+    for (const Case& c :
+         {Case{"accepted before", true, 1, true, 0, 1}, Case{"a stored 2 is no consent", true, 2, true, 1, 0},
+          Case{"consent does not apply", false, 0, false, 0, 1}}) {
         engine.reset();
         store.DeleteAll();
         if (c.stored) {

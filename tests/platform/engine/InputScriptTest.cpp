@@ -1,6 +1,7 @@
+#include "platform/loop/InputScript.h"
+
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
-#include "platform/loop/InputScript.h"
 
 #include <gtest/gtest.h>
 

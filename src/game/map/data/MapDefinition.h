@@ -17,7 +17,6 @@
 
 namespace wf {
 
-
 // Kinds of decoration sprite an area may carry; the art for each is drawn by our own code.
 enum class DecorKind { Tree = 0, Pine = 1, Hill = 2, Rock = 3 };
 constexpr int DecorKindCount = 4;

@@ -9,7 +9,8 @@ namespace wf {
 
 class HeadlessBackend : public Backend {
 public:
-    explicit HeadlessBackend(glm::ivec2 screen = {1080, 1920}, float dpi = 160.0f) : _screen(screen), _dpi(dpi) {}
+    explicit HeadlessBackend(glm::ivec2 screen = {1080, 1920}, float dpi = 160.0f)
+        : _screen(screen), _dpi(dpi) {}
 
     bool IsHeadless() const override { return true; }
     void PumpEvents(std::vector<PlatformEvent>& out) override;

@@ -13,8 +13,8 @@ ArtLibrary* gCurrent = nullptr;
 }
 
 ArtLibrary::ArtLibrary(RenderDevice& device) : _device(device), _fonts(std::make_unique<FontSet>()) {
-    _texture = _device.CreateTexture(_atlas.Width(), _atlas.Height(), TextureFormat::Rgba8, _atlas.Pixels(),
-                                     true);
+    _texture =
+        _device.CreateTexture(_atlas.Width(), _atlas.Height(), TextureFormat::Rgba8, _atlas.Pixels(), true);
     gCurrent = this;
 }
 
@@ -25,7 +25,9 @@ ArtLibrary::~ArtLibrary() {
     _device.DestroyTexture(_texture);
 }
 
-ArtLibrary* ArtLibrary::Current() { return gCurrent; }
+ArtLibrary* ArtLibrary::Current() {
+    return gCurrent;
+}
 
 void ArtLibrary::SetSprite(SpriteRenderer& sprite, std::string_view region, float pixelsPerUnit) {
     if (!gCurrent) {

@@ -1,8 +1,8 @@
 #include "platform/render/components/PolygonRenderer.h"
 
 #include "platform/core/Log.h"
-#include "platform/render/Renderer.h"
 #include "platform/render/PolylineStroke.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Triangulator.h"
 #include "platform/scene/SceneObject.h"
 
@@ -44,8 +44,8 @@ void PolygonRenderer::Submit(RenderContext& context) {
             PolylineStroke::Append(local, OutlineWidth, true, white, _strokeVertices, _strokeIndices);
         }
         if (!_strokeIndices.empty())
-            context.Render.DrawMesh(DrawKind::Outline, 0, _strokeVertices, _strokeIndices, transform.LocalToWorld(),
-                                    OutlineColor, Order + OutlineOrderOffset);
+            context.Render.DrawMesh(DrawKind::Outline, 0, _strokeVertices, _strokeIndices,
+                                    transform.LocalToWorld(), OutlineColor, Order + OutlineOrderOffset);
     }
 }
 
