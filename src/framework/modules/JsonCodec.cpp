@@ -9,6 +9,14 @@ JsonReadError::JsonReadError(std::string path, std::string expected, std::string
                          found),
       _path(std::move(path)), _expected(std::move(expected)), _found(std::move(found)) {}
 
+JsonReadError::JsonReadError(std::string path, std::string_view message)
+    : std::runtime_error((path.empty() ? std::string() : path + ": ") + std::string(message)),
+      _path(std::move(path)) {}
+
+JsonReadError JsonReadError::Missing(std::string path) {
+    return JsonReadError(std::move(path), "missing");
+}
+
 std::string JsonReadContext::Path() const {
     std::string out;
     for (const auto& p : _parts) {
@@ -56,7 +64,7 @@ std::string DescribeJson(const Json& value) {
     case Json::value_t::object:
         return "an object";
     case Json::value_t::array:
-        return "an array";
+        return "an array of " + std::to_string(value.size()); // the count is what a wrong one gets wrong
     default:
         return "an unreadable value";
     }

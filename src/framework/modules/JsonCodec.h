@@ -3,11 +3,14 @@
 //
 // JsonCodec<T> has `static void Write(Json& out, const T& value)` and
 // `static void Read(const Json& in, T& value, JsonReadContext& ctx)`; a read that finds the wrong
-// kind of value throws JsonReadError naming the member's path and what was expected. Covered here:
+// kind of value throws JsonReadError naming the member's path and what was expected. A context made
+// to collect catches that error at each member and array element, keeps it, and reads on, so a
+// content file reports every fault at once; by default the first fault ends the read. Covered here:
 // bool, integers (range-checked), float and double, text, enumerations (by name when EnumNames<E>
 // is specialised, else by number), std::vector, std::array, std::optional, maps keyed by text or
 // by a named enumeration, ObservableValue (as {"value": ...}) and every record that lists its
-// fields with `template <class F> void Fields(F& f) { f("Name", Name); ... }`.
+// fields with `template <class F> void Fields(F& f) { f("Name", Name); ... }` (a field listed as
+// `f("Name", Name, JsonRequired)` must be present; others keep their initial value when absent).
 //
 // Numbers: a double that holds a whole number below 2^53 is written as a JSON integer (500, not
 // 500.0); other doubles with the shortest digits that read back to the same double; floats with the
@@ -44,35 +47,80 @@ class JsonReadError : public std::runtime_error {
 public:
     // what() is "<path>: expected <expected>, found <found>" (without "<path>: " at the top level).
     JsonReadError(std::string path, std::string expected, std::string found);
+    // A member a record requires is absent: what() is "<path>: missing", Expected() and Found() empty.
+    static JsonReadError Missing(std::string path);
 
     const std::string& Path() const { return _path; }
     const std::string& Expected() const { return _expected; }
     const std::string& Found() const { return _found; }
 
 private:
+    JsonReadError(std::string path, std::string_view message);
+
     std::string _path;
     std::string _expected;
     std::string _found;
 };
 
-// Where a read is, for messages, and what it met that no field asked for.
+// Where a read is, for messages, what it met that no field asked for, and, when collecting, every
+// fault it met.
 class JsonReadContext {
 public:
+    // StopAtFirst suits saved records (a broken one is not used at all); CollectAll suits content,
+    // whose designer wants every fault of a file in one go.
+    enum class Mode { StopAtFirst, CollectAll };
+
+    explicit JsonReadContext(Mode mode = Mode::StopAtFirst) : _mode(mode) {}
+
     // "Sounds.UIButtonClick.Volume", "CitiesData[3].Grade"; empty at the top.
     std::string Path() const;
+    // For codecs of one value made of parts (a point, a curve): the first fault of the value ends it.
     void Push(std::string_view member);
     void PushIndex(size_t index);
     void Pop() { _parts.pop_back(); }
+
+    // Runs read() with the member / element on the path. When collecting, a JsonReadError inside
+    // is kept and the read goes on with the caller's next member; otherwise it passes up.
+    template <class Read> void AtMember(std::string_view member, Read&& read) {
+        Within(std::string(member), read);
+    }
+    template <class Read> void AtIndex(size_t index, Read&& read) {
+        Within("[" + std::to_string(index) + "]", read);
+    }
+    // Runs read() at the current path, keeping its fault when collecting (the top of a document).
+    template <class Read> void Guarded(Read&& read) {
+        const size_t depth = _parts.size();
+        try {
+            read();
+        } catch (const JsonReadError& e) {
+            if (_mode == Mode::StopAtFirst) {
+                throw;
+            }
+            _parts.resize(depth); // a part's own Push has no Pop after its throw
+            _faults.push_back(e);
+        }
+    }
 
     // Throws JsonReadError at the current path.
     [[noreturn]] void Fail(std::string expected, const Json& found) const;
     [[noreturn]] void FailText(std::string expected, std::string found) const;
 
+    // The faults kept while collecting, in reading order (always empty when stopping at the first).
+    const std::vector<JsonReadError>& Faults() const { return _faults; }
+
     // Members of records that no field reads (ignored, but content loaders warn about typos).
     std::vector<std::string> UnknownMembers;
 
 private:
+    template <class Read> void Within(std::string part, Read& read) {
+        _parts.push_back(std::move(part));
+        Guarded(read);
+        _parts.pop_back();
+    }
+
+    Mode _mode;
     std::vector<std::string> _parts;
+    std::vector<JsonReadError> _faults;
 };
 
 // "a string \"abc\"", "the number 1.5", "an object": what a JSON value is, for messages.
@@ -123,10 +171,15 @@ template <class E> std::string EnumChoices() {
 
 template <class T, class Enable = void> struct JsonCodec;
 
+// Marks a field whose member the JSON must hold: `f("Position", Position, JsonRequired)`.
+struct JsonRequiredField {};
+inline constexpr JsonRequiredField JsonRequired{};
+
 namespace detail {
 // Lets the record concept ask whether Fields accepts a visitor.
 struct FieldProbe {
     template <class V> void operator()(const char*, V&) {}
+    template <class V> void operator()(const char*, V&, JsonRequiredField) {}
 };
 } // namespace detail
 
@@ -235,9 +288,7 @@ template <class T> struct JsonCodec<std::vector<T>> {
         }
         std::vector<T> out(in.size());
         for (size_t i = 0; i < in.size(); ++i) {
-            ctx.PushIndex(i);
-            JsonCodec<T>::Read(in[i], out[i], ctx);
-            ctx.Pop();
+            ctx.AtIndex(i, [&] { JsonCodec<T>::Read(in[i], out[i], ctx); });
         }
         v = std::move(out);
     }
@@ -257,9 +308,7 @@ template <class T, size_t N> struct JsonCodec<std::array<T, N>> {
             ctx.Fail("an array of " + std::to_string(N), in);
         }
         for (size_t i = 0; i < N; ++i) {
-            ctx.PushIndex(i);
-            JsonCodec<T>::Read(in[i], v[i], ctx);
-            ctx.Pop();
+            ctx.AtIndex(i, [&] { JsonCodec<T>::Read(in[i], v[i], ctx); });
         }
     }
 };
@@ -306,19 +355,19 @@ template <class K, class V> struct JsonCodec<std::map<K, V>> {
         }
         std::map<K, V> out;
         for (const auto& [name, value] : in.items()) {
-            ctx.Push(name);
-            K key{};
-            if constexpr (std::is_same_v<K, std::string>) {
-                key = name;
-            } else {
-                auto e = EnumFromName<K>(name);
-                if (!e) {
-                    ctx.FailText("a key that is " + EnumChoices<K>(), "\"" + name + "\"");
+            ctx.AtMember(name, [&] {
+                K key{};
+                if constexpr (std::is_same_v<K, std::string>) {
+                    key = name;
+                } else {
+                    auto e = EnumFromName<K>(name);
+                    if (!e) {
+                        ctx.FailText("a key that is " + EnumChoices<K>(), "\"" + name + "\"");
+                    }
+                    key = *e;
                 }
-                key = *e;
-            }
-            JsonCodec<V>::Read(value, out[key], ctx);
-            ctx.Pop();
+                JsonCodec<V>::Read(value, out[key], ctx);
+            });
         }
         v = std::move(out);
     }
@@ -338,9 +387,7 @@ template <class T> struct JsonCodec<ObservableValue<T>> {
             if (it == in.end()) {
                 return;
             }
-            ctx.Push("value");
-            JsonCodec<T>::Read(*it, value, ctx);
-            ctx.Pop();
+            ctx.AtMember("value", [&] { JsonCodec<T>::Read(*it, value, ctx); });
         } else {
             JsonCodec<T>::Read(in, value, ctx);
         }
@@ -354,6 +401,9 @@ struct JsonFieldWriter {
     template <class V> void operator()(const char* name, V& value) {
         JsonCodec<std::remove_const_t<V>>::Write(out[name], value);
     }
+    template <class V> void operator()(const char* name, V& value, JsonRequiredField) {
+        (*this)(name, value);
+    }
 };
 
 struct JsonFieldReader {
@@ -366,9 +416,13 @@ struct JsonFieldReader {
         if (it == in.end()) {
             return; // a missing member keeps the record's own initial value
         }
-        ctx.Push(name);
-        JsonCodec<V>::Read(*it, value, ctx);
-        ctx.Pop();
+        ctx.AtMember(name, [&] { JsonCodec<V>::Read(*it, value, ctx); });
+    }
+    template <class V> void operator()(const char* name, V& value, JsonRequiredField) {
+        if (!in.contains(name)) {
+            ctx.AtMember(name, [&] { throw JsonReadError::Missing(ctx.Path()); });
+        }
+        (*this)(name, value);
     }
 };
 } // namespace detail

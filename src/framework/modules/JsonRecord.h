@@ -31,19 +31,20 @@ public:
     // rather than failing the whole save.
     template <class T> static std::string ToText(const T& value) { return Dump(ToJson(value)); }
 
-    // Overwrites value's fields from the JSON; throws JsonReadError at the first member of the
-    // wrong kind (the record may then be partly overwritten: read into a fresh one).
+    // Overwrites value's fields from the JSON. A context that stops at the first fault throws
+    // JsonReadError there (the record may then be partly overwritten: read into a fresh one); one
+    // that collects keeps every fault in ctx.Faults() and reads everything else.
     template <class T> static void FromJson(const Json& in, T& value, JsonReadContext& ctx) {
-        JsonCodec<T>::Read(in, value, ctx);
+        ctx.Guarded([&] { JsonCodec<T>::Read(in, value, ctx); });
     }
     template <class T> static void FromJson(const Json& in, T& value) {
         JsonReadContext ctx;
         FromJson(in, value, ctx);
     }
 
-    // Parses and reads; text that is not JSON throws JsonReadError with the parser's message.
+    // Parses and reads; text that is not JSON is a JsonReadError with the parser's message.
     template <class T> static void FromText(std::string_view text, T& value, JsonReadContext& ctx) {
-        FromJson(Parse(text), value, ctx);
+        ctx.Guarded([&] { JsonCodec<T>::Read(Parse(text), value, ctx); });
     }
     template <class T> static void FromText(std::string_view text, T& value) {
         JsonReadContext ctx;

@@ -11,11 +11,12 @@ std::unique_ptr<R> ConfigLoader::LoadRecord(std::string_view text, std::string_v
                                             std::vector<std::string>& warnings) {
     const std::string source(sourceName);
     auto record = std::make_unique<R>();
-    JsonReadContext ctx;
-    try {
-        JsonRecord::FromText(text, *record, ctx);
-    } catch (const JsonReadError& e) {
+    JsonReadContext ctx(JsonReadContext::Mode::CollectAll);
+    JsonRecord::FromText(text, *record, ctx);
+    for (const JsonReadError& e : ctx.Faults()) {
         errors.push_back(source + ": " + e.what());
+    }
+    if (!ctx.Faults().empty()) {
         return nullptr;
     }
     for (const auto& member : ctx.UnknownMembers) {

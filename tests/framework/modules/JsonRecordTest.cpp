@@ -80,6 +80,66 @@ TEST(JsonRecordTest, MissingMembersKeepDefaultsAndUnknownOnesAreListed) {
     EXPECT_EQ(ctx.UnknownMembers, (std::vector<std::string>{"Items[0].Extra", "Typo"}));
 }
 
+// A record that must have a member, with an array of arrays for paths two indexes deep.
+struct Strict {
+    int Must = 0;
+    std::vector<std::vector<int>> Grid;
+    template <class F> void Fields(F& f) {
+        f("Must", Must, JsonRequired);
+        f("Grid", Grid);
+    }
+};
+
+TEST(JsonRecordTest, CollectingContextKeepsEveryFaultAtItsPathAndReadsTheRest) {
+    Outer o;
+    JsonReadContext ctx(JsonReadContext::Mode::CollectAll);
+    JsonRecord::FromText(R"({"Id":"x","Money":2,"Items":[{"Grade":1},{"Grade":true,"Links":[1,"two"]}],)"
+                         R"("Volumes":{"Blue":1,"Red":"loud","Green":0.5},"Name":"kept"})",
+                         o, ctx);
+    std::vector<std::string> faults;
+    for (const JsonReadError& e : ctx.Faults()) {
+        faults.push_back(e.what());
+    }
+    EXPECT_EQ(faults, (std::vector<std::string>{
+                          "Id: expected an integer from -2147483648 to 2147483647, found the string \"x\"",
+                          "Items[1].Grade: expected an integer from -2147483648 to 2147483647, found true",
+                          "Items[1].Links[1]: expected an integer from -2147483648 to 2147483647, found the "
+                          "string \"two\"",
+                          R"(Volumes.Blue: expected a key that is one of "Red", "Green", found "Blue")",
+                          R"(Volumes.Red: expected a number, found the string "loud")",
+                      }));
+    EXPECT_EQ(o.Money, 2.0);
+    EXPECT_EQ(o.Name, "kept");
+    ASSERT_EQ(o.Items.size(), 2u);
+    EXPECT_EQ(o.Items[0].Grade, 1);
+    EXPECT_FLOAT_EQ(o.Volumes.at(Tint::Green), 0.5f);
+
+    Strict s;
+    JsonReadContext strict(JsonReadContext::Mode::CollectAll);
+    JsonRecord::FromText(R"({"Grid":[[1],[2,"x"]]})", s, strict);
+    ASSERT_EQ(strict.Faults().size(), 2u);
+    EXPECT_STREQ(strict.Faults()[0].what(), "Must: missing");
+    EXPECT_EQ(strict.Faults()[1].Path(), "Grid[1][1]");
+
+    JsonReadContext top(JsonReadContext::Mode::CollectAll);
+    JsonRecord::FromText("[1]", s, top);
+    ASSERT_EQ(top.Faults().size(), 1u);
+    EXPECT_STREQ(top.Faults()[0].what(), "expected an object, found an array of 1");
+}
+
+TEST(JsonRecordTest, RequiredMemberMissingStopsAPlainRead) {
+    Strict s;
+    try {
+        JsonRecord::FromText(R"({"Grid":[]})", s);
+        ADD_FAILURE() << "read without Must";
+    } catch (const JsonReadError& e) {
+        EXPECT_EQ(e.Path(), "Must");
+        EXPECT_STREQ(e.what(), "Must: missing");
+    }
+    JsonRecord::FromText(R"({"Must":3})", s);
+    EXPECT_EQ(s.Must, 3);
+}
+
 TEST(JsonRecordTest, DoublesAndFloatsReadBackToTheSameBits) {
     std::mt19937_64 rng(11);
     std::uniform_int_distribution<uint64_t> bits;

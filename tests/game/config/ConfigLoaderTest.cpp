@@ -95,13 +95,13 @@ TEST_F(ConfigDirFixture, BadFilesAreErrorsNamingFileFieldAndExpectation) {
     const std::vector<Case> cases = {
         {"CoreConfig.json", "", "expected valid JSON, found "},
         {"CoreConfig.json", R"({"CarSpeed":0.5,})", "expected valid JSON, found "},
-        {"CoreConfig.json", "[1]", "expected an object, found an array"},
+        {"CoreConfig.json", "[1]", "expected an object, found an array of 1"},
         {"CoreConfig.json", R"({"CarSpeed":"fast"})",
          "CarSpeed: expected a number, found the string \"fast\""},
         {"CoreConfig.json", R"({"StartMoney":500.5})",
          "StartMoney: expected an integer from -2147483648 to 2147483647, found the number 500.5"},
         {"CoreConfig.json", R"({"MinMaxCarDelay":[1]})",
-         "MinMaxCarDelay: expected an array of 2 numbers, found an array"},
+         "MinMaxCarDelay: expected an array of 2 numbers, found an array of 1"},
         {"CoreConfig.json", R"({"RoadPrefab":"Road","MinMaxCarDelay":[3,1],"CostPerUpgrade":5})",
          "MinMaxCarDelay: expected [least, greatest] seconds with 0 <= least <= greatest and greatest > 0, "
          "found [3, 1]"},
@@ -146,6 +146,20 @@ TEST_F(ConfigDirFixture, BadFilesAreErrorsNamingFileFieldAndExpectation) {
         std::filesystem::copy_file(ShippedConfigDir() / c.file, dir / c.file,
                                    std::filesystem::copy_options::overwrite_existing);
     }
+}
+
+TEST_F(ConfigDirFixture, EveryWrongMemberOfAFileIsItsOwnError) {
+    ConfigDirFixture::Write("CoreConfig.json",
+                            R"({"CarSpeed":"fast","MinMaxCarDelay":[1,"x"],"StartMoney":500.5})");
+    ConfigLoadResult r = ConfigLoader::LoadDirectory(dir);
+    const std::string file = Path("CoreConfig.json");
+    EXPECT_EQ(r.Errors, (std::vector<std::string>{
+                            file + ": CarSpeed: expected a number, found the string \"fast\"",
+                            file + ": MinMaxCarDelay[1]: expected a number, found the string \"x\"",
+                            file + ": StartMoney: expected an integer from -2147483648 to 2147483647, found "
+                                   "the number 500.5",
+                        }));
+    EXPECT_EQ(r.Configs->Core, nullptr);
 }
 
 TEST_F(ConfigDirFixture, UnknownMembersAndMissingKindsAreWarnings) {
