@@ -1,5 +1,7 @@
 // The continent map as designers author it: plain data, no behaviour.
 //
+// Each record lists its members for the map file's reader (Fields, as every content record does);
+// a member marked JsonRequired must be in the file.
 // One continent, its countries, their areas and the cities inside the areas. Ids are array indexes:
 // Countries[i].UniqueID == i, and likewise for areas and cities, because the same ids index the
 // arrays of the continent save record. The scene hierarchy (components, sprites, colliders, badges)
@@ -7,12 +9,14 @@
 // map plane (x to the east, y to the north); a city circle is about 0.5 units across.
 #pragma once
 
+#include "framework/modules/JsonCodec.h"
 #include "game/map/data/SpriteSetColor.h"
 
 #include <array>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace wf {
@@ -21,13 +25,24 @@ namespace wf {
 enum class DecorKind { Tree = 0, Pine = 1, Hill = 2, Rock = 3 };
 constexpr int DecorKindCount = 4;
 
+template <> struct EnumNames<DecorKind> {
+    static constexpr std::array<std::string_view, DecorKindCount> Names{"Tree", "Pine", "Hill", "Rock"};
+};
+
 // Text names of the decoration kinds as they appear in map files.
-const char* DecorKindName(DecorKind kind);
+inline std::string DecorKindName(DecorKind kind) {
+    return EnumName(kind);
+}
 
 // Axis-aligned rectangle on the map plane.
 struct MapBounds {
     glm::vec2 Min{0.0f};
     glm::vec2 Max{0.0f};
+
+    template <class F> void Fields(F& f) {
+        f("Min", Min, JsonRequired);
+        f("Max", Max, JsonRequired);
+    }
 };
 
 // A decoration sprite of an area, shown while the area is open.
@@ -35,6 +50,12 @@ struct DecorationDefinition {
     DecorKind Kind = DecorKind::Tree;
     glm::vec2 Position{0.0f};
     float Scale = 1.0f;
+
+    template <class F> void Fields(F& f) {
+        f("Kind", Kind, JsonRequired);
+        f("Position", Position, JsonRequired);
+        f("Scale", Scale, JsonRequired);
+    }
 };
 
 // A city: the unit that roads join.
@@ -44,6 +65,14 @@ struct CityDefinition {
     glm::vec2 Position{0.0f};
     SpriteSetColor SetColor = SpriteSetColor::Blue;
     int SpriteSetNum = 0; // building style within the colour family
+
+    template <class F> void Fields(F& f) {
+        f("UniqueID", UniqueID, JsonRequired);
+        f("ParentArea", ParentArea, JsonRequired);
+        f("Position", Position, JsonRequired);
+        f("SetColor", SetColor, JsonRequired); // by number; the map's checks keep it in range
+        f("SpriteSetNum", SpriteSetNum, JsonRequired);
+    }
 };
 
 // An area: the unit that the player opens with money.
@@ -55,6 +84,16 @@ struct AreaDefinition {
     glm::vec2 BadgePosition{0.0f};   // the unlock badge; the camera goes here at launch
     std::vector<DecorationDefinition> Decorations;
     std::vector<int> Cities; // ids of the area's cities, in designer order
+
+    template <class F> void Fields(F& f) {
+        f("UniqueID", UniqueID, JsonRequired);
+        f("ParentCountry", ParentCountry, JsonRequired);
+        f("BadgePosition", BadgePosition, JsonRequired);
+        f("NeighbourAreas", NeighbourAreas, JsonRequired);
+        f("Cities", Cities, JsonRequired);
+        f("Decorations", Decorations); // an area may go without
+        f("Outline", Outline, JsonRequired);
+    }
 };
 
 // A country: a connected group of areas, opened with keys.
@@ -65,6 +104,15 @@ struct CountryDefinition {
     glm::vec4 UnlockedStateBorderColor{1.0f}; // outline of the country's open areas
     glm::vec2 BadgePosition{0.0f};            // the country's unlock badge
     std::vector<int> ChildAreas;              // ids of the country's areas, in designer order
+
+    template <class F> void Fields(F& f) {
+        f("UniqueID", UniqueID, JsonRequired);
+        f("UnlockCost", UnlockCost, JsonRequired);
+        f("UnlockedStateColor", UnlockedStateColor, JsonRequired);
+        f("UnlockedStateBorderColor", UnlockedStateBorderColor, JsonRequired);
+        f("BadgePosition", BadgePosition, JsonRequired);
+        f("ChildAreas", ChildAreas, JsonRequired);
+    }
 };
 
 // The whole continent.

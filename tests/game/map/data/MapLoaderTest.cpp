@@ -131,9 +131,33 @@ TEST(MapLoaderTest, MissingFileIsReportedWithItsPath) {
 struct BrokenCase {
     const char* Name;
     std::function<json()> Make;
-    const char* Item;  // the item the message must name
-    const char* Fault; // and what it must say about it
+    const char* Place; // the path in the file the message must name ("" for the continent as a whole)
+    const char* Fault; // and what it must say there
 };
+
+// One fault line split as "<file>: <place>: <what>", or "<file>: <what>" for the continent as a
+// whole; a place is a path and holds no space.
+struct FaultLine {
+    std::string File, Place, What;
+};
+
+std::vector<FaultLine> SplitFaults(const std::string& error) {
+    std::vector<FaultLine> faults;
+    std::istringstream lines(error);
+    for (std::string line; std::getline(lines, line);) {
+        FaultLine fault;
+        const size_t fileEnd = line.find(": ");
+        fault.File = line.substr(0, fileEnd);
+        fault.What = fileEnd == std::string::npos ? "" : line.substr(fileEnd + 2);
+        const size_t placeEnd = fault.What.find(": ");
+        if (placeEnd != std::string::npos && fault.What.substr(0, placeEnd).find(' ') == std::string::npos) {
+            fault.Place = fault.What.substr(0, placeEnd);
+            fault.What = fault.What.substr(placeEnd + 2);
+        }
+        faults.push_back(fault);
+    }
+    return faults;
+}
 
 json With(json doc, const std::function<void(json&)>& change) {
     change(doc);
@@ -142,123 +166,126 @@ json With(json doc, const std::function<void(json&)>& change) {
 
 TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
     const std::vector<BrokenCase> cases = {
-        {"count differs", [] { return With(Fixture(), [](json& d) { d["CitiesCount"] = 3; }); }, "continent",
+        {"count differs", [] { return With(Fixture(), [](json& d) { d["CitiesCount"] = 3; }); }, "",
          "CitiesCount is 3 but Cities holds 2"},
         {"id is not its index",
-         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["UniqueID"] = 5; }); }, "city 1",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["UniqueID"] = 5; }); }, "Cities[1]",
          "UniqueID is 5, expected 1"},
         {"city in a missing area",
-         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["ParentArea"] = 4; }); }, "city 1",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["ParentArea"] = 4; }); }, "Cities[1]",
          "ParentArea 4 does not exist"},
         {"area does not list its city",
-         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Cities"] = {0}; }); }, "city 1",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Cities"] = {0}; }); }, "Cities[1]",
          "that area's Cities does not list this city"},
         {"area lists a city twice",
          [] { return With(Fixture(), [](json& d) {
                   d["Areas"][0]["Cities"] = {0, 1, 1};
-              }); }, "area 0",
+              }); }, "Areas[0]",
          "names city 1 twice"},
         {"area in a missing country",
-         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["ParentCountry"] = 2; }); }, "area 0",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["ParentCountry"] = 2; }); }, "Areas[0]",
          "ParentCountry 2 does not exist"},
         {"country does not list its area",
          [] { return With(Fixture(), [](json& d) { d["Countries"][0]["ChildAreas"] = json::array(); }); },
-         "area 0", "that country's ChildAreas does not list this area"},
+         "Areas[0]", "that country's ChildAreas does not list this area"},
         {"area is its own neighbour",
-         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["NeighbourAreas"] = {0}; }); }, "area 0",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["NeighbourAreas"] = {0}; }); }, "Areas[0]",
          "NeighbourAreas names the area itself"},
         {"neighbour to a missing area",
-         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["NeighbourAreas"] = {3}; }); }, "area 0",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["NeighbourAreas"] = {3}; }); }, "Areas[0]",
          "names area 3, which does not exist"},
         {"one-sided neighbours",
          [] { return With(TwoAreas(), [](json& d) { d["Areas"][1]["NeighbourAreas"] = json::array(); }); },
-         "area 0", "area 1 does not name this area back"},
+         "Areas[0]", "area 1 does not name this area back"},
         {"areas overlap",
          [] {
              return With(TwoAreas(), [](json& d) {
                  d["Areas"][1]["Outline"] = json::parse("[[-1, -4], [5, -4], [5, 4], [-1, 3]]");
              });
          },
-         "area 0", "overlaps the outline of area 1"},
+         "Areas[0]", "overlaps the outline of area 1"},
         {"outline crosses itself",
          [] {
              return With(Fixture(), [](json& d) {
                  d["Areas"][0]["Outline"] = json::parse("[[-5, -4], [5, 4], [5, -4], [-5, 4]]");
              });
          },
-         "area 0", "Outline crosses itself"},
+         "Areas[0]", "Outline crosses itself"},
         {"outline of two points",
          [] {
              return With(Fixture(),
                          [](json& d) { d["Areas"][0]["Outline"] = json::parse("[[-5, -4], [5, 4]]"); });
          },
-         "area 0", "a polygon needs at least 3"},
+         "Areas[0]", "a polygon needs at least 3"},
         {"outline without area",
          [] {
              return With(Fixture(), [](json& d) {
                  d["Areas"][0]["Outline"] = json::parse("[[-5, 0], [5, 0], [0, 0.0000001]]");
              });
          },
-         "area 0", "encloses no area"},
+         "Areas[0]", "encloses no area"},
         {"outline repeats a point",
          [] {
              return With(Fixture(), [](json& d) {
                  d["Areas"][0]["Outline"] = json::parse("[[-5, -4], [5, -4], [5, -4], [5, 4], [-5, 4]]");
              });
          },
-         "area 0", "point 1 repeats the point after it"},
+         "Areas[0]", "point 1 repeats the point after it"},
         {"coastline crosses itself",
          [] {
              return With(Fixture(), [](json& d) {
                  d["Coastline"] = json::parse("[[-5, -4], [5, 4], [5, -4], [-5, 4]]");
              });
          },
-         "continent", "Coastline crosses itself"},
+         "", "Coastline crosses itself"},
         {"city outside its area",
          [] { return With(Fixture(), [](json& d) {
                   d["Cities"][1]["Position"] = {7, 0};
-              }); }, "city 1",
+              }); }, "Cities[1]",
          "lies outside the Outline of its area 0"},
         {"city on the border",
          [] { return With(Fixture(), [](json& d) {
                   d["Cities"][1]["Position"] = {4.9, 0};
-              }); }, "city 1",
+              }); }, "Cities[1]",
          "closer than 0.25 to the border"},
         {"cities on top of each other",
          [] { return With(Fixture(), [](json& d) {
                   d["Cities"][1]["Position"] = {-1.5, 0};
-              }); }, "city 1",
+              }); }, "Cities[1]",
          "closer than 1 to city 0"},
         {"colour family out of range",
-         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["SetColor"] = 7; }); }, "city 1",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["SetColor"] = 7; }); }, "Cities[1]",
          "SetColor is 7"},
         {"negative style",
-         [] { return With(Fixture(), [](json& d) { d["Cities"][0]["SpriteSetNum"] = -1; }); }, "city 0",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][0]["SpriteSetNum"] = -1; }); }, "Cities[0]",
          "SpriteSetNum is -1"},
         {"missing member", [] { return With(Fixture(), [](json& d) { d["Cities"][0].erase("Position"); }); },
-         "city 0", "member \"Position\" is missing"},
+         "Cities[0].Position", "missing"},
         {"wrong type", [] { return With(Fixture(), [](json& d) { d["Areas"][0]["UniqueID"] = "zero"; }); },
-         "area 0", "member \"UniqueID\" must be an integer"},
+         "Areas[0].UniqueID",
+         "expected an integer from -2147483648 to 2147483647, found the string \"zero\""},
         {"misspelt member", [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Neighbors"] = {1}; }); },
-         "area 0", "unknown member \"Neighbors\""},
+         "Areas[0].Neighbors", "unknown member"},
         {"bad colour",
          [] { return With(Fixture(), [](json& d) { d["Countries"][0]["UnlockedStateColor"] = "green"; }); },
-         "country 0", "must be a colour"},
+         "Countries[0].UnlockedStateColor",
+         "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", found the string \"green\""},
         {"negative key price",
-         [] { return With(Fixture(), [](json& d) { d["Countries"][0]["UnlockCost"] = -1; }); }, "country 0",
-         "UnlockCost is -1"},
+         [] { return With(Fixture(), [](json& d) { d["Countries"][0]["UnlockCost"] = -1; }); },
+         "Countries[0]", "UnlockCost is -1"},
         {"badge outside its area",
          [] { return With(Fixture(), [](json& d) {
                   d["Areas"][0]["BadgePosition"] = {9, 0};
-              }); }, "area 0",
+              }); }, "Areas[0]",
          "BadgePosition (9, 0) lies outside the area's Outline"},
         {"unknown decoration",
          [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Decorations"][0]["Kind"] = "Cactus"; }); },
-         "area 0 decoration 0", "Kind \"Cactus\" is not one of"},
-        {"newer format", [] { return With(Fixture(), [](json& d) { d["FormatVersion"] = 2; }); }, "continent",
+         "Areas[0].Decorations[0].Kind",
+         "expected one of \"Tree\", \"Pine\", \"Hill\", \"Rock\", found the string \"Cactus\""},
+        {"newer format", [] { return With(Fixture(), [](json& d) { d["FormatVersion"] = 2; }); }, "",
          "FormatVersion is 2"},
-        {"missing start area", [] { return With(Fixture(), [](json& d) { d["StartAreaId"] = 3; }); },
-         "continent", "StartAreaId 3 does not exist"},
+        {"missing start area", [] { return With(Fixture(), [](json& d) { d["StartAreaId"] = 3; }); }, "",
+         "StartAreaId 3 does not exist"},
         {"start area in another country",
          [] {
              return With(TwoAreas(), [](json& d) {
@@ -273,17 +300,17 @@ TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
                  d["StartCountryId"] = 1;
              });
          },
-         "continent", "belongs to country 0, not to StartCountryId 1"},
+         "", "belongs to country 0, not to StartCountryId 1"},
         {"one tutorial city", [] { return With(Fixture(), [](json& d) { d["TutorialCities"] = {0}; }); },
-         "continent", "TutorialCities must name exactly two cities"},
+         "TutorialCities", "expected an array of 2, found an array of 1"},
         {"tutorial city twice", [] { return With(Fixture(), [](json& d) {
                                          d["TutorialCities"] = {1, 1};
                                      }); },
-         "continent", "names city 1 twice"},
+         "", "names city 1 twice"},
         {"tutorial city outside the start area",
          [] { return With(TwoAreas(), [](json& d) {
                   d["TutorialCities"] = {0, 2};
-              }); }, "continent",
+              }); }, "",
          "city 2, which is not in the start area 0"},
         {"a city on the first road",
          [] {
@@ -296,7 +323,7 @@ TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
                  d["Areas"][0]["Cities"] = {0, 1, 2};
              });
          },
-         "continent", "city 2 lies on the road between TutorialCities 0 and 1"},
+         "", "city 2 lies on the road between TutorialCities 0 and 1"},
         {"first road leaves the start area",
          [] {
              return With(Fixture(), [](json& d) {
@@ -311,27 +338,74 @@ TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
                  d["Cities"][1]["Position"] = {3, 2};
              });
          },
-         "continent", "the road between TutorialCities 0 and 1 leaves the start area"},
+         "", "the road between TutorialCities 0 and 1 leaves the start area"},
+        {"not an object", [] { return json::array({1}); }, "", "expected an object, found an array of 1"},
+        {"entry not an object", [] { return With(Fixture(), [](json& d) { d["Countries"][0] = 3; }); },
+         "Countries[0]", "expected an object, found the number 3"},
+        {"point of one number",
+         [] { return With(Fixture(), [](json& d) { d["Cities"][1]["Position"] = {2}; }); },
+         "Cities[1].Position", "expected an array of 2 numbers, found an array of 1"},
+        {"number in a point of an outline",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Areas"][0]["Outline"][2] = {5, "four"};
+              }); },
+         "Areas[0].Outline[2][1]", "expected a number, found the string \"four\""},
+        {"id list of text",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Countries"][0]["ChildAreas"] = {0, "one"};
+              }); },
+         "Countries[0].ChildAreas[1]", "expected an integer"},
+        {"not a finite point",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Cities"][1]["Position"] = {"Infinity", 0};
+              }); },
+         "Cities[1].Position", "(inf, 0) is not a point of finite numbers"},
+        {"not a finite scale",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Decorations"][0]["Scale"] = "NaN"; }); },
+         "Areas[0].Decorations[0].Scale", "is not a finite number"},
+        {"unknown member at the top",
+         [] { return With(Fixture(), [](json& d) { d["Seacolor"] = "#000000"; }); }, "Seacolor",
+         "unknown member"},
     };
     for (const BrokenCase& c : cases) {
         const MapLoadResult result = MapLoader::LoadText(c.Make().dump(2), "tests/two_cities.json");
         EXPECT_FALSE(result.Ok()) << c.Name;
-        std::istringstream lines(result.Error);
-        bool found = false;
-        for (std::string line; std::getline(lines, line);)
-            found = found || (line.rfind("tests/two_cities.json: ", 0) == 0 &&
-                              line.find(std::string(": ") + c.Item + ": ") != std::string::npos &&
-                              line.find(c.Fault) != std::string::npos);
-        EXPECT_TRUE(found) << c.Name << ": no line names \"" << c.Item << "\" with \"" << c.Fault
+        const std::vector<FaultLine> faults = SplitFaults(result.Error);
+        const bool found = std::any_of(faults.begin(), faults.end(), [&](const FaultLine& f) {
+            return f.File == "tests/two_cities.json" && f.Place == c.Place &&
+                   f.What.find(c.Fault) != std::string::npos;
+        });
+        EXPECT_TRUE(found) << c.Name << ": no line names \"" << c.Place << "\" with \"" << c.Fault
                            << "\" in:\n"
                            << result.Error;
     }
 }
 
+// A designer fixes a file in one go: every fault of form is listed, each at its own place, not only
+// the first.
+TEST(MapLoaderTest, ReportsEveryFaultOfFormTogether) {
+    json doc = Fixture();
+    doc["CitiesCount"] = 5;
+    doc["Countries"][0]["Typo"] = 1;
+    doc["Areas"][0]["Decorations"][0]["Scale"] = "big";
+    doc["Areas"][0]["Outline"][1] = {5, -4, 0};
+    doc["Cities"][0]["Position"] = "here";
+    doc["Cities"][1].erase("ParentArea");
+    const MapLoadResult result = MapLoader::LoadText(doc.dump(), "many.json");
+    ASSERT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error,
+              "many.json: Areas[0].Decorations[0].Scale: expected a number, found the string \"big\"\n"
+              "many.json: Areas[0].Outline[1]: expected an array of 2 numbers, found an array of 3\n"
+              "many.json: Cities[0].Position: expected an array of 2 numbers, found the string \"here\"\n"
+              "many.json: Cities[1].ParentArea: missing\n"
+              "many.json: Countries[0].Typo: unknown member\n"
+              "many.json: CitiesCount is 5 but Cities holds 2");
+}
+
 TEST(MapLoaderTest, RejectsTextThatIsNotJson) {
     const MapLoadResult result = MapLoader::LoadText("{\"FormatVersion\": 1,", "broken.json");
     EXPECT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error.rfind("broken.json: continent: not valid JSON", 0), 0u) << result.Error;
+    EXPECT_EQ(result.Error.rfind("broken.json: not valid JSON: ", 0), 0u) << result.Error;
 }
 
 TEST(MapLoaderTest, ListsManyFaultsButNotEndlessly) {
