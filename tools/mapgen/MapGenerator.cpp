@@ -396,63 +396,102 @@ std::optional<std::vector<Vec>> SpreadPoints(const std::vector<glm::vec2>& outli
     return placed;
 }
 
-// One attempt at a map; nothing when this seed's land or regions came out unusable.
-std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std::uint64_t seed,
-                                         std::string& why) {
-    Rng rng(seed);
-    const double landArea = LandPerCity * options.Cities;
-    double rx = std::sqrt(landArea / (Pi * Aspect));
-    const double cellArea = landArea / (options.Areas * CellsPerArea);
-    const double size = std::clamp(std::sqrt(cellArea / (1.5 * Sqrt3)), 0.6, 4.0);
-    const Vec extent(rx * 5.0, rx * Aspect * 5.0);
-    Grid g = BuildGrid(size, extent, rng.Next());
-    // The continent's middle goes to the origin, where the camera starts.
-    const Vec gridMiddle = extent * 0.5;
-    for (Vec& p : g.Center)
-        p -= gridMiddle;
-    for (Vec& p : g.CornerPos)
-        p -= gridMiddle;
-    const Vec middle(0.0);
-    const int cellCount = g.CellCount();
+// One attempt at a map from one seed. The steps run in a fixed order and share what they made so far;
+// a step that finds this seed's land or regions unusable says why and the attempt gives up. Every
+// random draw comes from the one generator in step order, so a seed always gives the same map.
+class ContinentAttempt {
+public:
+    ContinentAttempt(const MapGeneratorOptions& options, std::uint64_t seed)
+        : _options(options), _rng(seed) {}
+
+    // The map, or nothing with `why` set.
+    std::optional<MapDefinition> Run(std::string& why) {
+        LayOutGrid();
+        ShapeLand();
+        KeepLargestLandWithoutLakes();
+        if (!CollectLandCells() || !GrowAreas() || !TraceAreas() || !TraceCoastline()) {
+            why = _why;
+            return std::nullopt;
+        }
+        PickStartArea();
+        if (!SeedCountries() || !GrowCountries()) {
+            why = _why;
+            return std::nullopt;
+        }
+        NumberCountriesAndAreas();
+        if (!PlaceCities() || !PickTutorialPair()) {
+            why = _why;
+            return std::nullopt;
+        }
+        return Assemble();
+    }
+
+private:
+    bool Fail(const char* why) {
+        _why = why;
+        return false;
+    }
+
+    // The cell grid, sized so that the areas get about CellsPerArea cells each, centred on the origin.
+    void LayOutGrid() {
+        _landArea = LandPerCity * _options.Cities;
+        _rx = std::sqrt(_landArea / (Pi * Aspect));
+        const double cellArea = _landArea / (_options.Areas * CellsPerArea);
+        _size = std::clamp(std::sqrt(cellArea / (1.5 * Sqrt3)), 0.6, 4.0);
+        const Vec extent(_rx * 5.0, _rx * Aspect * 5.0);
+        _g = BuildGrid(_size, extent, _rng.Next());
+        // The continent's middle goes to the origin, where the camera starts.
+        const Vec gridMiddle = extent * 0.5;
+        for (Vec& p : _g.Center)
+            p -= gridMiddle;
+        for (Vec& p : _g.CornerPos)
+            p -= gridMiddle;
+    }
 
     // Land: a wobbly ellipse, its rim pushed in and out by noise so that bays and capes appear. The
     // shape lives in units of the ellipse, so the land can be rescaled until its size fits the cities.
-    const std::uint64_t shapeSeed = rng.Next();
-    std::array<double, 7> amplitude{}, phase{};
-    for (int k = 0; k < 7; ++k) {
-        amplitude[k] = rng.Range(0.03, 0.16) / std::pow(k + 1.0, 0.7);
-        phase[k] = rng.Range(0, 2 * Pi);
-    }
-    auto isLand = [&](Vec q) {
-        const double angle = std::atan2(q.y, q.x);
-        double rim = 1.0;
-        for (int k = 0; k < 7; ++k)
-            rim += amplitude[k] * std::cos((k + 2) * angle + phase[k]);
-        rim += 1.1 * (Fbm(shapeSeed, q * 2.2, 4) - 0.5);
-        return glm::length(q) < rim;
-    };
-    std::vector<char> land(cellCount, 0);
-    for (int fit = 0; fit < 4; ++fit) {
-        int count = 0;
-        for (int cell = 0; cell < cellCount; ++cell) {
-            const Vec q = (g.Center[cell] - middle) / Vec(rx, rx * Aspect);
-            const bool onGridEdge =
-                std::find(g.Neighbour[cell].begin(), g.Neighbour[cell].end(), -1) != g.Neighbour[cell].end();
-            land[cell] = !onGridEdge && isLand(q);
-            count += land[cell];
+    void ShapeLand() {
+        const Vec middle(0.0);
+        const int cellCount = _g.CellCount();
+        const std::uint64_t shapeSeed = _rng.Next();
+        std::array<double, 7> amplitude{}, phase{};
+        for (int k = 0; k < 7; ++k) {
+            amplitude[k] = _rng.Range(0.03, 0.16) / std::pow(k + 1.0, 0.7);
+            phase[k] = _rng.Range(0, 2 * Pi);
         }
-        const double actual = count * 1.5 * Sqrt3 * size * size;
-        if (std::abs(actual / landArea - 1.0) < 0.06)
-            break;
-        rx *= std::clamp(std::sqrt(landArea / actual), 0.7, 1.4);
+        auto isLand = [&](Vec q) {
+            const double angle = std::atan2(q.y, q.x);
+            double rim = 1.0;
+            for (int k = 0; k < 7; ++k)
+                rim += amplitude[k] * std::cos((k + 2) * angle + phase[k]);
+            rim += 1.1 * (Fbm(shapeSeed, q * 2.2, 4) - 0.5);
+            return glm::length(q) < rim;
+        };
+        _land.assign(cellCount, 0);
+        for (int fit = 0; fit < 4; ++fit) {
+            int count = 0;
+            for (int cell = 0; cell < cellCount; ++cell) {
+                const Vec q = (_g.Center[cell] - middle) / Vec(_rx, _rx * Aspect);
+                const bool onGridEdge = std::find(_g.Neighbour[cell].begin(), _g.Neighbour[cell].end(), -1) !=
+                                        _g.Neighbour[cell].end();
+                _land[cell] = !onGridEdge && isLand(q);
+                count += _land[cell];
+            }
+            const double actual = count * 1.5 * Sqrt3 * _size * _size;
+            if (std::abs(actual / _landArea - 1.0) < 0.06)
+                break;
+            _rx *= std::clamp(std::sqrt(_landArea / actual), 0.7, 1.4);
+        }
     }
-    // Keep the largest piece of land, then fill its lakes: every area must be one simple polygon.
-    {
+
+    // Keeps the largest piece of land, then fills its lakes: every area must be one simple polygon.
+    void KeepLargestLandWithoutLakes() {
+        const int cellCount = _g.CellCount();
         std::vector<int> component(cellCount, -1);
         int bestComponent = -1;
         size_t bestSize = 0;
         for (int cell = 0, id = 0; cell < cellCount; ++cell) {
-            if (!land[cell] || component[cell] >= 0)
+            if (!_land[cell] || component[cell] >= 0)
                 continue;
             std::vector<int> stack{cell};
             component[cell] = id;
@@ -461,8 +500,8 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
                 const int at = stack.back();
                 stack.pop_back();
                 ++count;
-                for (int other : g.Neighbour[at])
-                    if (other >= 0 && land[other] && component[other] < 0) {
+                for (int other : _g.Neighbour[at])
+                    if (other >= 0 && _land[other] && component[other] < 0) {
                         component[other] = id;
                         stack.push_back(other);
                     }
@@ -479,293 +518,318 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
         while (!stack.empty()) {
             const int at = stack.back();
             stack.pop_back();
-            for (int other : g.Neighbour[at])
+            for (int other : _g.Neighbour[at])
                 if (other >= 0 && !sea[other] && component[other] != bestComponent) {
                     sea[other] = 1;
                     stack.push_back(other);
                 }
         }
         for (int cell = 0; cell < cellCount; ++cell)
-            land[cell] = !sea[cell];
-    }
-    std::vector<int> landCells;
-    for (int cell = 0; cell < cellCount; ++cell)
-        if (land[cell])
-            landCells.push_back(cell);
-    if (landCells.size() < static_cast<size_t>(options.Areas) * 8) {
-        why = "too little land";
-        return std::nullopt;
+            _land[cell] = !sea[cell];
     }
 
-    // Area seeds: farthest-point picks, then relaxed towards their regions' middles.
-    std::vector<int> seeds{landCells[rng.Int(static_cast<int>(landCells.size()))]};
-    {
-        std::vector<double> distance(landCells.size(), INFINITY);
-        while (static_cast<int>(seeds.size()) < options.Areas) {
-            size_t far = 0;
-            for (size_t i = 0; i < landCells.size(); ++i) {
-                distance[i] =
-                    std::min(distance[i], glm::length(g.Center[landCells[i]] - g.Center[seeds.back()]));
-                if (distance[i] > distance[far])
-                    far = i;
-            }
-            seeds.push_back(landCells[far]);
-        }
+    bool CollectLandCells() {
+        for (int cell = 0; cell < _g.CellCount(); ++cell)
+            if (_land[cell])
+                _landCells.push_back(cell);
+        if (_landCells.size() < static_cast<size_t>(_options.Areas) * 8)
+            return Fail("too little land");
+        return true;
     }
-    const std::uint64_t borderSeed = rng.Next();
-    const double borderScale = 1.0 / (size * 3.0);
-    std::vector<int> labels;
-    for (int round = 0; round < 6; ++round) {
-        labels = GrowRegions(g, land, seeds, borderSeed, borderScale);
-        std::vector<Vec> sum(seeds.size(), Vec(0.0));
-        std::vector<int> count(seeds.size(), 0);
-        for (int cell : landCells) {
-            sum[labels[cell]] += g.Center[cell];
-            ++count[labels[cell]];
-        }
-        for (size_t s = 0; s < seeds.size(); ++s) {
-            const Vec target = sum[s] / static_cast<double>(std::max(count[s], 1));
-            double best = INFINITY;
-            for (int cell : landCells)
-                if (labels[cell] == static_cast<int>(s) && glm::length(g.Center[cell] - target) < best) {
-                    best = glm::length(g.Center[cell] - target);
-                    seeds[s] = cell;
+
+    // Area seeds: farthest-point picks, then relaxed towards their regions' middles; each area is the
+    // region grown from its seed.
+    bool GrowAreas() {
+        std::vector<int> seeds{_landCells[_rng.Int(static_cast<int>(_landCells.size()))]};
+        {
+            std::vector<double> distance(_landCells.size(), INFINITY);
+            while (static_cast<int>(seeds.size()) < _options.Areas) {
+                size_t far = 0;
+                for (size_t i = 0; i < _landCells.size(); ++i) {
+                    distance[i] = std::min(distance[i],
+                                           glm::length(_g.Center[_landCells[i]] - _g.Center[seeds.back()]));
+                    if (distance[i] > distance[far])
+                        far = i;
                 }
+                seeds.push_back(_landCells[far]);
+            }
         }
+        const std::uint64_t borderSeed = _rng.Next();
+        const double borderScale = 1.0 / (_size * 3.0);
+        for (int round = 0; round < 6; ++round) {
+            _labels = GrowRegions(_g, _land, seeds, borderSeed, borderScale);
+            std::vector<Vec> sum(seeds.size(), Vec(0.0));
+            std::vector<int> count(seeds.size(), 0);
+            for (int cell : _landCells) {
+                sum[_labels[cell]] += _g.Center[cell];
+                ++count[_labels[cell]];
+            }
+            for (size_t s = 0; s < seeds.size(); ++s) {
+                const Vec target = sum[s] / static_cast<double>(std::max(count[s], 1));
+                double best = INFINITY;
+                for (int cell : _landCells)
+                    if (_labels[cell] == static_cast<int>(s) &&
+                        glm::length(_g.Center[cell] - target) < best) {
+                        best = glm::length(_g.Center[cell] - target);
+                        seeds[s] = cell;
+                    }
+            }
+        }
+
+        _areas.assign(_options.Areas, AreaWork{});
+        for (int cell : _landCells)
+            _areas[_labels[cell]].Cells.push_back(cell);
+        for (AreaWork& area : _areas) {
+            if (area.Cells.size() < 6)
+                return Fail("an area came out too small");
+            for (int cell : area.Cells)
+                area.Centroid += _g.Center[cell];
+            area.Centroid /= static_cast<double>(area.Cells.size());
+        }
+        return true;
     }
 
-    std::vector<AreaWork> areas(options.Areas);
-    for (int cell : landCells)
-        areas[labels[cell]].Cells.push_back(cell);
-    for (AreaWork& area : areas) {
-        if (area.Cells.size() < 6) {
-            why = "an area came out too small";
-            return std::nullopt;
+    // Each area's outline, and its neighbours in the order met walking the border counter-clockwise
+    // from the east.
+    bool TraceAreas() {
+        for (int a = 0; a < _options.Areas; ++a) {
+            auto loops = BoundaryLoops(_g, _areas[a].Cells, [&](int cell) { return _labels[cell] == a; });
+            if (!loops || loops->size() != 1)
+                return Fail("an area encloses another");
+            _areas[a].Outline = SmoothLoop(_g, _labels, loops->front());
+            std::vector<std::pair<double, int>> met;
+            for (int cell : _areas[a].Cells)
+                for (int k = 0; k < 6; ++k) {
+                    const int other = LabelOf(_labels, _g.Neighbour[cell][k]);
+                    if (other < 0 || other == a)
+                        continue;
+                    const Vec d =
+                        (_g.Center[cell] + _g.Center[_g.Neighbour[cell][k]]) * 0.5 - _areas[a].Centroid;
+                    double angle = std::atan2(d.y, d.x);
+                    if (angle < 0)
+                        angle += 2 * Pi;
+                    met.push_back({angle, other});
+                }
+            std::sort(met.begin(), met.end());
+            for (const auto& [angle, other] : met)
+                if (std::find(_areas[a].Neighbours.begin(), _areas[a].Neighbours.end(), other) ==
+                    _areas[a].Neighbours.end())
+                    _areas[a].Neighbours.push_back(other);
         }
-        for (int cell : area.Cells)
-            area.Centroid += g.Center[cell];
-        area.Centroid /= static_cast<double>(area.Cells.size());
+        return true;
     }
-    for (int a = 0; a < options.Areas; ++a) {
-        auto loops = BoundaryLoops(g, areas[a].Cells, [&](int cell) { return labels[cell] == a; });
-        if (!loops || loops->size() != 1) {
-            why = "an area encloses another";
-            return std::nullopt;
-        }
-        areas[a].Outline = SmoothLoop(g, labels, loops->front());
-        // Neighbours in the order met walking the border counter-clockwise from the east.
-        std::vector<std::pair<double, int>> met;
-        for (int cell : areas[a].Cells)
-            for (int k = 0; k < 6; ++k) {
-                const int other = LabelOf(labels, g.Neighbour[cell][k]);
-                if (other < 0 || other == a)
-                    continue;
-                const Vec d = (g.Center[cell] + g.Center[g.Neighbour[cell][k]]) * 0.5 - areas[a].Centroid;
-                double angle = std::atan2(d.y, d.x);
-                if (angle < 0)
-                    angle += 2 * Pi;
-                met.push_back({angle, other});
-            }
-        std::sort(met.begin(), met.end());
-        for (const auto& [angle, other] : met)
-            if (std::find(areas[a].Neighbours.begin(), areas[a].Neighbours.end(), other) ==
-                areas[a].Neighbours.end())
-                areas[a].Neighbours.push_back(other);
-    }
-    std::vector<glm::vec2> coastline;
-    {
-        auto loops = BoundaryLoops(g, landCells, [&](int cell) { return land[cell] != 0; });
-        if (!loops || loops->size() != 1) {
-            why = "the coast is not one loop";
-            return std::nullopt;
-        }
-        coastline = SmoothLoop(g, labels, loops->front());
+
+    bool TraceCoastline() {
+        auto loops = BoundaryLoops(_g, _landCells, [&](int cell) { return _land[cell] != 0; });
+        if (!loops || loops->size() != 1)
+            return Fail("the coast is not one loop");
+        _coastline = SmoothLoop(_g, _labels, loops->front());
+        return true;
     }
 
     // Start area: a roomy area in the lower middle of the land, where the camera opens the game.
-    Vec landMiddle(0.0), landLo(INFINITY), landHi(-INFINITY);
-    for (int cell : landCells) {
-        landMiddle += g.Center[cell];
-        landLo = glm::min(landLo, g.Center[cell]);
-        landHi = glm::max(landHi, g.Center[cell]);
+    void PickStartArea() {
+        Vec landMiddle(0.0), landLo(INFINITY), landHi(-INFINITY);
+        for (int cell : _landCells) {
+            landMiddle += _g.Center[cell];
+            landLo = glm::min(landLo, _g.Center[cell]);
+            landHi = glm::max(landHi, _g.Center[cell]);
+        }
+        landMiddle /= static_cast<double>(_landCells.size());
+        const Vec startTarget(landMiddle.x, landMiddle.y - 0.2 * (landHi.y - landLo.y));
+        std::vector<size_t> sizes;
+        for (const AreaWork& area : _areas)
+            sizes.push_back(area.Cells.size());
+        std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+        const size_t medianSize = sizes[sizes.size() / 2];
+        for (int a = 0; a < _options.Areas; ++a)
+            if (_areas[a].Cells.size() >= medianSize &&
+                (_startArea < 0 || glm::length(_areas[a].Centroid - startTarget) <
+                                       glm::length(_areas[_startArea].Centroid - startTarget)))
+                _startArea = a;
     }
-    landMiddle /= static_cast<double>(landCells.size());
-    const Vec startTarget(landMiddle.x, landMiddle.y - 0.2 * (landHi.y - landLo.y));
-    std::vector<size_t> sizes;
-    for (const AreaWork& area : areas)
-        sizes.push_back(area.Cells.size());
-    std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
-    const size_t medianSize = sizes[sizes.size() / 2];
-    int startArea = -1;
-    for (int a = 0; a < options.Areas; ++a)
-        if (areas[a].Cells.size() >= medianSize &&
-            (startArea < 0 || glm::length(areas[a].Centroid - startTarget) <
-                                  glm::length(areas[startArea].Centroid - startTarget)))
-            startArea = a;
 
-    // Countries: seeds far apart in area hops, grown one area at a time, smallest country first.
-    auto hops = [&](int from) {
-        std::vector<int> d(options.Areas, -1);
+    // Hops from one area to every other through neighbours; -1 where none lead.
+    std::vector<int> Hops(int from) const {
+        std::vector<int> d(_options.Areas, -1);
         std::queue<int> q;
         d[from] = 0;
         q.push(from);
         while (!q.empty()) {
             const int at = q.front();
             q.pop();
-            for (int n : areas[at].Neighbours)
+            for (int n : _areas[at].Neighbours)
                 if (d[n] < 0) {
                     d[n] = d[at] + 1;
                     q.push(n);
                 }
         }
         return d;
-    };
-    std::vector<int> countrySeeds{startArea};
-    {
-        std::vector<int> nearest(options.Areas, 1 << 30);
-        while (static_cast<int>(countrySeeds.size()) < options.Countries) {
-            const std::vector<int> d = hops(countrySeeds.back());
+    }
+
+    // Country seeds: the start area, then areas far apart in hops.
+    bool SeedCountries() {
+        _countrySeeds = {_startArea};
+        std::vector<int> nearest(_options.Areas, 1 << 30);
+        while (static_cast<int>(_countrySeeds.size()) < _options.Countries) {
+            const std::vector<int> d = Hops(_countrySeeds.back());
             int far = 0;
-            for (int a = 0; a < options.Areas; ++a) {
+            for (int a = 0; a < _options.Areas; ++a) {
                 nearest[a] = std::min(nearest[a], d[a] < 0 ? (1 << 30) : d[a]);
                 if (nearest[a] > nearest[far])
                     far = a;
             }
-            if (nearest[far] == 0) {
-                why = "not enough areas for the countries";
-                return std::nullopt;
-            }
-            countrySeeds.push_back(far);
+            if (nearest[far] == 0)
+                return Fail("not enough areas for the countries");
+            _countrySeeds.push_back(far);
         }
+        return true;
     }
-    // A few relaxing rounds move each seed to its country's middle, so countries come out of similar size.
-    std::vector<int> countrySize(options.Countries, 0);
-    for (int round = 0; round < 4; ++round) {
-        for (AreaWork& area : areas)
-            area.Country = -1;
-        for (int c = 0; c < options.Countries; ++c) {
-            areas[countrySeeds[c]].Country = c;
-            countrySize[c] = 1;
+
+    // Countries grow one area at a time, smallest country first. A few relaxing rounds move each seed
+    // to its country's middle, so countries come out of similar size.
+    bool GrowCountries() {
+        _countrySize.assign(_options.Countries, 0);
+        for (int round = 0; round < 4; ++round) {
+            for (AreaWork& area : _areas)
+                area.Country = -1;
+            for (int c = 0; c < _options.Countries; ++c) {
+                _areas[_countrySeeds[c]].Country = c;
+                _countrySize[c] = 1;
+            }
+            for (int assigned = _options.Countries; assigned < _options.Areas; ++assigned)
+                if (!GiveOneAreaToACountry())
+                    return false;
+            if (round == 3)
+                break;
+            MoveCountrySeedsToTheirMiddles();
         }
-        for (int assigned = options.Countries; assigned < options.Areas;) {
-            int chosenCountry = -1, chosenArea = -1;
-            double chosenDistance = INFINITY;
-            std::vector<int> order(options.Countries);
-            std::iota(order.begin(), order.end(), 0);
-            std::stable_sort(order.begin(), order.end(),
-                             [&](int l, int r) { return countrySize[l] < countrySize[r]; });
-            for (int c : order) {
-                for (int a = 0; a < options.Areas; ++a) {
-                    if (areas[a].Country != c)
-                        continue;
-                    for (int n : areas[a].Neighbours) {
-                        const double d = glm::length(areas[n].Centroid - areas[countrySeeds[c]].Centroid);
-                        if (areas[n].Country < 0 && d < chosenDistance) {
-                            chosenDistance = d;
-                            chosenArea = n;
-                            chosenCountry = c;
-                        }
+        return true;
+    }
+
+    // The unowned area nearest its neighbour's country seed joins that country; the smallest country
+    // with such a neighbour chooses first.
+    bool GiveOneAreaToACountry() {
+        int chosenCountry = -1, chosenArea = -1;
+        double chosenDistance = INFINITY;
+        std::vector<int> order(_options.Countries);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int l, int r) { return _countrySize[l] < _countrySize[r]; });
+        for (int c : order) {
+            for (int a = 0; a < _options.Areas; ++a) {
+                if (_areas[a].Country != c)
+                    continue;
+                for (int n : _areas[a].Neighbours) {
+                    const double d = glm::length(_areas[n].Centroid - _areas[_countrySeeds[c]].Centroid);
+                    if (_areas[n].Country < 0 && d < chosenDistance) {
+                        chosenDistance = d;
+                        chosenArea = n;
+                        chosenCountry = c;
                     }
                 }
-                if (chosenArea >= 0)
-                    break;
             }
-            if (chosenArea < 0) {
-                why = "the land falls apart into pieces";
-                return std::nullopt;
-            }
-            areas[chosenArea].Country = chosenCountry;
-            ++countrySize[chosenCountry];
-            ++assigned;
+            if (chosenArea >= 0)
+                break;
         }
-        if (round == 3)
-            break;
-        for (int c = 0; c < options.Countries; ++c) {
+        if (chosenArea < 0)
+            return Fail("the land falls apart into pieces");
+        _areas[chosenArea].Country = chosenCountry;
+        ++_countrySize[chosenCountry];
+        return true;
+    }
+
+    void MoveCountrySeedsToTheirMiddles() {
+        for (int c = 0; c < _options.Countries; ++c) {
             Vec sum(0.0);
-            for (const AreaWork& area : areas)
+            for (const AreaWork& area : _areas)
                 if (area.Country == c)
                     sum += area.Centroid;
-            const Vec target = sum / static_cast<double>(countrySize[c]);
+            const Vec target = sum / static_cast<double>(_countrySize[c]);
             double best = INFINITY;
-            for (int a = 0; a < options.Areas; ++a)
-                if (areas[a].Country == c && glm::length(areas[a].Centroid - target) < best) {
-                    best = glm::length(areas[a].Centroid - target);
-                    countrySeeds[c] = a;
+            for (int a = 0; a < _options.Areas; ++a)
+                if (_areas[a].Country == c && glm::length(_areas[a].Centroid - target) < best) {
+                    best = glm::length(_areas[a].Centroid - target);
+                    _countrySeeds[c] = a;
                 }
         }
     }
 
     // Final numbering: the start country first, then by hops from it; areas by country, each country's
-    // areas in breadth-first order from its seed (the start area first of all); cities by area.
-    const std::vector<int> hopsFromStart = hops(startArea);
-    const int startCountry = areas[startArea].Country;
-    countrySeeds[startCountry] = startArea;
-    std::vector<int> countryOrder(options.Countries);
-    std::iota(countryOrder.begin(), countryOrder.end(), 0);
-    std::swap(countryOrder[0], countryOrder[startCountry]);
-    std::stable_sort(countryOrder.begin() + 1, countryOrder.end(), [&](int l, int r) {
-        return hopsFromStart[countrySeeds[l]] < hopsFromStart[countrySeeds[r]];
-    });
-    std::vector<int> areaOrder; // work index per final id
-    std::vector<int> areaId(options.Areas, -1);
-    std::vector<int> countryId(options.Countries, -1);
-    for (int c = 0; c < options.Countries; ++c) {
-        const int work = countryOrder[c];
-        countryId[work] = c;
-        std::queue<int> q;
-        q.push(countrySeeds[work]);
-        areaId[countrySeeds[work]] = static_cast<int>(areaOrder.size());
-        areaOrder.push_back(countrySeeds[work]);
-        while (!q.empty()) {
-            const int at = q.front();
-            q.pop();
-            for (int n : areas[at].Neighbours)
-                if (areas[n].Country == work && areaId[n] < 0) {
-                    areaId[n] = static_cast<int>(areaOrder.size());
-                    areaOrder.push_back(n);
-                    q.push(n);
-                }
+    // areas in breadth-first order from its seed (the start area first of all).
+    void NumberCountriesAndAreas() {
+        const std::vector<int> hopsFromStart = Hops(_startArea);
+        const int startCountry = _areas[_startArea].Country;
+        _countrySeeds[startCountry] = _startArea;
+        _countryOrder.resize(_options.Countries);
+        std::iota(_countryOrder.begin(), _countryOrder.end(), 0);
+        std::swap(_countryOrder[0], _countryOrder[startCountry]);
+        std::stable_sort(_countryOrder.begin() + 1, _countryOrder.end(), [&](int l, int r) {
+            return hopsFromStart[_countrySeeds[l]] < hopsFromStart[_countrySeeds[r]];
+        });
+        _areaId.assign(_options.Areas, -1);
+        _countryId.assign(_options.Countries, -1);
+        for (int c = 0; c < _options.Countries; ++c) {
+            const int work = _countryOrder[c];
+            _countryId[work] = c;
+            std::queue<int> q;
+            q.push(_countrySeeds[work]);
+            _areaId[_countrySeeds[work]] = static_cast<int>(_areaOrder.size());
+            _areaOrder.push_back(_countrySeeds[work]);
+            while (!q.empty()) {
+                const int at = q.front();
+                q.pop();
+                for (int n : _areas[at].Neighbours)
+                    if (_areas[n].Country == work && _areaId[n] < 0) {
+                        _areaId[n] = static_cast<int>(_areaOrder.size());
+                        _areaOrder.push_back(n);
+                        q.push(n);
+                    }
+            }
         }
     }
 
-    // Cities per area in proportion to its land, at least one, at least four in the start area.
-    std::vector<int> cityCount(options.Areas, 1);
-    cityCount[startArea] = 4;
-    {
-        int left = options.Cities - (options.Areas - 1) - 4;
-        const double total = static_cast<double>(landCells.size());
-        std::vector<std::pair<double, int>> remainders;
-        int given = 0;
-        for (int a = 0; a < options.Areas; ++a) {
-            const double share = left * areas[a].Cells.size() / total;
-            const int whole = static_cast<int>(share);
-            cityCount[a] += whole;
-            given += whole;
-            remainders.push_back({share - whole, a});
+    // Cities per area in proportion to its land, at least one, at least four in the start area; spread
+    // in final area order, clear of the cities of neighbours placed before.
+    bool PlaceCities() {
+        std::vector<int> cityCount(_options.Areas, 1);
+        cityCount[_startArea] = 4;
+        {
+            int left = _options.Cities - (_options.Areas - 1) - 4;
+            const double total = static_cast<double>(_landCells.size());
+            std::vector<std::pair<double, int>> remainders;
+            int given = 0;
+            for (int a = 0; a < _options.Areas; ++a) {
+                const double share = left * _areas[a].Cells.size() / total;
+                const int whole = static_cast<int>(share);
+                cityCount[a] += whole;
+                given += whole;
+                remainders.push_back({share - whole, a});
+            }
+            std::sort(remainders.begin(), remainders.end(), std::greater<>());
+            for (int i = 0; given < left; ++i, ++given)
+                cityCount[remainders[i % remainders.size()].second] += 1;
         }
-        std::sort(remainders.begin(), remainders.end(), std::greater<>());
-        for (int i = 0; given < left; ++i, ++given)
-            cityCount[remainders[i % remainders.size()].second] += 1;
-    }
-    for (int work : areaOrder) {
-        AreaWork& area = areas[work];
-        std::vector<Vec> fixed;
-        for (int n : area.Neighbours)
-            fixed.insert(fixed.end(), areas[n].Cities.begin(), areas[n].Cities.end());
-        std::optional<std::vector<Vec>> points;
-        for (double margin : {0.9 * std::max(1.0, size), 0.9, 0.6})
-            if ((points = SpreadPoints(area.Outline, cityCount[work], margin, 1.6, fixed, rng)))
-                break;
-        if (!points) {
-            why = "an area has no room for its cities";
-            return std::nullopt;
+        for (int work : _areaOrder) {
+            AreaWork& area = _areas[work];
+            std::vector<Vec> fixed;
+            for (int n : area.Neighbours)
+                fixed.insert(fixed.end(), _areas[n].Cities.begin(), _areas[n].Cities.end());
+            std::optional<std::vector<Vec>> points;
+            for (double margin : {0.9 * std::max(1.0, _size), 0.9, 0.6})
+                if ((points = SpreadPoints(area.Outline, cityCount[work], margin, 1.6, fixed, _rng)))
+                    break;
+            if (!points)
+                return Fail("an area has no room for its cities");
+            area.Cities = *points;
         }
-        area.Cities = *points;
+        return true;
     }
 
-    // The tutorial's pair: the closest two cities of the start area whose road stays clear.
-    AreaWork& start = areas[startArea];
-    {
+    // The tutorial's pair: the closest two cities of the start area whose road stays clear, moved to the
+    // front of the area's cities, the western one first so the hand slides left to right.
+    bool PickTutorialPair() {
+        AreaWork& start = _areas[_startArea];
         double best = INFINITY;
         std::pair<size_t, size_t> pair{0, 0};
         for (size_t i = 0; i < start.Cities.size(); ++i)
@@ -783,11 +847,8 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
                     pair = {i, j};
                 }
             }
-        if (!std::isfinite(best)) {
-            why = "no clear first road in the start area";
-            return std::nullopt;
-        }
-        // City A is the western one, so the hand slides left to right.
+        if (!std::isfinite(best))
+            return Fail("no clear first road in the start area");
         if (start.Cities[pair.first].x > start.Cities[pair.second].x)
             std::swap(pair.first, pair.second);
         std::vector<Vec> reordered{start.Cities[pair.first], start.Cities[pair.second]};
@@ -795,56 +856,73 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
             if (i != pair.first && i != pair.second)
                 reordered.push_back(start.Cities[i]);
         start.Cities = reordered;
+        return true;
     }
 
-    MapDefinition map;
-    map.UniqueID = options.ContinentId;
-    map.Name = options.Name.empty() ? MakeName(rng) : options.Name;
-    map.SeaColor = Hex("#5B9BD5");
-    map.StartCountryId = 0;
-    map.StartAreaId = 0;
-    map.TutorialCities = {0, 1};
-    map.Coastline = coastline;
-    const auto [coastLo, coastHi] = MapGeometry::BoundingBox(coastline);
-    map.Bounds.Min = {std::floor(coastLo.x) - 3.0f, std::floor(coastLo.y) - 3.0f};
-    map.Bounds.Max = {std::ceil(coastHi.x) + 3.0f, std::ceil(coastHi.y) + 3.0f};
-
-    int areasBefore = 0;
-    for (int c = 0; c < options.Countries; ++c) {
-        CountryDefinition& country = map.Countries.emplace_back();
-        country.UniqueID = c;
-        // A key is earned per finished area: the next country asks for about half the areas so far.
-        country.UnlockCost = c == 0 ? 0 : std::max(1, (areasBefore + 1) / 2);
-        const glm::vec4 fill = Hex(CountryFills[c % CountryFillCount]);
-        country.UnlockedStateColor = fill;
-        country.UnlockedStateBorderColor = {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 1.0f};
-        areasBefore += countrySize[countryOrder[c]];
+    // The definition in final ids: the continent, its countries, then each area with its cities,
+    // badge and decorations, and last the countries' badges.
+    MapDefinition Assemble() {
+        MapDefinition map;
+        map.UniqueID = _options.ContinentId;
+        map.Name = _options.Name.empty() ? MakeName(_rng) : _options.Name;
+        map.SeaColor = Hex("#5B9BD5");
+        map.StartCountryId = 0;
+        map.StartAreaId = 0;
+        map.TutorialCities = {0, 1};
+        map.Coastline = _coastline;
+        const auto [coastLo, coastHi] = MapGeometry::BoundingBox(_coastline);
+        map.Bounds.Min = {std::floor(coastLo.x) - 3.0f, std::floor(coastLo.y) - 3.0f};
+        map.Bounds.Max = {std::ceil(coastHi.x) + 3.0f, std::ceil(coastHi.y) + 3.0f};
+        AddCountries(map);
+        for (int id = 0; id < _options.Areas; ++id)
+            AddArea(map, id);
+        PlaceCountryBadges(map);
+        return map;
     }
-    for (int id = 0; id < options.Areas; ++id) {
-        const AreaWork& work = areas[areaOrder[id]];
+
+    void AddCountries(MapDefinition& map) const {
+        int areasBefore = 0;
+        for (int c = 0; c < _options.Countries; ++c) {
+            CountryDefinition& country = map.Countries.emplace_back();
+            country.UniqueID = c;
+            // A key is earned per finished area: the next country asks for about half the areas so far.
+            country.UnlockCost = c == 0 ? 0 : std::max(1, (areasBefore + 1) / 2);
+            const glm::vec4 fill = Hex(CountryFills[c % CountryFillCount]);
+            country.UnlockedStateColor = fill;
+            country.UnlockedStateBorderColor = {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 1.0f};
+            areasBefore += _countrySize[_countryOrder[c]];
+        }
+    }
+
+    // Area `id` with its cities (colour family and style drawn per city), its badge and decorations.
+    void AddArea(MapDefinition& map, int id) {
+        const AreaWork& work = _areas[_areaOrder[id]];
         AreaDefinition& area = map.Areas.emplace_back();
         area.UniqueID = id;
-        area.ParentCountry = countryId[work.Country];
+        area.ParentCountry = _countryId[work.Country];
         area.Outline = work.Outline;
         for (int n : work.Neighbours)
-            area.NeighbourAreas.push_back(areaId[n]);
+            area.NeighbourAreas.push_back(_areaId[n]);
         map.Countries[area.ParentCountry].ChildAreas.push_back(id);
         for (const Vec& p : work.Cities) {
             CityDefinition& city = map.Cities.emplace_back();
             city.UniqueID = static_cast<int>(map.Cities.size()) - 1;
             city.ParentArea = id;
             city.Position = Snap(p);
-            city.SetColor = static_cast<SpriteSetColor>(rng.Int(SpriteSetColorCount));
-            city.SpriteSetNum = rng.Int(options.Styles);
+            city.SetColor = static_cast<SpriteSetColor>(_rng.Int(SpriteSetColorCount));
+            city.SpriteSetNum = _rng.Int(_options.Styles);
             area.Cities.push_back(city.UniqueID);
         }
+        PlaceBadge(area, work.Cities);
+        PlaceDecorations(area, work);
+    }
 
-        // The badge: the spot farthest from both the border and the cities.
-        std::vector<Vec> cities = work.Cities;
+    // The badge: the spot farthest from both the border and the cities.
+    void PlaceBadge(AreaDefinition& area, const std::vector<Vec>& cities) {
         const auto [lo, hi] = MapGeometry::BoundingBox(area.Outline);
         double bestScore = -1;
         for (int tries = 0; tries < 400; ++tries) {
-            const Vec p(rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y));
+            const Vec p(_rng.Range(lo.x, hi.x), _rng.Range(lo.y, hi.y));
             const glm::vec2 pf = Snap(p);
             if (!MapGeometry::Contains(area.Outline, pf))
                 continue;
@@ -856,10 +934,15 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
                 area.BadgePosition = pf;
             }
         }
+    }
 
-        // Decorations: a few trees or hills per area, off the cities, the badge and the likely roads.
+    // Decorations: a few trees or hills per area, off the cities, the badge and the likely roads (each
+    // city to its two nearest).
+    void PlaceDecorations(AreaDefinition& area, const AreaWork& work) {
+        const std::vector<Vec>& cities = work.Cities;
+        const auto [lo, hi] = MapGeometry::BoundingBox(area.Outline);
         const int decorCount = std::clamp(static_cast<int>(work.Cells.size()) / 6, 1, 8);
-        const bool hilly = rng.Uniform() < 0.35;
+        const bool hilly = _rng.Uniform() < 0.35;
         std::vector<std::pair<Vec, Vec>> roads;
         for (size_t i = 0; i < cities.size(); ++i) {
             std::vector<std::pair<double, size_t>> byDistance;
@@ -871,7 +954,7 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
                 roads.push_back({cities[i], cities[byDistance[k].second]});
         }
         for (int tries = 0; tries < 300 && static_cast<int>(area.Decorations.size()) < decorCount; ++tries) {
-            const Vec p(rng.Range(lo.x, hi.x), rng.Range(lo.y, hi.y));
+            const Vec p(_rng.Range(lo.x, hi.x), _rng.Range(lo.y, hi.y));
             const glm::vec2 pf = Snap(p);
             if (!MapGeometry::Contains(area.Outline, pf) ||
                 MapGeometry::DistanceToOutline(area.Outline, pf) < 0.5 ||
@@ -887,30 +970,52 @@ std::optional<MapDefinition> TryGenerate(const MapGeneratorOptions& options, std
             if (!clear)
                 continue;
             DecorationDefinition& decoration = area.Decorations.emplace_back();
-            const int pick = rng.Int(2);
+            const int pick = _rng.Int(2);
             decoration.Kind = hilly ? (pick ? DecorKind::Hill : DecorKind::Rock)
                                     : (pick ? DecorKind::Tree : DecorKind::Pine);
             decoration.Position = pf;
-            decoration.Scale = Snap(std::round(rng.Range(0.75, 1.25) * 20.0) / 20.0);
+            decoration.Scale = Snap(std::round(_rng.Range(0.75, 1.25) * 20.0) / 20.0);
         }
     }
+
     // A country's badge sits on the badge of its area nearest the country's middle.
-    for (CountryDefinition& country : map.Countries) {
-        Vec sum(0.0);
-        for (int a : country.ChildAreas)
-            sum += areas[areaOrder[a]].Centroid;
-        const Vec middlePoint = sum / static_cast<double>(country.ChildAreas.size());
-        double best = INFINITY;
-        for (int a : country.ChildAreas) {
-            const double d = glm::length(ToVec(map.Areas[a].BadgePosition) - middlePoint);
-            if (d < best) {
-                best = d;
-                country.BadgePosition = map.Areas[a].BadgePosition;
+    void PlaceCountryBadges(MapDefinition& map) const {
+        for (CountryDefinition& country : map.Countries) {
+            Vec sum(0.0);
+            for (int a : country.ChildAreas)
+                sum += _areas[_areaOrder[a]].Centroid;
+            const Vec middlePoint = sum / static_cast<double>(country.ChildAreas.size());
+            double best = INFINITY;
+            for (int a : country.ChildAreas) {
+                const double d = glm::length(ToVec(map.Areas[a].BadgePosition) - middlePoint);
+                if (d < best) {
+                    best = d;
+                    country.BadgePosition = map.Areas[a].BadgePosition;
+                }
             }
         }
     }
-    return map;
-}
+
+    const MapGeneratorOptions& _options;
+    Rng _rng;
+    std::string _why;
+    double _landArea = 0.0;
+    double _rx = 0.0;   // the land ellipse's half width, rescaled until the land fits the cities
+    double _size = 0.0; // cell edge length
+    Grid _g;
+    std::vector<char> _land; // per cell
+    std::vector<int> _landCells;
+    std::vector<int> _labels; // area work index per cell
+    std::vector<AreaWork> _areas;
+    std::vector<glm::vec2> _coastline;
+    int _startArea = -1;
+    std::vector<int> _countrySeeds; // area work index per country work index
+    std::vector<int> _countrySize;
+    std::vector<int> _countryOrder; // country work index per final id
+    std::vector<int> _areaOrder;    // area work index per final id
+    std::vector<int> _areaId;       // final id per area work index
+    std::vector<int> _countryId;    // final id per country work index
+};
 
 void CheckOptions(const MapGeneratorOptions& o) {
     if (o.Countries < 1)
@@ -935,7 +1040,7 @@ MapGeneratorResult MapGenerator::Generate(const MapGeneratorOptions& options) {
     for (std::uint64_t attempt = 0; attempt < 12; ++attempt) {
         std::string why;
         std::optional<MapDefinition> map =
-            TryGenerate(options, Mix(options.Seed) + attempt * 0x51ED27ull, why);
+            ContinentAttempt(options, Mix(options.Seed) + attempt * 0x51ED27ull).Run(why);
         if (!map) {
             lastProblem = why;
             continue;
