@@ -4,7 +4,8 @@
 // reference resolves both ways, neighbours are symmetric, outlines are simple polygons that do not
 // overlap, every city sits inside its own area clear of the border and clear of other cities, and the
 // tutorial's first road can be built. Faults are returned, never thrown: the caller logs them and
-// stops start-up.
+// stops start-up. The file is read through JsonCodec in a collecting context, so every fault of form
+// (missing, unknown or wrongly typed members) is listed at once; the checks run on a file without any.
 #pragma once
 
 #include "game/map/data/MapDefinition.h"
@@ -20,7 +21,8 @@ namespace wf {
 // The outcome of loading a map: the definition, or the text of every fault found.
 struct MapLoadResult {
     std::optional<MapDefinition> Map; // set exactly when the file loaded and passed every check
-    std::string Error;                // otherwise one line per fault: "<file>: <item>: <what is wrong>"
+    std::string Error; // otherwise one line per fault: "<file>: <place>: <what is wrong>", the place a
+                       // path in the file ("Cities[3].Position"), left out for the continent as a whole
 
     bool Ok() const { return Map.has_value(); }
 };

@@ -402,6 +402,27 @@ TEST(MapLoaderTest, ReportsEveryFaultOfFormTogether) {
               "many.json: CitiesCount is 5 but Cities holds 2");
 }
 
+TEST(MapLoaderTest, OverlapsAreFoundBetweenEveryPairOfAreasAndOnlyThere) {
+    const MapLoadResult loaded = MapLoader::LoadText(TwoAreas().dump(), "two_areas.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+    MapDefinition map = *loaded.Map;
+    // A square across the border of areas 0 and 1, and a triangle far from everything.
+    AreaDefinition across = map.Areas[1];
+    across.UniqueID = 2;
+    across.Outline = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    AreaDefinition apart = map.Areas[1];
+    apart.UniqueID = 3;
+    apart.Outline = {{20, 20}, {21, 20}, {21, 21}};
+    map.Areas.push_back(across);
+    map.Areas.push_back(apart);
+    std::vector<std::string> overlaps;
+    for (const std::string& line : MapLoader::Validate(map, "four"))
+        if (line.find("overlaps") != std::string::npos)
+            overlaps.push_back(line);
+    EXPECT_EQ(overlaps, (std::vector<std::string>{"four: Areas[0]: Outline overlaps the outline of area 2",
+                                                  "four: Areas[1]: Outline overlaps the outline of area 2"}));
+}
+
 TEST(MapLoaderTest, RejectsTextThatIsNotJson) {
     const MapLoadResult result = MapLoader::LoadText("{\"FormatVersion\": 1,", "broken.json");
     EXPECT_FALSE(result.Ok());
