@@ -1,6 +1,7 @@
-// Start-up cost of painting the art atlas, and per-frame cost of laying text out, each beside a
+// Start-up cost of painting the game's art atlas, and per-frame cost of laying text out, each beside a
 // baseline run in the same program: one shape over the same number of pixels, and decoding the
 // same UTF-8 bytes without laying them out.
+#include "game/art/SpriteCatalog.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/art/SdfCanvas.h"
 #include "platform/text/FontSet.h"
@@ -14,7 +15,7 @@ namespace {
 
 void BM_ArtAtlasBuild(benchmark::State& state) {
     for (auto _ : state) {
-        wf::ArtAtlas atlas;
+        wf::ArtAtlas atlas(wf::SpriteCatalog());
         benchmark::DoNotOptimize(atlas.Pixels().data());
     }
 }
@@ -22,7 +23,7 @@ BENCHMARK(BM_ArtAtlasBuild)->Unit(benchmark::kMillisecond);
 
 // Baseline: one circle over a canvas as large as the atlas, every pixel evaluated once.
 void BM_Baseline_OneShapePerAtlasPixel(benchmark::State& state) {
-    static const wf::ArtAtlas sized;
+    static const wf::ArtAtlas sized(wf::SpriteCatalog());
     // Its edge runs through every pixel, so no tile is skipped or filled without asking it.
     const wf::Shape everywhereEdge{[](glm::vec2) { return 0.0f; }};
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "app/RenderHost.h"
 
+#include "game/art/SpriteCatalog.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -20,7 +21,7 @@ bool RenderHost::Start(Engine& engine, std::string& error) {
         _device = std::move(gl);
     }
     _renderer = std::make_unique<Renderer>(*_device);
-    _art = std::make_unique<ArtLibrary>(*_device);
+    _art = std::make_unique<ArtLibrary>(*_device, SpriteCatalog());
     _sceneRenderer = std::make_unique<SceneRenderer>(*_renderer);
     _uiRenderer = std::make_unique<UiRenderer>(*_sceneRenderer);
     _engine = &engine;

@@ -1,5 +1,6 @@
 // wayfare-render-demo OUT.png [frames] [--es]: draws sprites from the art atlas, area fills and outlines,
 // a gradient line, instanced quads and UI quads, then writes the last frame to OUT.png.
+#include "game/art/SpriteCatalog.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/render/Renderer.h"
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", device->Description().c_str());
 
-    ArtAtlas atlas;
+    ArtAtlas atlas(SpriteCatalog());
     TextureId atlasTexture =
         device->CreateTexture(atlas.Width(), atlas.Height(), TextureFormat::Rgba8, atlas.Pixels());
     Renderer renderer(*device);

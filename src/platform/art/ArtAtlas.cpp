@@ -3,11 +3,11 @@
 #include "platform/art/PngWriter.h"
 #include "platform/art/SdfCanvas.h"
 #include "platform/art/ShelfPacker.h"
-#include "platform/art/SpriteCatalog.h"
+#include "platform/art/ToolkitSprites.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstring>
+#include <fmt/format.h>
 #include <glm/common.hpp>
 #include <numeric>
 #include <stdexcept>
@@ -15,8 +15,8 @@
 namespace wf {
 namespace {
 
-// Fifteen building-sized sprites a shelf: the whole catalogue fits in 2048 x 1024, within the
-// 2048 texture size every GLES 3.0 device supports.
+// Fifteen building-sized sprites a shelf: the game's whole catalogue fits in 2048 x 1024, within
+// the 2048 texture size every GLES 3.0 device supports.
 constexpr int AtlasWidth = 2048;
 constexpr int MaxAtlasHeight = 4096;
 
@@ -30,8 +30,21 @@ int NextPowerOfTwo(int v) {
 
 } // namespace
 
-ArtAtlas::ArtAtlas() {
-    std::vector<SpriteRecipe> recipes = SpriteCatalog();
+ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes) {
+    for (SpriteRecipe& r : ToolkitSprites()) {
+        recipes.push_back(std::move(r));
+    }
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const SpriteRecipe& r = recipes[i];
+        if (!r.Paint || r.Size.x < 1 || r.Size.y < 1) {
+            throw std::invalid_argument(
+                fmt::format("recipes: sprite \"{}\" has no paint function or a size of {} x {}", r.Name,
+                            r.Size.x, r.Size.y));
+        }
+        if (!_byName.emplace(r.Name, i).second) {
+            throw std::invalid_argument(fmt::format("recipes: two sprites are called \"{}\"", r.Name));
+        }
+    }
     // Tallest first keeps the shelves full.
     std::vector<std::size_t> order(recipes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -42,9 +55,12 @@ ArtAtlas::ArtAtlas() {
     std::vector<glm::ivec2> places(recipes.size());
     for (std::size_t i : order) {
         const auto at = packer.Insert(recipes[i].Size);
-        // The catalogue is ours and fixed; running out of room is a programming error.
-        assert(at.has_value());
-        places[i] = at.value_or(glm::ivec2(0));
+        if (!at) {
+            throw std::invalid_argument(
+                fmt::format("recipes: sprite \"{}\" does not fit in the {} x {} atlas", recipes[i].Name,
+                            AtlasWidth, MaxAtlasHeight));
+        }
+        places[i] = *at;
     }
     _width = AtlasWidth;
     _height = NextPowerOfTwo(packer.UsedHeight());
@@ -71,9 +87,6 @@ ArtAtlas::ArtAtlas() {
                            glm::max(glm::ivec2(max - min + glm::vec2(0.5f)), glm::ivec2(1)),
                            r.Pivot,
                            r.Border};
-        const bool added = _byName.emplace(r.Name, _regions.size()).second;
-        assert(added && "sprite names are unique");
-        (void)added;
         _regions.push_back(std::move(region));
     }
 }

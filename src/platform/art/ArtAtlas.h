@@ -1,12 +1,15 @@
-// The game's sprite atlas, painted by our own code at start-up.
+// A sprite atlas painted by our own code at start-up from a list of recipes.
 //
-// Renders every sprite of the catalogue with signed-distance shapes and packs them into one RGBA8
-// image with premultiplied alpha, so the art is crisp at any phone density and no asset ships.
-// Owns the image and the named regions; the renderer uploads Pixels() as one texture.
+// Renders every recipe with signed-distance shapes and packs them into one RGBA8 image with
+// premultiplied alpha, so the art is crisp at any phone density and no asset ships. The recipes
+// come from whoever owns the art (the game's catalogue); the engine's own ToolkitSprites are added
+// after them. Owns the image and the named regions; the renderer uploads Pixels() as one texture.
 //
 // Image rows run top to bottom (row 0 first), and uv (0, 0) is the top-left pixel's corner, so the
 // image can be uploaded row by row as it is. Pivots are in sprite space with y up.
 #pragma once
+
+#include "platform/art/SpriteRecipe.h"
 
 #include <cstdint>
 #include <glm/vec2.hpp>
@@ -31,8 +34,10 @@ struct AtlasRegion {
 
 class ArtAtlas {
 public:
-    // Paints and packs every sprite; takes a few tens of milliseconds.
-    ArtAtlas();
+    // Paints and packs the recipes and the toolkit's sprites; the game's art takes a few tens of
+    // milliseconds. Throws std::invalid_argument naming the recipe when two share a name, one has
+    // no paint function or a size below 1 x 1, or they do not all fit in 2048 x 4096 pixels.
+    explicit ArtAtlas(std::vector<SpriteRecipe> recipes);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

@@ -1,5 +1,6 @@
 #include "platform/ui/Image.h"
 
+#include "platform/art/ToolkitSprites.h"
 #include "platform/core/Log.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/components/ArtLibrary.h"
@@ -102,7 +103,7 @@ void Image::SetSprite(std::string_view region) {
 
 Image::Resolved Image::Resolve() const {
     Resolved out;
-    std::string_view name = Type == ImageType::RoundedRect ? std::string_view("rounded_rect") : _sprite;
+    std::string_view name = Type == ImageType::RoundedRect ? RoundedRectSprite : _sprite;
     ArtLibrary* art = ArtLibrary::Current();
     if (art == nullptr || name.empty()) {
         return out;
@@ -144,9 +145,9 @@ void Image::BuildMesh(std::vector<Vertex>& vertices, std::vector<std::uint32_t>&
         AddSliced(vertices, indices, r, res.Border, fraction);
         break;
     case ImageType::RoundedRect: {
-        // The source is sliced at Border; its corner curve spans RoundedRectSourceRadius of it.
+        // The source is sliced at Border; its corner curve spans RoundedRectCornerRadius of it.
         glm::vec4 border = res.Size.x > 0.0f ? res.Border : glm::vec4(24.0f);
-        float k = std::max(Roundness, 0.0f) / RoundedRectSourceRadius;
+        float k = std::max(Roundness, 0.0f) / RoundedRectCornerRadius;
         AddSliced(vertices, indices, r, border * k, fraction);
         break;
     }

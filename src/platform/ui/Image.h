@@ -1,7 +1,7 @@
 // A rectangle of an atlas region (or plain white) filling its RectTransform.
 //
 // Simple stretches the region; Sliced keeps the region's 9-slice borders at their pixel size (one
-// atlas pixel a canvas unit); RoundedRect draws the "rounded_rect" region sliced so that its
+// atlas pixel a canvas unit); RoundedRect draws the toolkit's "rounded_rect" region sliced so that its
 // corners have a radius of Roundness canvas units; Filled shows FillAmount (0..1) of the region:
 // horizontally from the left (from the right with FillFromEnd), vertically from the bottom (from
 // the top), or radially clockwise from twelve o'clock (counter-clockwise). Borders too large for
@@ -23,9 +23,6 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
-    // The art's "rounded_rect" region has corners of this radius (pixels) inside its borders.
-    static constexpr float RoundedRectSourceRadius = 20.0f;
-
     ImageType Type = ImageType::Simple;
     FillMethod Fill = FillMethod::Horizontal;
     float FillAmount = 1.0f;

@@ -1,6 +1,7 @@
 #include "game/config/ConfigLoader.h"
 
-#include "platform/art/SpriteCatalog.h"
+#include "game/art/SpriteCatalog.h"
+#include "platform/art/ToolkitSprites.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -48,8 +49,11 @@ TEST(ConfigLoaderTest, ShippedContentLoadsWithoutErrorsOrWarningsAndNamesKnownSp
     EXPECT_EQ(set, 8);
 
     std::set<std::string, std::less<>> sprites;
-    for (const auto& recipe : SpriteCatalog()) {
-        sprites.insert(recipe.Name);
+    // The names an atlas painted from the game's catalogue holds.
+    for (const auto& recipes : {SpriteCatalog(), ToolkitSprites()}) {
+        for (const auto& recipe : recipes) {
+            sprites.insert(recipe.Name);
+        }
     }
     ConfigNameCatalog catalog;
     catalog.Sprite = [&](std::string_view n) { return sprites.contains(n); };

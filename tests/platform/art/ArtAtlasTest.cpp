@@ -1,22 +1,43 @@
 #include "platform/art/ArtAtlas.h"
 
-#include "platform/art/SpriteCatalog.h"
+#include "platform/art/ToolkitSprites.h"
 #include "platform/core/Log.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace wf {
 namespace {
 
-// Painting the atlas is the slow part; every test looks at the same one.
+const Paint OpaqueWhite = Paint::Solid(glm::vec4(1.0f));
+
+// A few recipes of our own, shaped to show packing faults: a disc with an anti-aliased edge, a
+// translucent coloured bar with a pivot and borders, and a sprite taller than the rest.
+std::vector<SpriteRecipe> TestRecipes() {
+    std::vector<SpriteRecipe> list;
+    list.push_back({"disc", {48, 48}, {0.5f, 0.5f}, glm::vec4(0.0f), [](SdfCanvas& c) {
+                        c.Fill(shape::Circle({50.0f, 50.0f}, 49.0f), OpaqueWhite);
+                    }});
+    list.push_back({"bar", {80, 20}, {0.25f, 1.0f}, glm::vec4(3.0f, 4.0f, 5.0f, 6.0f), [](SdfCanvas& c) {
+                        c.Fill(
+                            shape::RoundedBox({50.0f, 12.5f}, {45.0f, 10.0f}, 4.0f),
+                            Paint::Vertical({0.9f, 0.3f, 0.1f, 0.6f}, {0.1f, 0.4f, 0.8f, 0.9f}, 2.0f, 23.0f));
+                    }});
+    list.push_back({"tall", {30, 90}, {0.5f, 0.0f}, glm::vec4(0.0f), [](SdfCanvas& c) {
+                        c.FillOutlined(shape::RoundedBox({50.0f, 150.0f}, {40.0f, 140.0f}, 10.0f),
+                                       OpaqueWhite, {0.2f, 0.2f, 0.2f, 1.0f}, 8.0f);
+                    }});
+    return list;
+}
+
+// Painting is the slow part; every test looks at the same atlas.
 class ArtAtlasTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { _atlas = std::make_unique<ArtAtlas>(); }
+    static void SetUpTestSuite() { _atlas = std::make_unique<ArtAtlas>(TestRecipes()); }
     static void TearDownTestSuite() { _atlas.reset(); }
 
     static const ArtAtlas& Atlas() { return *_atlas; }
@@ -28,37 +49,29 @@ private:
     static inline std::unique_ptr<ArtAtlas> _atlas;
 };
 
-std::vector<std::string> RequiredNames() {
-    std::vector<std::string> names{"white_circle", "selection_ring", "lock", "key",      "coin",
-                                   "star",         "finger",         "gear", "sound_on", "sound_off",
-                                   "vibration",    "rounded_rect",   "white"};
-    names.insert(names.end(), DecorationSpriteNames.begin(), DecorationSpriteNames.end());
-    for (int color = 0; color < SpriteColorCount; ++color) {
-        names.push_back(CarSpriteName(color));
-        for (int style = 0; style < SpriteStyleCount; ++style) {
-            for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
-                names.push_back(BuildingSpriteName(color, style, grade));
-            }
+TEST_F(ArtAtlasTest, HoldsTheRecipesThenTheToolkitSpritesAndNothingElse) {
+    std::vector<SpriteRecipe> expected = TestRecipes();
+    for (SpriteRecipe& r : ToolkitSprites()) {
+        expected.push_back(std::move(r));
+    }
+    ASSERT_EQ(Atlas().Regions().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const AtlasRegion& region = Atlas().Regions()[i];
+        EXPECT_EQ(region.Name, expected[i].Name);
+        EXPECT_EQ(Atlas().Find(expected[i].Name), &region);
+        EXPECT_EQ(region.Pivot, expected[i].Pivot) << region.Name;
+        EXPECT_EQ(region.Border, expected[i].Border) << region.Name;
+        if (expected[i].UvInset == 0.0f) {
+            EXPECT_EQ(region.Size, expected[i].Size) << region.Name;
         }
     }
-    return names;
-}
-
-TEST_F(ArtAtlasTest, HasEveryNamedRegionAndNothingForUnknownNames) {
-    EXPECT_EQ(BuildingSpriteName(4, 2, 3), "building_c4_s2_g3");
-    EXPECT_EQ(CarSpriteName(2), "car_c2");
-    for (const std::string& name : RequiredNames()) {
-        const AtlasRegion* region = Atlas().Find(name);
-        ASSERT_NE(region, nullptr) << name;
-        EXPECT_EQ(region->Name, name);
-    }
-    EXPECT_EQ(Atlas().Find("building_c5_s0_g1"), nullptr);
-    EXPECT_EQ(Atlas().Find(BuildingSpriteName(0, SpriteStyleCount, 1)), nullptr);
-    EXPECT_EQ(Atlas().Find(BuildingSpriteName(0, 0, SpriteGradeCount + 1)), nullptr);
+    EXPECT_EQ(Atlas().Find("dis"), nullptr);
     EXPECT_EQ(Atlas().Find(""), nullptr);
 }
 
 TEST_F(ArtAtlasTest, RegionsLieInsideTheImageWithPaddingAndNeverOverlap) {
+    EXPECT_EQ(Atlas().Width(), 2048);
+    EXPECT_EQ(Atlas().Height() & (Atlas().Height() - 1), 0) << "a power of two high";
     const auto& regions = Atlas().Regions();
     const int pad = ArtAtlas::Padding;
     for (std::size_t i = 0; i < regions.size(); ++i) {
@@ -85,9 +98,28 @@ TEST_F(ArtAtlasTest, RegionsLieInsideTheImageWithPaddingAndNeverOverlap) {
     }
 }
 
+TEST_F(ArtAtlasTest, EveryRegionHoldsExactlyWhatItsRecipePainted) {
+    for (const SpriteRecipe& recipe : TestRecipes()) {
+        SdfCanvas canvas(recipe.Size.x, recipe.Size.y, static_cast<float>(recipe.Size.x) / 100.0f);
+        recipe.Paint(canvas);
+        const std::vector<std::uint8_t> painted = canvas.ToRgba8();
+        const AtlasRegion* r = Atlas().Find(recipe.Name);
+        ASSERT_NE(r, nullptr);
+        for (int y = 0; y < r->Size.y; ++y) {
+            for (int x = 0; x < r->Size.x; ++x) {
+                const std::uint8_t* atlas = Pixel(r->Pixel.x + x, r->Pixel.y + y);
+                const std::uint8_t* own = &painted[(static_cast<std::size_t>(y) * recipe.Size.x + x) * 4];
+                for (int ch = 0; ch < 4; ++ch) {
+                    ASSERT_EQ(atlas[ch], own[ch]) << recipe.Name << " at " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(ArtAtlasTest, PaddingAroundEveryRegionIsTransparent) {
     for (const AtlasRegion& r : Atlas().Regions()) {
-        if (r.Name == "white") {
+        if (r.Name == WhiteSprite) {
             continue; // its uv rect is inset; the ring of pixels around the block is checked below
         }
         for (int x = r.Pixel.x - 1; x <= r.Pixel.x + r.Size.x; ++x) {
@@ -101,8 +133,8 @@ TEST_F(ArtAtlasTest, PaddingAroundEveryRegionIsTransparent) {
     }
 }
 
-TEST_F(ArtAtlasTest, WhiteCircleIsOpaqueWhiteInTheMiddleAndClearInTheCorners) {
-    const AtlasRegion* c = Atlas().Find("white_circle");
+TEST_F(ArtAtlasTest, DiscIsOpaqueWhiteInTheMiddleAndClearInTheCorners) {
+    const AtlasRegion* c = Atlas().Find("disc");
     ASSERT_NE(c, nullptr);
     const std::uint8_t* centre = Pixel(c->Pixel.x + c->Size.x / 2, c->Pixel.y + c->Size.y / 2);
     for (int ch = 0; ch < 4; ++ch) {
@@ -132,116 +164,10 @@ TEST_F(ArtAtlasTest, EveryPixelIsPremultiplied) {
     }
 }
 
-TEST_F(ArtAtlasTest, EverySpriteHasInkAndColourFamiliesDiffer) {
-    for (const AtlasRegion& r : Atlas().Regions()) {
-        int opaque = 0;
-        for (int y = 0; y < r.Size.y; ++y) {
-            for (int x = 0; x < r.Size.x; ++x) {
-                opaque += Pixel(r.Pixel.x + x, r.Pixel.y + y)[3] > 128 ? 1 : 0;
-            }
-        }
-        EXPECT_GT(opaque, r.Size.x * r.Size.y / 20) << r.Name << " is nearly empty";
-    }
-    // The same building in two families must not come out the same colour.
-    const AtlasRegion* blue = Atlas().Find(BuildingSpriteName(0, 0, 1));
-    const AtlasRegion* orange = Atlas().Find(BuildingSpriteName(4, 0, 1));
-    ASSERT_TRUE(blue && orange);
-    int differing = 0;
-    for (int y = 0; y < blue->Size.y; ++y) {
-        for (int x = 0; x < blue->Size.x; ++x) {
-            const std::uint8_t* a = Pixel(blue->Pixel.x + x, blue->Pixel.y + y);
-            const std::uint8_t* b = Pixel(orange->Pixel.x + x, orange->Pixel.y + y);
-            differing += (a[0] != b[0] || a[2] != b[2]) ? 1 : 0;
-        }
-    }
-    EXPECT_GT(differing, blue->Size.x * blue->Size.y / 20);
-}
-
-// Pixels of a region whose alpha is above half, row by row.
-std::vector<bool> Silhouette(const ArtAtlas& atlas, const AtlasRegion& r) {
-    std::vector<bool> mask(static_cast<std::size_t>(r.Size.x) * r.Size.y);
-    for (int y = 0; y < r.Size.y; ++y) {
-        for (int x = 0; x < r.Size.x; ++x) {
-            const std::size_t at =
-                (static_cast<std::size_t>(r.Pixel.y + y) * atlas.Width() + r.Pixel.x + x) * 4;
-            mask[static_cast<std::size_t>(y) * r.Size.x + x] = atlas.Pixels()[at + 3] > 128;
-        }
-    }
-    return mask;
-}
-
-TEST_F(ArtAtlasTest, BuildingStylesDifferInShapeAndGrowWithTheGrade) {
-    for (int color = 0; color < SpriteColorCount; ++color) {
-        std::vector<std::vector<bool>> shapes;
-        for (int style = 0; style < SpriteStyleCount; ++style) {
-            std::size_t previousInk = 0;
-            for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
-                const std::string name = BuildingSpriteName(color, style, grade);
-                const AtlasRegion* r = Atlas().Find(name);
-                ASSERT_NE(r, nullptr) << name;
-                shapes.push_back(Silhouette(Atlas(), *r));
-                const auto ink =
-                    static_cast<std::size_t>(std::count(shapes.back().begin(), shapes.back().end(), true));
-                EXPECT_GT(ink, previousInk) << name << " is no bigger than the grade below";
-                previousInk = ink;
-            }
-        }
-        // A style painted like another one would leave the map with fewer looks than it asks for:
-        // of the pixels either of two styles of one grade covers, a tenth or more is covered by one only.
-        for (int grade = 0; grade < SpriteGradeCount; ++grade) {
-            for (int a = 0; a < SpriteStyleCount; ++a) {
-                for (int b = a + 1; b < SpriteStyleCount; ++b) {
-                    const auto& maskA = shapes[static_cast<std::size_t>(a * SpriteGradeCount + grade)];
-                    const auto& maskB = shapes[static_cast<std::size_t>(b * SpriteGradeCount + grade)];
-                    std::size_t either = 0;
-                    std::size_t onlyOne = 0;
-                    for (std::size_t i = 0; i < maskA.size(); ++i) {
-                        either += (maskA[i] || maskB[i]) ? 1 : 0;
-                        onlyOne += maskA[i] != maskB[i] ? 1 : 0;
-                    }
-                    EXPECT_GT(onlyOne * 10, either)
-                        << "colour " << color << " grade " << grade + 1 << ": styles " << a << " and " << b
-                        << " share a silhouette";
-                }
-            }
-        }
-    }
-}
-
-TEST_F(ArtAtlasTest, DecorationsAreQuietAndStandOnASoftShadow) {
-    for (std::string_view name : DecorationSpriteNames) {
-        const AtlasRegion* r = Atlas().Find(name);
-        ASSERT_NE(r, nullptr) << name;
-        int lowestOpaqueRow = -1;
-        int darkest = 255;
-        for (int y = 0; y < r->Size.y; ++y) {
-            for (int x = 0; x < r->Size.x; ++x) {
-                const std::uint8_t* p = Pixel(r->Pixel.x + x, r->Pixel.y + y);
-                if (p[3] == 255) {
-                    lowestOpaqueRow = y;
-                    darkest = std::min(darkest, (p[0] + p[1] + p[2]) / 3);
-                }
-            }
-        }
-        ASSERT_GE(lowestOpaqueRow, 0) << name;
-        // An edge fades out within one pixel; only the soft shadow reaches further below the foot.
-        int shadow = 0;
-        for (int y = lowestOpaqueRow + 2; y < r->Size.y; ++y) {
-            for (int x = 0; x < r->Size.x; ++x) {
-                const int a = Pixel(r->Pixel.x + x, r->Pixel.y + y)[3];
-                shadow += (a > 0 && a < 100) ? 1 : 0;
-            }
-        }
-        EXPECT_GT(shadow, r->Size.x / 4) << name << " has no soft ground shadow";
-        // No near-black ink: decorations outline in a shade of their own colour.
-        EXPECT_GT(darkest, 60) << name;
-    }
-}
-
-TEST_F(ArtAtlasTest, SpecialRegionsCarryTheirLayoutData) {
-    const AtlasRegion* panel = Atlas().Find("rounded_rect");
+TEST_F(ArtAtlasTest, ToolkitSpritesCarryTheirLayoutData) {
+    const AtlasRegion* panel = Atlas().Find(RoundedRectSprite);
     ASSERT_NE(panel, nullptr);
-    EXPECT_GT(panel->Border.x, 0.0f);
+    EXPECT_GT(panel->Border.x, RoundedRectCornerRadius);
     EXPECT_LT(panel->Border.x + panel->Border.z, static_cast<float>(panel->Size.x));
     EXPECT_LT(panel->Border.y + panel->Border.w, static_cast<float>(panel->Size.y));
     // Slicing must not cut the corner curve: the pixel just inside both borders is opaque.
@@ -250,7 +176,7 @@ TEST_F(ArtAtlasTest, SpecialRegionsCarryTheirLayoutData) {
     EXPECT_EQ(inner[3], 255);
 
     // Every texel the white region's uv rect can sample, with bilinear filtering, is opaque white.
-    const AtlasRegion* white = Atlas().Find("white");
+    const AtlasRegion* white = Atlas().Find(WhiteSprite);
     ASSERT_NE(white, nullptr);
     const int x0 = static_cast<int>(white->UvMin.x * Atlas().Width() - 0.5f);
     const int x1 = static_cast<int>(white->UvMax.x * Atlas().Width() + 0.5f);
@@ -262,14 +188,6 @@ TEST_F(ArtAtlasTest, SpecialRegionsCarryTheirLayoutData) {
             EXPECT_EQ(Pixel(x, y)[3], 255);
         }
     }
-
-    // The pointing hand's pivot is its fingertip: opaque just below it, clear well above it.
-    const AtlasRegion* finger = Atlas().Find("finger");
-    ASSERT_NE(finger, nullptr);
-    const int tipX = finger->Pixel.x + static_cast<int>(finger->Pivot.x * finger->Size.x);
-    const int tipY = finger->Pixel.y + static_cast<int>((1.0f - finger->Pivot.y) * finger->Size.y);
-    EXPECT_EQ(Pixel(tipX, tipY + 4)[3], 255);
-    EXPECT_EQ(Pixel(tipX, tipY - 4)[3], 0);
 }
 
 TEST_F(ArtAtlasTest, WritesAPngAndReportsAPathItCannotWrite) {
@@ -289,6 +207,37 @@ TEST_F(ArtAtlasTest, WritesAPngAndReportsAPathItCannotWrite) {
     EXPECT_FALSE(Atlas().WritePng("/nonexistent-dir/atlas.png"));
     EXPECT_TRUE(log.Contains("/nonexistent-dir/atlas.png"));
     EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST(ArtAtlasRecipesTest, BadRecipesAreRejectedNamingTheSprite) {
+    const auto paint = [](SdfCanvas& c) { c.Fill(shape::Circle({50.0f, 50.0f}, 40.0f), OpaqueWhite); };
+    struct Case {
+        const char* What;
+        std::vector<SpriteRecipe> Recipes;
+        std::string Message;
+    };
+    const std::vector<Case> cases{
+        {"two of a name",
+         {{"twin", {8, 8}, {0.5f, 0.5f}, glm::vec4(0.0f), paint},
+          {"twin", {16, 16}, {0.5f, 0.5f}, glm::vec4(0.0f), paint}},
+         "two sprites are called \"twin\""},
+        {"a toolkit sprite's name",
+         {{std::string(RoundedRectSprite), {8, 8}, {0.5f, 0.5f}, glm::vec4(0.0f), paint}},
+         "two sprites are called \"rounded_rect\""},
+        {"no paint function", {{"blank", {8, 8}, {0.5f, 0.5f}, glm::vec4(0.0f), {}}}, "\"blank\""},
+        {"an empty size", {{"flat", {8, 0}, {0.5f, 0.5f}, glm::vec4(0.0f), paint}}, "\"flat\" has no paint"},
+        {"wider than the atlas",
+         {{"huge", {3000, 8}, {0.5f, 0.5f}, glm::vec4(0.0f), paint}},
+         "\"huge\" does not fit"},
+    };
+    for (const Case& c : cases) {
+        try {
+            const ArtAtlas atlas(c.Recipes);
+            ADD_FAILURE() << c.What << ": accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Message), std::string::npos) << c.What << ": " << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "framework/core/Triggerable.h"
 #include "framework/ecs/Entity.h"
+#include "game/art/SpriteCatalog.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
@@ -15,7 +16,6 @@
 #include "game/map/components/MapLayers.h"
 #include "game/map/data/MapLoader.h"
 #include "platform/art/ArtAtlas.h"
-#include "platform/art/SpriteCatalog.h"
 #include "platform/core/Log.h"
 #include "platform/physics2d/components/BoxCollider2D.h"
 #include "platform/physics2d/components/CircleCollider2D.h"

@@ -1,4 +1,5 @@
-// The game's art for drawing: the generated atlas uploaded as one texture, and the fonts.
+// The art for drawing: the atlas painted from the game's recipes uploaded as one texture, and
+// the fonts.
 //
 // Made once when the renderer starts (the headless recorder too, so game code is the same with
 // and without a window); scene code asks it for sprites by region name. Until it is installed,
@@ -11,6 +12,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -19,8 +21,9 @@ class SpriteRenderer;
 
 class ArtLibrary {
 public:
-    // Paints the atlas, uploads it to the device and loads the fonts.
-    explicit ArtLibrary(RenderDevice& device);
+    // Paints the atlas from the recipes (the toolkit's own sprites come with it), uploads it to
+    // the device and loads the fonts.
+    ArtLibrary(RenderDevice& device, std::vector<SpriteRecipe> recipes);
     ~ArtLibrary();
     ArtLibrary(const ArtLibrary&) = delete;
     ArtLibrary& operator=(const ArtLibrary&) = delete;

@@ -5,6 +5,7 @@
 #include "framework/core/Triggerable.h"
 #include "framework/ecs/Entity.h"
 #include "framework/ecs/OnEntitySystem.h"
+#include "game/art/SpriteCatalog.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
@@ -19,7 +20,6 @@
 #include "game/map/data/MapGeometry.h"
 #include "game/map/data/MapLoader.h"
 #include "platform/art/ArtAtlas.h"
-#include "platform/art/SpriteCatalog.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
@@ -455,7 +455,7 @@ TEST_F(ContinentBuilderTest, ThePooledRoadCarriesItsComponentLineAndQuad) {
 }
 
 TEST_F(ContinentBuilderTest, WithTheAtlasSpritesShowTheirRegionsAndMissingArtIsReported) {
-    const ArtAtlas atlas;
+    const ArtAtlas atlas(SpriteCatalog());
     ContinentArt art;
     art.Atlas = &atlas;
     art.AtlasTexture = 7;

@@ -1,0 +1,138 @@
+#include "game/art/IconArt.h"
+
+#include "game/art/ArtStyle.h"
+
+#include <cmath>
+#include <vector>
+
+namespace wf::art {
+namespace {
+
+using namespace shape;
+using glm::vec2;
+using glm::vec4;
+
+const vec4 Gold = Hex(0xF7C948);
+const vec4 GoldDeep = Hex(0xEBA62A);
+const vec4 GoldLine = Hex(0x9A5D0E);
+
+// UI glyphs are pure white so a button can tint them.
+const Paint Glyph = Paint::Solid(vec4(1.0f));
+
+// A five-pointed star, point up, as the ten corners of its outline.
+std::vector<vec2> StarPoints(vec2 centre, float outer, float inner) {
+    std::vector<vec2> star;
+    for (int i = 0; i < 10; ++i) {
+        const float a = -Pi * 0.5f + static_cast<float>(i) * Pi / 5.0f;
+        const float r = (i % 2 == 0) ? outer : inner;
+        star.emplace_back(centre.x + r * std::cos(a), centre.y + r * std::sin(a));
+    }
+    return star;
+}
+
+Shape Speaker() {
+    return Offset(Union({RoundedBox({27.0f, 50.0f}, {8.0f, 11.0f}, 1.0f),
+                         Polygon({{32.0f, 39.0f}, {52.0f, 22.0f}, {52.0f, 78.0f}, {32.0f, 61.0f}})}),
+                  2.0f);
+}
+
+} // namespace
+
+void PaintWhiteCircle(SdfCanvas& c) {
+    c.Fill(Circle({50.0f, 50.0f}, 49.0f), Glyph);
+}
+
+void PaintSelectionRing(SdfCanvas& c) {
+    c.Fill(Ring({50.0f, 50.0f}, 45.0f, 4.5f), Glyph);
+}
+
+void PaintLock(SdfCanvas& c) {
+    const Shape shackle =
+        Union({Arc({50.0f, 42.0f}, 17.0f, 5.5f, -Pi * 0.5f, Pi * 0.5f),
+               Segment({33.0f, 42.0f}, {33.0f, 54.0f}, 5.5f), Segment({67.0f, 42.0f}, {67.0f, 54.0f}, 5.5f)});
+    c.FillOutlined(shackle, Paint::Vertical(Hex(0xE4EAF0), Hex(0xAAB6C3), 20.0f, 55.0f), Hex(0x4A5566), Line);
+    c.FillOutlined(RoundedBox({50.0f, 68.0f}, {31.0f, 24.0f}, 8.0f),
+                   Paint::Vertical(Gold, GoldDeep, 44.0f, 92.0f), GoldLine, Line + 0.4f);
+    c.Fill(Union({Circle({50.0f, 63.0f}, 6.0f),
+                  Offset(Polygon({{48.0f, 64.0f}, {52.0f, 64.0f}, {54.0f, 77.0f}, {46.0f, 77.0f}}), 1.0f)}),
+           Paint::Solid(Hex(0x6B420C)));
+}
+
+void PaintKey(SdfCanvas& c) {
+    const vec2 pivot(50.0f, 50.0f);
+    const Shape bow = Subtract(Circle({26.0f, 50.0f}, 19.0f), Circle({22.0f, 50.0f}, 7.0f));
+    const Shape blade = Union({RoundedBox({62.0f, 50.0f}, {24.0f, 5.5f}, 2.5f),
+                               RoundedBox({72.0f, 58.0f}, {4.0f, 9.0f}, 1.5f),
+                               RoundedBox({82.0f, 60.0f}, {4.0f, 11.0f}, 1.5f)});
+    const Shape key = Rotate(Union({bow, blade}), pivot, -Pi * 0.25f);
+    c.FillOutlined(key, Paint::Vertical(Gold, GoldDeep, 15.0f, 85.0f), GoldLine, Line + 0.4f);
+}
+
+void PaintCoin(SdfCanvas& c) {
+    const vec2 o(50.0f, 50.0f);
+    c.FillOutlined(Circle(o, 44.0f), Paint::Vertical(Gold, GoldDeep, 6.0f, 94.0f), GoldLine, Line + 0.6f);
+    c.Fill(Ring(o, 32.0f, 2.0f), Paint::Solid(Hex(0xD38B1C)));
+    c.Fill(Arc(o, 37.0f, 2.6f, -Pi * 0.75f, Pi * 0.22f), Paint::Solid(Hex(0xFFF3C4, 0.9f)));
+    // An embossed star: the coin reads as money at a glance, even very small.
+    c.Fill(Offset(Polygon(StarPoints({50.0f, 52.0f}, 17.0f, 7.5f)), 1.5f), Paint::Solid(Hex(0xD38B1C)));
+}
+
+void PaintStar(SdfCanvas& c) {
+    c.FillOutlined(Offset(Polygon(StarPoints({50.0f, 54.0f}, 42.0f, 19.0f)), 3.0f),
+                   Paint::Vertical(Hex(0xFFDD55), Hex(0xF7AE2A), 8.0f, 92.0f), GoldLine, Line + 0.6f);
+}
+
+// A white pointing hand, index finger up; its pivot is the fingertip.
+void PaintFinger(SdfCanvas& c) {
+    const Paint skin = Paint::Vertical(Hex(0xFFFFFF), Hex(0xE3E8EF), 5.0f, 90.0f);
+    const float w = Line + 0.6f;
+    c.FillOutlined(RoundedBox({56.0f, 92.0f}, {20.0f, 6.5f}, 3.0f), Paint::Solid(Hex(0x4A90E2)),
+                   Hex(0x24528F), w);
+    c.FillOutlined(Union({Segment({40.0f, 16.0f}, {40.0f, 60.0f}, 11.0f),
+                          RoundedBox({55.0f, 68.0f}, {25.0f, 20.0f}, 14.0f)}),
+                   skin, Ink(), w);
+    for (float y : {53.0f, 66.0f, 79.0f}) {
+        c.FillOutlined(Segment({60.0f, y}, {73.0f, y}, 7.0f), skin, Ink(), w);
+    }
+    c.FillOutlined(Segment({29.0f, 62.0f}, {47.0f, 75.0f}, 8.0f), skin, Ink(), w);
+}
+
+void PaintGear(SdfCanvas& c) {
+    const vec2 o(50.0f, 50.0f);
+    std::vector<Shape> parts{Circle(o, 30.0f)};
+    for (int i = 0; i < 8; ++i) {
+        parts.push_back(
+            Rotate(RoundedBox({50.0f, 14.0f}, {7.5f, 9.0f}, 2.5f), o, static_cast<float>(i) * Pi / 4.0f));
+    }
+    c.Fill(Subtract(Union(std::move(parts)), Circle(o, 12.0f)), Glyph);
+}
+
+void PaintSoundOn(SdfCanvas& c) {
+    c.Fill(Speaker(), Glyph);
+    c.Fill(Arc({54.0f, 50.0f}, 15.0f, 4.5f, 0.0f, 0.8f), Glyph);
+    c.Fill(Arc({54.0f, 50.0f}, 29.0f, 4.5f, 0.0f, 0.85f), Glyph);
+}
+
+void PaintSoundOff(SdfCanvas& c) {
+    c.Fill(Speaker(), Glyph);
+    c.Fill(
+        Union({Segment({66.0f, 39.0f}, {86.0f, 61.0f}, 4.5f), Segment({86.0f, 39.0f}, {66.0f, 61.0f}, 4.5f)}),
+        Glyph);
+}
+
+void PaintVibration(SdfCanvas& c) {
+    c.Fill(Subtract(RoundedBox({50.0f, 50.0f}, {17.0f, 30.0f}, 7.0f),
+                    RoundedBox({50.0f, 47.0f}, {11.0f, 20.0f}, 2.0f)),
+           Glyph);
+    for (float side : {-1.0f, 1.0f}) {
+        const float inner = 50.0f + side * 26.0f;
+        const float outer = 50.0f + side * 33.0f;
+        c.Fill(Union({Segment({inner, 30.0f}, {outer, 40.0f}, 3.0f),
+                      Segment({outer, 40.0f}, {inner, 50.0f}, 3.0f),
+                      Segment({inner, 50.0f}, {outer, 60.0f}, 3.0f),
+                      Segment({outer, 60.0f}, {inner, 70.0f}, 3.0f)}),
+               Glyph);
+    }
+}
+
+} // namespace wf::art

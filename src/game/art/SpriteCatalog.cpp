@@ -1,0 +1,68 @@
+#include "game/art/SpriteCatalog.h"
+
+#include "game/art/CarArt.h"
+#include "game/art/DecorationArt.h"
+#include "game/art/IconArt.h"
+
+#include <fmt/format.h>
+#include <functional>
+#include <utility>
+
+namespace wf {
+namespace {
+
+SpriteRecipe Recipe(std::string name, glm::ivec2 size, glm::vec2 pivot,
+                    std::function<void(SdfCanvas&)> paint) {
+    return {std::move(name), size, pivot, glm::vec4(0.0f), std::move(paint)};
+}
+
+} // namespace
+
+std::string BuildingSpriteName(int color, int style, int grade) {
+    return fmt::format("building_c{}_s{}_g{}", color, style, grade);
+}
+
+std::string CarSpriteName(int color) {
+    return fmt::format("car_c{}", color);
+}
+
+std::vector<SpriteRecipe> SpriteCatalog() {
+    std::vector<SpriteRecipe> list;
+    constexpr glm::ivec2 Big(128, 128);
+    constexpr glm::ivec2 Icon(96, 96);
+    const glm::vec2 centre(0.5f, 0.5f);
+
+    list.push_back(Recipe("white_circle", Big, centre, art::PaintWhiteCircle));
+    list.push_back(Recipe("selection_ring", Big, centre, art::PaintSelectionRing));
+    for (int color = 0; color < SpriteColorCount; ++color) {
+        const art::Palette& p = art::CityPalette(color);
+        for (int style = 0; style < SpriteStyleCount; ++style) {
+            for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
+                // Centred: the building stands inside the city's white circle, not above it.
+                list.push_back(
+                    Recipe(BuildingSpriteName(color, style, grade), Big, centre,
+                           [p, style, grade](SdfCanvas& c) { art::PaintBuilding(c, p, style, grade); }));
+            }
+        }
+        list.push_back(
+            Recipe(CarSpriteName(color), {96, 60}, centre, [p](SdfCanvas& c) { art::PaintCar(c, p); }));
+    }
+    // Icon-sized: they are drawn about as wide as a building but are soft shapes without fine detail.
+    const std::array<void (*)(SdfCanvas&), DecorationSpriteNames.size()> decorations{
+        art::PaintTree, art::PaintPine, art::PaintHill, art::PaintRock};
+    for (std::size_t i = 0; i < decorations.size(); ++i) {
+        list.push_back(Recipe(std::string(DecorationSpriteNames[i]), Icon, centre, decorations[i]));
+    }
+    list.push_back(Recipe("lock", Icon, centre, art::PaintLock));
+    list.push_back(Recipe("key", Icon, centre, art::PaintKey));
+    list.push_back(Recipe("coin", Icon, centre, art::PaintCoin));
+    list.push_back(Recipe("star", Icon, centre, art::PaintStar));
+    list.push_back(Recipe("finger", Icon, {0.40f, 0.95f}, art::PaintFinger));
+    list.push_back(Recipe("gear", Icon, centre, art::PaintGear));
+    list.push_back(Recipe("sound_on", Icon, centre, art::PaintSoundOn));
+    list.push_back(Recipe("sound_off", Icon, centre, art::PaintSoundOff));
+    list.push_back(Recipe("vibration", Icon, centre, art::PaintVibration));
+    return list;
+}
+
+} // namespace wf
