@@ -16,7 +16,8 @@ void MBWithLog::Write(int level, std::string_view prefix, std::string_view messa
                       const Behaviour* target) const {
     std::string text = fmt::format("{}{}", prefix, message);
     // The context is dropped once the object is gone (logging from a destroyed behaviour's last hook).
-    const SceneObject* context = target && !target->IsDestroyed() ? &target->Object() : nullptr;
+    const std::string_view context =
+        target && !target->IsDestroyed() ? std::string_view(target->Object().Name()) : std::string_view();
     wf::Log::Write(static_cast<LogLevel>(level), text, context);
 }
 

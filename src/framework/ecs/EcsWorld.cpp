@@ -304,7 +304,7 @@ void EcsWorld::RunPass(void (BaseSystem::*hook)()) {
         try {
             (system->*hook)();
         } catch (const std::exception& e) {
-            Log::Error(std::string("Unhandled error in a system: ") + e.what(), &system->Object());
+            Log::Error(std::string("Unhandled error in a system: ") + e.what(), system->Object().Name());
         }
     }
 }

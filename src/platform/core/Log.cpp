@@ -1,7 +1,5 @@
 #include "platform/core/Log.h"
 
-#include "platform/scene/SceneObject.h"
-
 #include <cstdio>
 #include <map>
 
@@ -35,19 +33,19 @@ const char* LevelTag(LogLevel level) {
 
 } // namespace
 
-void Log::Info(std::string_view text, const SceneObject* context) {
+void Log::Info(std::string_view text, std::string_view context) {
     Write(LogLevel::Info, text, context);
 }
-void Log::Warning(std::string_view text, const SceneObject* context) {
+void Log::Warning(std::string_view text, std::string_view context) {
     Write(LogLevel::Warning, text, context);
 }
-void Log::Error(std::string_view text, const SceneObject* context) {
+void Log::Error(std::string_view text, std::string_view context) {
     Write(LogLevel::Error, text, context);
 }
 
-void Log::Write(LogLevel level, std::string_view text, const SceneObject* context) {
+void Log::Write(LogLevel level, std::string_view text, std::string_view context) {
     LogState& s = State();
-    LogLine line{level, std::string(text), context ? context->Name() : std::string()};
+    LogLine line{level, std::string(text), std::string(context)};
     // Copy: a sink may remove itself (a capture ending) while we walk them.
     auto sinks = s.sinks;
     for (auto& [id, sink] : sinks) {

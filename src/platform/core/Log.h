@@ -1,9 +1,10 @@
 // The game's log: information, warning and error lines, to stderr and to a file in the data folder.
 //
-// One global log. A line may carry a context object (the scene object it is about), which is shown
-// after the text. A global switch turns all output off (release builds do that at start-up unless
-// the developer switches keep it on); sinks added by tests still see every line, so the switch
-// never hides a fault from a test.
+// One global log. A line may carry a context, the name of what it is about (code about a scene
+// object passes the object's name), which is shown after the text. The log stands below
+// everything else in the engine and knows no type of it. A global switch turns all output off (release builds
+// do that at start-up unless the developer switches keep it on); sinks added by tests still see every line,
+// so the switch never hides a fault from a test.
 #pragma once
 
 #include <functional>
@@ -13,23 +14,21 @@
 
 namespace wf {
 
-class SceneObject;
-
 enum class LogLevel { Info, Warning, Error };
 
 // One written line, as sinks receive it.
 struct LogLine {
     LogLevel Level;
     std::string Text;
-    std::string Context; // name of the context object, empty when none
+    std::string Context; // what the line is about (a scene object's name), empty when none
 };
 
 class Log {
 public:
-    static void Info(std::string_view text, const SceneObject* context = nullptr);
-    static void Warning(std::string_view text, const SceneObject* context = nullptr);
-    static void Error(std::string_view text, const SceneObject* context = nullptr);
-    static void Write(LogLevel level, std::string_view text, const SceneObject* context = nullptr);
+    static void Info(std::string_view text, std::string_view context = {});
+    static void Warning(std::string_view text, std::string_view context = {});
+    static void Error(std::string_view text, std::string_view context = {});
+    static void Write(LogLevel level, std::string_view text, std::string_view context = {});
 
     // The global on/off switch for stderr and file output.
     static void SetEnabled(bool enabled);

@@ -92,7 +92,7 @@ void ObjectPool::Despawn(Transform& instance) {
         for (const auto& [tmpl, kind] : _kinds) {
             for (const auto& kept : kind.Kept) {
                 if (kept.Get() == &obj) {
-                    Log::Warning("[ObjectPool]: " + obj.Name() + " is already despawned.", &Object());
+                    Log::Warning("[ObjectPool]: " + obj.Name() + " is already despawned.", Object().Name());
                     return;
                 }
             }
@@ -100,13 +100,13 @@ void ObjectPool::Despawn(Transform& instance) {
         if (!obj.Template()) {
             Log::Error("[ObjectPool]: " + obj.Name() +
                            " was not made from a template; switched off, not kept.",
-                       &Object());
+                       Object().Name());
             obj.SetActive(false);
             return;
         }
         Log::Warning("[ObjectPool]: " + obj.Name() + " was not spawned by pool " + Object().Name() +
                          "; kept here.",
-                     &Object());
+                     Object().Name());
     }
     Keep(obj);
 }

@@ -6,8 +6,17 @@
 #include "platform/scene/SceneRuntime.h"
 
 #include <exception>
+#include <string_view>
 
 namespace wf {
+namespace {
+
+// The log line's context: the object's name, or none before the behaviour is attached.
+std::string_view NameOf(const SceneObject* object) {
+    return object ? std::string_view(object->Name()) : std::string_view();
+}
+
+} // namespace
 
 Behaviour::Behaviour()
     : _activationEpoch(std::make_shared<int>(0)), _lifetimeToken(_lifetime.Token()),
@@ -34,7 +43,7 @@ void Behaviour::SetEnabled(bool enabled) {
 Subscription Behaviour::StartRoutine(FrameRoutine routine) {
     if (!_object || !_object->ActiveInHierarchy() || _destroyed) {
         Log::Warning("A routine was started on a behaviour whose object is switched off; it does not run",
-                     _object);
+                     NameOf(_object));
         return {};
     }
     AmbientToken::Scope scope(_lifetimeToken);
@@ -61,7 +70,7 @@ void Behaviour::CallHook(void (Behaviour::*hook)()) {
     try {
         (this->*hook)();
     } catch (const std::exception& e) {
-        Log::Error(std::string("Unhandled error in a behaviour: ") + e.what(), _object);
+        Log::Error(std::string("Unhandled error in a behaviour: ") + e.what(), NameOf(_object));
     }
 }
 

@@ -113,7 +113,7 @@ Image::Resolved Image::Resolve() const {
         if (!_warned) {
             _warned = true;
             Log::Warning("[Image]: no atlas region named \"" + std::string(name) + "\"; drawing white",
-                         &Object());
+                         Object().Name());
         }
         return out;
     }

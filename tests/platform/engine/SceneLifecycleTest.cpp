@@ -333,6 +333,9 @@ TEST_F(SceneLifecycle, ErrorInAHookIsLoggedAndTheFrameGoesOn) {
     Recorder& good = Add(Create("good"), "good");
     engine.RunFrames(3);
     EXPECT_EQ(log.CountContaining("Unhandled error in a behaviour: boom"), 3);
+    for (const LogLine& line : log.Lines()) {
+        EXPECT_EQ(line.Context, "bad") << "the line names the object it is about: " << line.Text;
+    }
     EXPECT_EQ(good.Updates, 3);
 }
 

@@ -12,7 +12,7 @@ void DespawnInTime::OnEnabled() {
             pool->Despawn(Object());
         } else {
             Log::Warning("[DespawnInTime]: MPool is not registered; " + Object().Name() + " stays out.",
-                         &Object());
+                         Object().Name());
         }
     })));
 }

@@ -40,7 +40,7 @@ void PoolParticleReturner::OnEnabled() {
         } else {
             Log::Warning("[PoolParticleReturner]: MPool is not registered; " + Object().Name() +
                              " stays out.",
-                         &Object());
+                         Object().Name());
         }
     })));
 }

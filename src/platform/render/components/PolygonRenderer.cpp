@@ -18,7 +18,7 @@ void PolygonRenderer::SetPoints(std::span<const glm::vec2> points) {
     if (!Triangulator::EarClip(_points, _triangles)) {
         Log::Warning(fmt::format("[PolygonRenderer]: polygon of {} points is degenerate or crosses itself",
                                  _points.size()),
-                     &Object());
+                     Object().Name());
     }
     for (glm::vec2 p : _points)
         _fill.push_back({{p, 0.0f}, {0.0f, 0.0f}, 0xffffffffu});
