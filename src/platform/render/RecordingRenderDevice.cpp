@@ -29,10 +29,7 @@ std::vector<Vertex> RecordingRenderDevice::CallVertices(const RecordedCall& call
 }
 
 float RecordingRenderDevice::GlobalFloat(std::string_view name, float fallback) const {
-    for (const Global& g : _globals)
-        if (g.Name == name)
-            return g.Value;
-    return fallback;
+    return _globals.Get(name).value_or(fallback);
 }
 
 const RecordedTexture& RecordingRenderDevice::Texture(TextureId id) const {
@@ -99,13 +96,7 @@ void RecordingRenderDevice::DestroyMesh(MeshId mesh) {
 }
 
 void RecordingRenderDevice::SetGlobalFloat(std::string_view name, float value) {
-    for (Global& g : _globals) {
-        if (g.Name == name) {
-            g.Value = value;
-            return;
-        }
-    }
-    _globals.push_back({std::string(name), value});
+    _globals.Set(name, value);
 }
 
 void RecordingRenderDevice::BeginFrame(glm::ivec2 viewportSize, const glm::vec4& clearColor) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/render/RenderDevice.h"
+#include "platform/render/ShaderValueTable.h"
 
-#include <string>
 #include <vector>
 
 namespace wf {
@@ -80,10 +80,6 @@ private:
         std::uint32_t IndexCount = 0;
         bool Alive = false;
     };
-    struct Global {
-        std::string Name;
-        float Value = 0.0f;
-    };
 
     bool _keepGeometry = true;
     int _frames = 0;
@@ -94,7 +90,7 @@ private:
     std::vector<std::uint32_t> _indices;
     std::vector<RecordedTexture> _textures; // index = id - 1
     std::vector<RecordedMesh> _meshes;      // index = id - 1
-    std::vector<Global> _globals;
+    ShaderValueTable _globals;
 };
 
 } // namespace wf

@@ -134,6 +134,30 @@ MeshId Renderer::UnitQuadMesh() {
     return _unitQuad;
 }
 
+template <class DrawnItem>
+void Renderer::MergeIntoBatch(std::size_t& open, RenderPass pass, const DrawnItem& item, float z, int order) {
+    if (!_batching || open == NoBatch || _batches[open].Call.Kind != item.Kind ||
+        _batches[open].Call.Texture != item.Texture) {
+        open = _batches.size();
+        DrawCall& call = _batches.emplace_back().Call;
+        call.Pass = pass;
+        call.Kind = item.Kind;
+        call.Texture = item.Texture;
+        call.ViewProjection = pass == RenderPass::World ? _worldViewProjection : _uiViewProjection;
+        call.FirstIndex = std::uint32_t(_drawIndices.size());
+        call.FirstZ = z;
+        call.FirstOrder = order;
+    }
+    _drawIndices.insert(_drawIndices.end(), _geometry.Indices.begin() + item.FirstIndex,
+                        _geometry.Indices.begin() + item.FirstIndex + item.IndexCount);
+    DrawCall& call = _batches[open].Call;
+    call.IndexCount += item.IndexCount;
+    call.VertexCount += item.VertexCount;
+    call.ItemCount += 1;
+    call.LastZ = z;
+    call.LastOrder = order;
+}
+
 void Renderer::BuildWorldBatches() {
     _sorted.resize(_items.size());
     for (std::uint32_t i = 0; i < _sorted.size(); ++i)
@@ -162,25 +186,7 @@ void Renderer::BuildWorldBatches() {
             open = NoBatch;
             continue;
         }
-        if (!_batching || open == NoBatch || _batches[open].Call.Kind != item.Kind ||
-            _batches[open].Call.Texture != item.Texture) {
-            open = _batches.size();
-            _batches.emplace_back();
-            _batches[open].Call.Pass = RenderPass::World;
-            _batches[open].Call.Kind = item.Kind;
-            _batches[open].Call.Texture = item.Texture;
-            _batches[open].Call.ViewProjection = _worldViewProjection;
-            _batches[open].Call.FirstIndex = std::uint32_t(_drawIndices.size());
-            _batches[open].Call.FirstZ = item.Z;
-            _batches[open].Call.FirstOrder = item.Order;
-        }
-        _drawIndices.insert(_drawIndices.end(), _geometry.Indices.begin() + item.FirstIndex,
-                            _geometry.Indices.begin() + item.FirstIndex + item.IndexCount);
-        _batches[open].Call.IndexCount += item.IndexCount;
-        _batches[open].Call.VertexCount += item.VertexCount;
-        _batches[open].Call.ItemCount += 1;
-        _batches[open].Call.LastZ = item.Z;
-        _batches[open].Call.LastOrder = item.Order;
+        MergeIntoBatch(open, RenderPass::World, item, item.Z, item.Order);
     }
 }
 
@@ -188,23 +194,8 @@ void Renderer::BuildUiBatches() {
     std::size_t open = NoBatch;
     int order = 0;
     for (const UiPass::Item& item : _ui.Items()) {
-        if (!_batching || open == NoBatch || _batches[open].Call.Kind != item.Kind ||
-            _batches[open].Call.Texture != item.Texture) {
-            open = _batches.size();
-            _batches.emplace_back();
-            _batches[open].Call.Pass = RenderPass::Ui;
-            _batches[open].Call.Kind = item.Kind;
-            _batches[open].Call.Texture = item.Texture;
-            _batches[open].Call.ViewProjection = _uiViewProjection;
-            _batches[open].Call.FirstIndex = std::uint32_t(_drawIndices.size());
-            _batches[open].Call.FirstOrder = order;
-        }
-        _drawIndices.insert(_drawIndices.end(), _geometry.Indices.begin() + item.FirstIndex,
-                            _geometry.Indices.begin() + item.FirstIndex + item.IndexCount);
-        _batches[open].Call.IndexCount += item.IndexCount;
-        _batches[open].Call.VertexCount += item.VertexCount;
-        _batches[open].Call.ItemCount += 1;
-        _batches[open].Call.LastOrder = order++;
+        // UI items keep hierarchy order and no depth.
+        MergeIntoBatch(open, RenderPass::Ui, item, 0.0f, order++);
     }
 }
 

@@ -107,6 +107,10 @@ private:
                  std::uint32_t firstVertex);
     void BuildWorldBatches();
     void BuildUiBatches();
+    // Appends a world or UI item's indices to the open batch of the pass, or opens a new batch
+    // when batching is off or the item differs from the open one in kind or texture.
+    template <class DrawnItem>
+    void MergeIntoBatch(std::size_t& open, RenderPass pass, const DrawnItem& item, float z, int order);
 
     RenderDevice& _device;
     bool _batching = true;

@@ -102,7 +102,7 @@ struct GlRenderDevice::Program {
     GLint UvRect = -1;
     GLint Color = -1;
     GLint ScaleWithGlobal = -1;
-    std::vector<GLint> GlobalLocations; // per entry of _globals; -2 until looked up
+    std::vector<GLint> GlobalLocations; // per id of _globals; -2 until looked up
 
     ~Program() {
         if (Id != 0)
@@ -182,7 +182,7 @@ bool GlRenderDevice::Init(std::string& error) {
     glGenBuffers(1, &_instanceVbo);
 
     // Until the camera says otherwise, meshes that follow "_Scale" keep their size.
-    _globals.push_back({"_Scale", 1.0f});
+    _globals.Set("_Scale", 1.0f);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _white = CreateTexture(1, 1, TextureFormat::Rgba8, white, false);
@@ -318,22 +318,17 @@ void GlRenderDevice::DestroyMesh(MeshId mesh) {
 }
 
 void GlRenderDevice::SetGlobalFloat(std::string_view name, float value) {
-    for (Global& g : _globals) {
-        if (g.Name == name) {
-            g.Value = value;
-            return;
-        }
-    }
-    _globals.push_back({std::string(name), value});
+    _globals.Set(name, value);
 }
 
 void GlRenderDevice::ApplyGlobals(Program& program) {
-    program.GlobalLocations.resize(_globals.size(), -2);
-    for (std::size_t i = 0; i < _globals.size(); ++i) {
+    const std::vector<ShaderValueTable::Entry>& globals = _globals.Entries();
+    program.GlobalLocations.resize(globals.size(), -2);
+    for (std::size_t i = 0; i < globals.size(); ++i) {
         if (program.GlobalLocations[i] == -2)
-            program.GlobalLocations[i] = glGetUniformLocation(program.Id, _globals[i].Name.c_str());
-        if (program.GlobalLocations[i] >= 0)
-            glUniform1f(program.GlobalLocations[i], _globals[i].Value);
+            program.GlobalLocations[i] = glGetUniformLocation(program.Id, globals[i].Name.c_str());
+        if (program.GlobalLocations[i] >= 0 && globals[i].IsSet)
+            glUniform1f(program.GlobalLocations[i], globals[i].Value);
     }
 }
 

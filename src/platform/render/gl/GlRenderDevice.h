@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/render/RenderDevice.h"
+#include "platform/render/ShaderValueTable.h"
 
 #include <memory>
 #include <string>
@@ -56,11 +57,6 @@ private:
         unsigned Ebo = 0;
         int IndexCount = 0;
     };
-    struct Global {
-        std::string Name;
-        float Value = 0.0f;
-    };
-
     GlRenderDevice() = default;
     bool Init(std::string& error);
     void ApplyGlobals(Program& program);
@@ -77,7 +73,7 @@ private:
     TextureId _white = 0;
     std::vector<TextureSlot> _textures; // index = id - 1; Handle 0 when destroyed
     std::vector<MeshSlot> _meshes;      // index = id - 1; Vao 0 when destroyed
-    std::vector<Global> _globals;
+    ShaderValueTable _globals;
 };
 
 } // namespace wf
