@@ -1,6 +1,7 @@
 #include "game/art/BuildingArt.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace wf::art {
 namespace {

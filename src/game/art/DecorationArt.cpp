@@ -2,6 +2,8 @@
 
 #include "game/art/ArtStyle.h"
 
+#include <vector>
+
 namespace wf::art {
 namespace {
 

@@ -360,6 +360,7 @@ CCity& ContinentBuilder::BuildCity(const CityDefinition& def, SceneObject& paren
     SceneObject& building = Child(object, "Building", glm::vec3(0.0f, 0.0f, MapDepth::Building));
     auto& buildingSprite = building.AddBehaviour<SpriteRenderer>();
     // A style the atlas lacks falls back to the family's first, so the city still shows its colour.
+    static_assert(int(SpriteSetColor::Orange) + 1 == SpriteColorCount, "one colour family per set colour");
     if (!ApplyRegion(buildingSprite, BuildingSpriteName(int(def.SetColor), def.SpriteSetNum, 1),
                      _style.BuildingSize)) {
         ApplyRegion(buildingSprite, BuildingSpriteName(int(def.SetColor), 0, 1), _style.BuildingSize);
