@@ -2,6 +2,7 @@
 
 #include "game/art/SpriteCatalog.h"
 #include "platform/art/ToolkitSprites.h"
+#include "support/SourceDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -13,10 +14,7 @@ namespace wf::test {
 namespace {
 
 std::filesystem::path ShippedConfigDir() {
-    const char* src = std::getenv("WAYFARE_SOURCE_DIR");
-    std::filesystem::path root =
-        src ? std::filesystem::path(src) : std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "..";
-    return root / "content" / "config";
+    return SourceDir() / "content" / "config";
 }
 
 // A copy of the shipped config folder that a test may break.

@@ -13,6 +13,7 @@
 #include "game/map/data/MapLoader.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "support/SourceDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,22 +21,6 @@
 #include <vector>
 
 namespace wf::test {
-
-// The source tree: ctest says where it is; run by hand from a build folder, look upwards.
-inline std::filesystem::path SourceDir() {
-    if (const char* dir = std::getenv("WAYFARE_SOURCE_DIR")) {
-        return dir;
-    }
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "tests/fixtures/map/two_cities.json")) {
-            return dir;
-        }
-        if (dir == dir.parent_path()) {
-            break;
-        }
-    }
-    return ".";
-}
 
 inline MapDefinition LoadTwoCities() {
     MapLoadResult result = MapLoader::LoadFile(SourceDir() / "tests/fixtures/map/two_cities.json");

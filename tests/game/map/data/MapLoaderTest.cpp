@@ -2,6 +2,7 @@
 
 #include "game/map/data/MapGeometry.h"
 #include "game/map/data/MapWriter.h"
+#include "support/SourceDir.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,20 +15,9 @@
 namespace wf {
 namespace {
 
-using nlohmann::json;
+using test::SourceDir;
 
-// The source tree: ctest says where it is; run by hand from a build folder, look upwards.
-std::filesystem::path SourceDir() {
-    if (const char* dir = std::getenv("WAYFARE_SOURCE_DIR"))
-        return dir;
-    for (auto dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
-        if (std::filesystem::exists(dir / "content/map/continent_0.json"))
-            return dir;
-        if (dir == dir.parent_path())
-            break;
-    }
-    return ".";
-}
+using nlohmann::json;
 
 std::filesystem::path FixturePath() {
     return SourceDir() / "tests/fixtures/map/two_cities.json";

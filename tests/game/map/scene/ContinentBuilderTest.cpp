@@ -36,6 +36,7 @@
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "support/SourceDir.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -48,7 +49,7 @@
 namespace wf {
 namespace {
 
-const std::filesystem::path SourceDir = std::filesystem::path(__FILE__).parent_path() / "../../../..";
+const std::filesystem::path SourceDir = test::SourceDir();
 
 MapDefinition LoadMap(const std::string& relative) {
     MapLoadResult result = MapLoader::LoadFile(SourceDir / relative);
