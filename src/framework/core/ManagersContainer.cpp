@@ -90,6 +90,41 @@ AsyncTask<> ManagersContainer::AllManagersRegistrationAwaiter() {
     }
 }
 
+Subscription ManagersContainer::Provide(std::type_index type, void* service,
+                                        std::shared_ptr<LifeFlag> providerLife) {
+    if (!service) {
+        throw std::invalid_argument("service");
+    }
+    auto it = _provisions.find(type);
+    if (it != _provisions.end() && it->second.Held()) {
+        wf::Log::Error("[ManagersContainer]: Couldn't provide " + TypeNameOf(type) +
+                       "! Another implementation of it is already provided.");
+        return {};
+    }
+    const uint64_t id = ++_lastProvisionId;
+    _provisions[type] = Provision{service, std::move(providerLife), id};
+    // The handle may outlive the container (a test's fake, shut-down order): it then does nothing.
+    WeakRef<ManagersContainer> self(this);
+    return Subscription([self, type, id] {
+        if (ManagersContainer* c = self.Get()) {
+            c->Withdraw(type, id);
+        }
+    });
+}
+
+void ManagersContainer::Withdraw(std::type_index type, uint64_t id) {
+    auto it = _provisions.find(type);
+    // A later provision of the same interface is not this handle's to withdraw.
+    if (it != _provisions.end() && it->second.Id == id) {
+        _provisions.erase(it);
+    }
+}
+
+void* ManagersContainer::ProvidedService(std::type_index type) const {
+    auto it = _provisions.find(type);
+    return it != _provisions.end() && it->second.Held() ? it->second.Service : nullptr;
+}
+
 AsyncTask<> Managers::AllManagersRegistration() {
     if (auto* c = ManagersContainer::Available()) {
         co_await c->AllManagersRegistrationAwaiter();
