@@ -244,7 +244,7 @@ void GameScenes::BuildSystems(Scene& scene) {
     ESAreaViewSettings areaView;
     areaView.UpsizeCurve = Curves::EaseInOut().value_or(areaView.UpsizeCurve);
     systems.AddBehaviour<ESAreaView>(areaView);
-    // No price popup yet: road building runs without its hooks and builds on release as usual.
+    // No price popup yet: road building finds no ICostPopup and builds on release as usual.
     systems.AddBehaviour<ESRoadBuilding>();
     systems.AddBehaviour<ESRoadBehaviour>();
     systems.AddBehaviour<ESCityData>();

@@ -63,17 +63,6 @@ OrthographicCamera& MCamera::Cam() const {
     return _settings.MainCamera->Camera();
 }
 
-Subscription MCamera::SetUpgradePopup(ICityUpgradePopup& popup) {
-    _upgradePopup = &popup;
-    WeakRef<MCamera> self(this);
-    ICityUpgradePopup* observed = &popup;
-    return Subscription([self, observed] {
-        if (MCamera* camera = self.Get(); camera && camera->_upgradePopup == observed) {
-            camera->_upgradePopup = nullptr;
-        }
-    });
-}
-
 AsyncTask<> MCamera::ManagerInitialization() {
     if (!_settings.MainCamera) {
         Log::Error("[CameraManager]: Main camera is not assigned");
@@ -140,8 +129,8 @@ void MCamera::StepFrame() {
 }
 
 void MCamera::HideUpgradePopup() const {
-    if (_upgradePopup) {
-        _upgradePopup->HideWithAnimation();
+    if (ICityUpgradePopup* popup = _upgradePopup.Get()) {
+        popup->HideWithAnimation();
     }
 }
 
@@ -222,8 +211,8 @@ glm::vec3 MCamera::UpgradeMoveTarget(glm::vec3 target) const {
 
     // UI lengths become world lengths by their share of the container, which spans the view.
     glm::vec2 popup{0.0f}, marginMin{0.0f}, marginMax{0.0f};
-    if (_upgradePopup) {
-        UpgradePopupLayout layout = _upgradePopup->Layout();
+    if (const ICityUpgradePopup* upgradePopup = _upgradePopup.Get()) {
+        UpgradePopupLayout layout = upgradePopup->Layout();
         if (layout.ContainerSize.x > 0.0f && layout.ContainerSize.y > 0.0f) {
             glm::vec2 toWorld = view / layout.ContainerSize;
             popup = layout.PopupSize * toWorld;

@@ -5,12 +5,14 @@
 // a move with OnMoveEnded), recomputes every frame the culling rectangle the instanced renderer
 // tests against, and publishes the zoom to the shaders as "_Scale".
 //
-// Observes the main and UI cameras, the input catcher and the city upgrade popup (all scene
-// objects); owns the running smooth move and zoom and the triggers it put on the input catcher.
+// Observes the main and UI cameras and the input catcher (scene objects), and resolves the city
+// upgrade popup whenever it needs it (the popup provides ICityUpgradePopup while it is there); owns the
+// running smooth move and zoom and the triggers it put on the input catcher.
 #pragma once
 
 #include "framework/core/Manager.h"
-#include "game/camera/ICityUpgradePopup.h"
+#include "framework/core/Needs.h"
+#include "game/ports/ICityUpgradePopup.h"
 #include "platform/async/FrameRoutine.h"
 #include "platform/input/PointerEventData.h"
 #include "platform/reactive/Signal.h"
@@ -70,10 +72,6 @@ public:
     // The map camera's transform (move this, not the camera). Requires a main camera.
     Transform& CamTrans();
 
-    // Observes the city upgrade popup until the handle is disposed (or the popup is replaced), so
-    // pans, zooms and taps close it and MoveSmoothlyToUpgrade can make room for it.
-    Subscription SetUpgradePopup(ICityUpgradePopup& popup);
-
     // The culling rectangle of this frame (world x and y, edges included).
     glm::vec2 CamMinCullingBound() const { return _cullingBounds.Min; }
     glm::vec2 CamMaxCullingBound() const { return _cullingBounds.Max; }
@@ -124,7 +122,9 @@ private:
     ViewRect _cullingBounds;
     float _lastFingerDistance = 0.0f;
     Transform* _camT = nullptr;
-    ICityUpgradePopup* _upgradePopup = nullptr;
+    // Pans, zooms and taps close it; MoveSmoothlyToUpgrade makes room for it.
+    Needs<ICityUpgradePopup> _upgradePopup{*this, LogLevel::Info,
+                                           "the map closes no upgrade popup and makes no room for one"};
     // The running smooth move and zoom.
     SubscriptionBag _camMoveDisposable;
 };

@@ -80,9 +80,7 @@ AsyncTask<> MData::ManagerInitialization() {
     BindIntRP(RateUsStatus, "RateUsStatus", 0, true);
     BindIntRP(RateUsClosedCount, "RateUsClosedCount", 0, false);
 
-    _mConfig = co_await Managers::ResolveAsync<MConfig>();
-    if (!_mConfig) {
-        LogError("Couldn't load the continent record: MConfig is not available");
+    if (!co_await Managers::ResolveAllAsync(*this, "the continent record is not loaded", _mConfig)) {
         AbortRegistration();
         co_return;
     }

@@ -24,15 +24,7 @@
 namespace wf {
 
 AsyncTask<> MMeta::ManagerInitialization() {
-    _mData = co_await Managers::ResolveAsync<MData>();
-    if (!_mData) {
-        LogError("Couldn't initialize: MData is not available");
-        AbortRegistration();
-        co_return;
-    }
-    _mConfig = co_await Managers::ResolveAsync<MConfig>();
-    if (!_mConfig) {
-        LogError("Couldn't initialize: MConfig is not available");
+    if (!co_await Managers::ResolveAllAsync(*this, "the economy does not start", _mData, _mConfig)) {
         AbortRegistration();
         co_return;
     }
@@ -92,11 +84,9 @@ void MMeta::BindResetActivation() {
 }
 
 void MMeta::ShowReadyToResetPopup() {
-    if (!Hooks.ShowReadyToResetPopup) {
-        LogWarning("The continent can be reset, but there is no ready-to-reset popup to offer it");
-        return;
+    if (IResetOffer* offer = _resetOffer.Get()) {
+        offer->ShowReadyToResetPopup();
     }
-    Hooks.ShowReadyToResetPopup();
 }
 
 int MMeta::Tier(const CCity& city) {
@@ -180,17 +170,14 @@ void MMeta::AddKeys(int count, glm::vec2 position) {
 }
 
 AsyncTask<> MMeta::AddKeysFlow(int count, glm::vec2 position) {
-    std::optional<AsyncTask<>> flight;
-    if (Hooks.AnimateKeyAcquisition) {
-        flight = Hooks.AnimateKeyAcquisition(position);
-    }
-    if (flight) {
+    if (IKeyFlight* keyFlight = _keyFlight.Get()) {
+        AsyncTask<> flight = keyFlight->AnimateKeyAcquisition(position);
         // The keys must land even when the manager that asked for them goes in the meantime.
         std::shared_ptr<LifeFlag> life = _mData->Life();
         std::shared_ptr<LifeFlag> self = Life();
         MData* mData = _mData;
         try {
-            co_await *flight;
+            co_await flight;
         } catch (const std::exception& e) {
             // A flight cut short (its panel went away) still pays: the keys are the player's.
             if (self->alive) {
@@ -207,10 +194,8 @@ AsyncTask<> MMeta::AddKeysFlow(int count, glm::vec2 position) {
 }
 
 void MMeta::ResetContinent() {
-    if (Hooks.ReportGameReset) {
-        Hooks.ReportGameReset();
-    } else {
-        Log("No analytics manager: the game reset is not reported");
+    if (IGameAnalytics* analytics = _analytics.Get()) {
+        analytics->ReportGameReset();
     }
 
     ContinentSaveData& cc = _mData->CCData;
@@ -235,15 +220,12 @@ void MMeta::ResetContinent() {
     for (int i = 0; i < activeAreas.Count(); ++i) {
         areas.push_back(activeAreas[i]);
     }
-    bool carsLeft = false;
     for (CArea* area : areas) {
         for (CCity* city : area->Cities) {
             city->Grade.SetValue(0);
             for (SoaEntity car : city->AssignedCarsEntities) {
-                if (Hooks.DeleteCarEntity) {
-                    Hooks.DeleteCarEntity(car);
-                } else {
-                    carsLeft = true;
+                if (ICarWorld* cars = _carWorld.Get()) {
+                    cars->DeleteCarEntity(car);
                 }
             }
             // Deleting a road may take it out of the list being walked.
@@ -260,9 +242,6 @@ void MMeta::ResetContinent() {
         SceneObject& object = area->Object();
         object.SetActive(false);
         object.SetActive(true);
-    }
-    if (carsLeft) {
-        LogWarning("No car world to delete the cars of the reset continent from");
     }
 
     const auto& countries = CCountry::GetAllComponents();

@@ -8,12 +8,19 @@
 // requirement sets progress to 0 and adds one level (the surplus is dropped, one level per change);
 // the next frame's level mirror recomputes the requirement and saves the record.
 //
+// The parts built on the economy (the top panel's key flight, the ready-to-reset popup, the car
+// world, analytics) are reached through the interfaces they provide, resolved at each use.
+//
 // Growth terms use UtilityCalculations::Pow, which raises the rounded CostExponent to the power
 // minus one; products the designers' floats take part in are formed in single precision.
 #pragma once
 
 #include "framework/core/Manager.h"
-#include "game/data/EconomyHooks.h"
+#include "framework/core/Needs.h"
+#include "game/data/ICarWorld.h"
+#include "game/data/IKeyFlight.h"
+#include "game/data/IResetOffer.h"
+#include "game/ports/IGameAnalytics.h"
 #include "platform/reactive/ObservableValue.h"
 
 #include <glm/vec2.hpp>
@@ -42,9 +49,6 @@ public:
     ObservableValue<bool> ContinentResetAvailable{false};
     // Cities with a grade above 0, counted by the city connections system.
     ObservableValue<int> ConnectedCitiesCount{0};
-
-    // Entries the screens, the car world and analytics install (see EconomyHooks).
-    EconomyHooks Hooks;
 
     // Pow(B, max(tier1, tier2)) * float(RoadCostPerUnit * distance); tier = the area's UnlockedAtLevel.
     double CalculateRoadCost(const CCity& a, const CCity& b) const;
@@ -93,6 +97,11 @@ private:
     MData* _mData = nullptr;
     MConfig* _mConfig = nullptr;
     const CoreConfig* _coreConf = nullptr;
+    Needs<IKeyFlight> _keyFlight{*this, LogLevel::Info, "keys are added at once, without their flight"};
+    Needs<IResetOffer> _resetOffer{*this, LogLevel::Warning,
+                                   "the continent can be reset, but nothing offers it to the player"};
+    Needs<ICarWorld> _carWorld{*this, LogLevel::Warning, "the cars of the reset continent are not deleted"};
+    Needs<IGameAnalytics> _analytics{*this, LogLevel::Info, "the game reset is not reported"};
 };
 
 } // namespace wf

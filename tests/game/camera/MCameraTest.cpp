@@ -344,7 +344,7 @@ TEST_F(MCameraTest, DragsOnEmptyMapPanOnceEvenAfterTheManagerWasSwitchedOffAndOn
 TEST_F(MCameraTest, TapsPansAndZoomsCloseTheUpgradePopupUntilItIsReleased) {
     MCamera& m = StartCamera();
     FakePopup popup;
-    Subscription handle = m.SetUpgradePopup(popup);
+    Subscription handle = Managers::Provide<ICityUpgradePopup>(popup);
     Push(PlatformEventType::PointerDown, 0, {540.0f, 960.0f});
     Push(PlatformEventType::PointerUp, 0, {540.0f, 960.0f});
     Frames(1);
@@ -451,7 +451,7 @@ TEST_F(SmoothMoveTest, UpgradeMoveMakesTheLeastRoomForThePopup) {
     // margins of 5 % left and right, 5 % at the bottom and 10 % at the top.
     FakePopup popup;
     popup.Shape = {{540.0f, 480.0f}, {1080.0f, 1920.0f}, {54.0f, 96.0f}, {-54.0f, -192.0f}};
-    Subscription handle = m->SetUpgradePopup(popup);
+    Subscription handle = Managers::Provide<ICityUpgradePopup>(popup);
     // At size 5 the view is 5.625 x 10: popup 2.8125 x 2.5, margins 0.28125 (sides), 0.5 and 1.
     struct Case {
         glm::vec2 City;

@@ -10,6 +10,38 @@
 namespace wf::test {
 namespace {
 
+// The top panel's key flight: takes the given number of frames, and notes where it started.
+class FakeKeyFlight : public IKeyFlight {
+public:
+    int FlightFrames = 10;
+    std::vector<glm::vec2> From;
+    AsyncTask<> AnimateKeyAcquisition(glm::vec2 from) override {
+        From.push_back(from);
+        for (int i = 0; i < FlightFrames; ++i) {
+            co_await NextFrame();
+        }
+    }
+};
+
+class FakeResetOffer : public IResetOffer {
+public:
+    int Shown = 0;
+    void ShowReadyToResetPopup() override { ++Shown; }
+};
+
+class FakeCarWorld : public ICarWorld {
+public:
+    std::vector<SoaEntity> Deleted;
+    void DeleteCarEntity(SoaEntity car) override { Deleted.push_back(car); }
+};
+
+class FakeGameAnalytics : public IGameAnalytics {
+public:
+    int Resets = 0;
+    void ReportAreaOpened(const CArea&) override {}
+    void ReportGameReset() override { ++Resets; }
+};
+
 class MMetaTest : public DataFixture {
 protected:
     CCity& A() { return *map.Cities[0]; }
@@ -218,41 +250,35 @@ TEST_F(MMetaTest, KeysLandAfterTheTopPanelsFlightOrAtOnceWithoutIt) {
     mMeta->AddKeys(2, {1.0f, 2.0f});
     EXPECT_EQ(mData->Keys.Value(), 2);
 
-    // The panel resolves to nothing right now: also at once.
-    mMeta->Hooks.AnimateKeyAcquisition = [](glm::vec2) { return std::optional<AsyncTask<>>(); };
-    mMeta->AddKeys(1, {0.0f, 0.0f});
-    EXPECT_EQ(mData->Keys.Value(), 3);
-
-    glm::vec2 from{0.0f};
-    mMeta->Hooks.AnimateKeyAcquisition = [&from](glm::vec2 position) -> std::optional<AsyncTask<>> {
-        from = position;
-        return [](int frames) -> AsyncTask<> {
-            for (int i = 0; i < frames; ++i) {
-                co_await NextFrame();
-            }
-        }(10);
-    };
+    FakeKeyFlight flight;
+    Subscription provision = Managers::Provide<IKeyFlight>(flight);
     mMeta->AddKeys(4, {3.0f, -1.0f});
-    EXPECT_EQ(from, glm::vec2(3.0f, -1.0f));
+    EXPECT_EQ(flight.From, std::vector<glm::vec2>{glm::vec2(3.0f, -1.0f)});
     Frames(5);
-    EXPECT_EQ(mData->Keys.Value(), 3);
+    EXPECT_EQ(mData->Keys.Value(), 2);
     Frames(10);
+    EXPECT_EQ(mData->Keys.Value(), 6);
+    EXPECT_EQ(store.GetInt("Keys", -1), 6);
+
+    // The panel went away: at once again, without its flight.
+    provision.Dispose();
+    mMeta->AddKeys(1, {0.0f, 0.0f});
     EXPECT_EQ(mData->Keys.Value(), 7);
-    EXPECT_EQ(store.GetInt("Keys", -1), 7);
+    EXPECT_EQ(flight.From.size(), 1u);
 }
 
 TEST_F(MMetaTest, TheResetIsOfferedFiveSecondsAfterEveryCityIsConnectedAndOnlyOnce) {
     Start();
-    int shown = 0;
-    mMeta->Hooks.ShowReadyToResetPopup = [&shown] { ++shown; };
+    FakeResetOffer offer;
+    Subscription provision = Managers::Provide<IResetOffer>(offer);
     mMeta->ConnectedCitiesCount.SetValue(1);
     EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
     mMeta->ConnectedCitiesCount.SetValue(2);
     EXPECT_TRUE(mMeta->ContinentResetAvailable.Value());
     Seconds(MMeta::ReadyToResetPopupDelay - 0.5);
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(offer.Shown, 0);
     Seconds(1.0);
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(offer.Shown, 1);
 
     mMeta->ResetContinent();
     EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
@@ -260,7 +286,7 @@ TEST_F(MMetaTest, TheResetIsOfferedFiveSecondsAfterEveryCityIsConnectedAndOnlyOn
     mMeta->ConnectedCitiesCount.SetValue(2);
     Seconds(MMeta::ReadyToResetPopupDelay + 1.0);
     EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(offer.Shown, 1);
 }
 
 TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
@@ -277,8 +303,10 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
 
     // The live map: one road each way, cars on the road, an area state and a grade animation running.
     std::vector<CRoad*> deleted;
-    std::vector<SoaEntity> deletedCars;
-    mMeta->Hooks.DeleteCarEntity = [&](SoaEntity car) { deletedCars.push_back(car); };
+    FakeCarWorld cars;
+    FakeGameAnalytics analytics;
+    Subscription carsProvision = Managers::Provide<ICarWorld>(cars);
+    Subscription analyticsProvision = Managers::Provide<IGameAnalytics>(analytics);
     for (CCity* city : map.Cities) {
         city->Grade.SetValue(2);
         city->AvailableCarsCount = 1;
@@ -332,7 +360,8 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
         EXPECT_TRUE(city->UpgradeAnimationDisposable.Empty());
     }
     EXPECT_EQ(deleted.size(), 2u);
-    EXPECT_EQ(deletedCars.size(), 2u);
+    EXPECT_EQ(cars.Deleted.size(), 2u);
+    EXPECT_EQ(analytics.Resets, 1);
     EXPECT_TRUE(areaStateCleared); // the area was switched off and on
     EXPECT_TRUE(map.Areas[0]->Object().ActiveSelf());
     EXPECT_EQ(countryUpdates, 1);

@@ -25,14 +25,7 @@ void ESAreaBehaviour::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESAreaBehaviour::OnSystemEnable() {
-    _mData = co_await Managers::ResolveAsync<MData>();
-    if (!_mData) {
-        LogError("MData is not available: areas keep their state");
-    }
-    _mMeta = co_await Managers::ResolveAsync<MMeta>();
-    if (!_mMeta) {
-        LogError("MMeta is not available: areas keep their state");
-    }
+    co_await Managers::ResolveAllAsync(*this, "areas keep their state", _mData, _mMeta);
     for (int i = 0; i < FramesBeforeLevelWatch; ++i) {
         co_await NextFrame();
     }
@@ -162,9 +155,7 @@ void ESAreaBehaviour::UnlockForMoney(CArea& area) {
     if (cc.Money < cost) {
         return;
     }
-    if (Hooks.PlayButtonVibration) {
-        Hooks.PlayButtonVibration();
-    }
+    PlayButtonVibration();
     cc.Money -= cost;
     cc.UnlockedAreasCount += 1;
     UnlockNewArea(area);
@@ -182,9 +173,7 @@ void ESAreaBehaviour::UnlockForFree(CArea& area) {
     if (!_mData || !_mMeta) {
         return;
     }
-    if (Hooks.PlayButtonVibration) {
-        Hooks.PlayButtonVibration();
-    }
+    PlayButtonVibration();
     UnlockNewArea(area);
     // The new open area makes its neighbours purchasable, and the country's other areas lose
     // their free offer.
@@ -203,10 +192,16 @@ void ESAreaBehaviour::UnlockNewArea(CArea& area) {
     record.Unlocked = true;
     record.UnlockedAtLevel = area.UnlockedAtLevel;
     cc.CountriesData[size_t(area.ParentCountry->UniqueID)].UnlockedAreasCount += 1;
-    if (Hooks.ReportAreaOpened) {
-        Hooks.ReportAreaOpened(area);
+    if (IGameAnalytics* analytics = _analytics.Get()) {
+        analytics->ReportAreaOpened(area);
     }
     UpdateAreaState(area);
+}
+
+void ESAreaBehaviour::PlayButtonVibration() const {
+    if (IVibration* vibration = _vibration.Get()) {
+        vibration->Play(VibrationsTypes::UIButtonClick);
+    }
 }
 
 void ESAreaBehaviour::BindGoldEarning(Entity& entity, CArea& area) {

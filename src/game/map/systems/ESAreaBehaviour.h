@@ -8,12 +8,14 @@
 // area is on exactly while the area is not Unlocked, so road building cannot cross closed land.
 //
 // Owns no state beyond the level last seen; every subscription is tied to the area's registration
-// or to the system's lifetime.
+// or to the system's lifetime. The haptics and analytics are resolved through the interfaces they
+// provide (IVibration, IGameAnalytics) when a tap needs them.
 #pragma once
 
+#include "framework/core/Needs.h"
 #include "framework/ecs/OnEntitySystem.h"
-
-#include <functional>
+#include "game/ports/IGameAnalytics.h"
+#include "game/ports/IVibration.h"
 
 namespace wf {
 
@@ -21,20 +23,10 @@ class CArea;
 class MData;
 class MMeta;
 
-// What area unlocking asks of services built above it; an empty entry means the service is absent.
-struct AreaUnlockHooks {
-    // The button-click vibration of a successful tap on an unlock button.
-    std::function<void()> PlayButtonVibration;
-    // Reports an area opening to analytics (which also counts it in AreaOpenedNum).
-    std::function<void(const CArea&)> ReportAreaOpened;
-};
-
 class ESAreaBehaviour final : public OnEntitySystem {
 public:
     // Frames waited after the managers resolved before the level watch starts.
     static constexpr int FramesBeforeLevelWatch = 3;
-
-    AreaUnlockHooks Hooks;
 
     // Derives the area's state from the record and sets it (the price first, when it can be bought).
     void UpdateAreaState(CArea& area);
@@ -54,12 +46,16 @@ protected:
 private:
     void StartLevelWatch();
     void BindGoldEarning(Entity& entity, CArea& area);
+    // The button-click vibration of a successful tap on an unlock button.
+    void PlayButtonVibration() const;
     // Whether the area's and its country's records exist; logs once per call when not.
     bool HasRecords(const CArea& area) const;
 
     MData* _mData = nullptr;
     MMeta* _mMeta = nullptr;
     int _prevLevel = 0;
+    Needs<IVibration> _vibration{*this, LogLevel::Info, "unlock buttons do not vibrate"};
+    Needs<IGameAnalytics> _analytics{*this, LogLevel::Info, "area openings are not reported"};
 };
 
 } // namespace wf

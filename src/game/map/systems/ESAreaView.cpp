@@ -66,20 +66,16 @@ void ESAreaView::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESAreaView::OnSystemEnable() {
-    _mConfig = co_await Managers::ResolveAsync<MConfig>();
-    if (!_mConfig) {
-        LogError("MConfig is not available: areas are drawn in plain white");
-    }
-    _mMeta = co_await Managers::ResolveAsync<MMeta>();
-    if (!_mMeta) {
-        LogError("MMeta is not available: buy buttons do not follow the money");
-    }
+    co_await Managers::ResolveAllAsync(*this, "areas are drawn in plain white", _mConfig);
+    co_await Managers::ResolveAllAsync(*this, "buy buttons do not follow the money", _mMeta);
 }
 
 void ESAreaView::OnSystemDisable() {
     // The routines stop with the system; what was growing is left at its full size.
     for (auto& [transform, growth] : _growing) {
-        transform->SetLocalScale(growth.Target);
+        if (growth.Alive()) {
+            transform->SetLocalScale(growth.Target);
+        }
     }
     _growing.clear();
 }
@@ -297,26 +293,39 @@ void ESAreaView::GrowIn(Transform& transform) {
     Transform* t = &transform;
     // An object still growing from an earlier start grows to the size that one was heading for,
     // not to the fraction it had reached.
-    auto [it, fresh] = _growing.try_emplace(t, Growth{t->LocalScale(), 0});
-    (void)fresh;
+    auto [it, fresh] = _growing.try_emplace(t, Growth{t->LocalScale(), 0, t->Object().Life()});
+    if (!fresh && !it->second.Alive()) {
+        // Another object, made where a destroyed one that was growing lay.
+        it->second = Growth{t->LocalScale(), 0, t->Object().Life()};
+    }
     const int generation = ++_growthGeneration;
     it->second.Generation = generation;
     const glm::vec3 target = it->second.Target;
     StartRoutine(CorCol::LerpValue01(
                      _settings.LerpDuration, _settings.UpsizeCurve,
                      [this, t, target, generation](float v) {
-                         auto found = _growing.find(t);
-                         if (found != _growing.end() && found->second.Generation == generation) {
+                         if (CurrentGrowth(t, generation)) {
                              t->SetLocalScale(target * std::clamp(v, 0.0f, 1.0f));
                          }
                      },
                      [this, t, generation] {
-                         auto found = _growing.find(t);
-                         if (found != _growing.end() && found->second.Generation == generation) {
-                             _growing.erase(found);
+                         if (CurrentGrowth(t, generation)) {
+                             _growing.erase(t);
                          }
                      }))
         .Release(); // runs to its end on the system, whatever the area's state does meanwhile
+}
+
+ESAreaView::Growth* ESAreaView::CurrentGrowth(Transform* t, int generation) {
+    auto found = _growing.find(t);
+    if (found == _growing.end() || found->second.Generation != generation) {
+        return nullptr;
+    }
+    if (!found->second.Alive()) {
+        _growing.erase(found); // its object is gone: nothing left to grow
+        return nullptr;
+    }
+    return &found->second;
 }
 
 } // namespace wf

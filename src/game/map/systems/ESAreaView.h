@@ -5,13 +5,16 @@
 // of the buy button.
 //
 // The view is rebuilt from the state on every change; it keeps only the grow-ins in flight, so a
-// grow-in that is interrupted by another grows to the same authored size.
+// grow-in that is interrupted by another grows to the same authored size. A grow-in runs on the
+// system and holds its object weakly: an object destroyed while growing (the continent rebuilt)
+// is left alone.
 #pragma once
 
 #include "framework/ecs/OnEntitySystem.h"
 #include "game/map/components/AreaState.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Color.h"
+#include "platform/scene/LifeFlag.h"
 
 #include <glm/vec3.hpp>
 #include <unordered_map>
@@ -80,11 +83,16 @@ private:
     ESAreaViewSettings _settings;
     MConfig* _mConfig = nullptr;
     MMeta* _mMeta = nullptr;
-    // Grow-ins in flight: the size each grows to, and which start is the current one.
+    // Grow-ins in flight: the size each grows to, which start is the current one, and whether the
+    // transform's object is still there (the key is only compared, never followed, once it is gone).
     struct Growth {
         glm::vec3 Target{1.0f};
         int Generation = 0;
+        std::shared_ptr<LifeFlag> Life;
+        bool Alive() const { return Life && Life->alive; }
     };
+    // The grow-in of `t` still running as `generation`, or null.
+    Growth* CurrentGrowth(Transform* t, int generation);
     std::unordered_map<Transform*, Growth> _growing;
     int _growthGeneration = 0;
 };

@@ -17,11 +17,7 @@ void ESCityData::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESCityData::OnSystemEnable() {
-    _mData = co_await Managers::ResolveAsync<MData>();
-    _mMeta = co_await Managers::ResolveAsync<MMeta>();
-    if (!_mData || !_mMeta) {
-        LogError("MData or MMeta is not available: city grades and roads are not saved");
-    }
+    co_await Managers::ResolveAllAsync(*this, "city grades and roads are not saved", _mData, _mMeta);
 }
 
 CitySaveData* ESCityData::Record(const CCity& city) {

@@ -116,10 +116,7 @@ void ESCityView::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESCityView::OnSystemEnable() {
-    _mConfig = co_await Managers::ResolveAsync<MConfig>();
-    if (!_mConfig) {
-        LogError("MConfig is not available: buildings keep the sprite they have");
-    }
+    co_await Managers::ResolveAllAsync(*this, "buildings keep the sprite they have", _mConfig);
 }
 
 void ESCityView::OnEntityRegistered(Entity& entity) {

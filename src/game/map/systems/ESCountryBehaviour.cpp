@@ -23,14 +23,7 @@ void ESCountryBehaviour::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESCountryBehaviour::OnSystemEnable() {
-    _mData = co_await Managers::ResolveAsync<MData>();
-    if (!_mData) {
-        LogError("MData is not available: countries keep their state");
-    }
-    _mMeta = co_await Managers::ResolveAsync<MMeta>();
-    if (!_mMeta) {
-        LogError("MMeta is not available: countries keep their state");
-    }
+    co_await Managers::ResolveAllAsync(*this, "countries keep their state", _mData, _mMeta);
 }
 
 bool ESCountryBehaviour::HasRecord(const CCountry& country) const {
@@ -113,9 +106,7 @@ void ESCountryBehaviour::UnlockForGold(CCountry& country) {
     if (_mData->Keys.Value() < country.UnlockCost) {
         return;
     }
-    if (Hooks.PlayButtonVibration) {
-        Hooks.PlayButtonVibration();
-    }
+    PlayButtonVibration();
     _mData->Keys.SetValue(_mData->Keys.Value() - country.UnlockCost);
     record.Unlocked = true;
     // The others stay as they are: one open country more changes nobody else's offer.
@@ -126,9 +117,7 @@ void ESCountryBehaviour::UnlockForFree(CCountry& country) {
     if (!_mData || !HasRecord(country)) {
         return;
     }
-    if (Hooks.PlayButtonVibration) {
-        Hooks.PlayButtonVibration();
-    }
+    PlayButtonVibration();
     _mData->CCData.CountriesData[size_t(country.UniqueID)].Unlocked = true;
     // The first open country turns every other free offer into a price. Copied: a state change
     // may switch objects and so change the component list while it is walked.
@@ -138,6 +127,12 @@ void ESCountryBehaviour::UnlockForFree(CCountry& country) {
     }
     for (CCountry* c : all) {
         c->UpdateState.Execute();
+    }
+}
+
+void ESCountryBehaviour::PlayButtonVibration() const {
+    if (IVibration* vibration = _vibration.Get()) {
+        vibration->Play(VibrationsTypes::UIButtonClick);
     }
 }
 

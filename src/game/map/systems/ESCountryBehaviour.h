@@ -7,13 +7,14 @@
 // can be bought, wherever it lies. Each state change makes the country's areas re-derive theirs.
 //
 // Owns no state of its own; every subscription is tied to the country's registration, and the
-// key watch of the buy badge also to the state it was made for (CCountry::StateDisposable).
+// key watch of the buy badge also to the state it was made for (CCountry::StateDisposable). The
+// haptics are resolved through the IVibration they provide when a tap needs them.
 #pragma once
 
+#include "framework/core/Needs.h"
 #include "framework/ecs/OnEntitySystem.h"
 #include "game/map/components/CountryState.h"
-
-#include <functional>
+#include "game/ports/IVibration.h"
 
 namespace wf {
 
@@ -21,16 +22,8 @@ class CCountry;
 class MData;
 class MMeta;
 
-// What country unlocking asks of services built above it; an empty entry means the service is absent.
-struct CountryUnlockHooks {
-    // The button-click vibration of a tap that opens a country.
-    std::function<void()> PlayButtonVibration;
-};
-
 class ESCountryBehaviour final : public OnEntitySystem {
 public:
-    CountryUnlockHooks Hooks;
-
     // Derives the country's state from the record and sets it; never Locked.
     void UpdateCountryState(CCountry& country);
     // Buys the country with keys when they suffice; silently nothing otherwise.
@@ -57,9 +50,12 @@ private:
     bool HasRecord(const CCountry& country) const;
     // Switches the two badge groups.
     static void ShowBadges(CCountry& country, bool buy, bool free);
+    // The button-click vibration of a tap that opens a country.
+    void PlayButtonVibration() const;
 
     MData* _mData = nullptr;
     MMeta* _mMeta = nullptr;
+    Needs<IVibration> _vibration{*this, LogLevel::Info, "unlock buttons do not vibrate"};
 };
 
 } // namespace wf

@@ -25,20 +25,19 @@ void ESRoadBehaviour::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESRoadBehaviour::OnSystemEnable() {
-    _mData = co_await Managers::ResolveAsync<MData>();
-    _mPool = co_await Managers::ResolveAsync<MPool>();
-    _mMeta = co_await Managers::ResolveAsync<MMeta>();
-    if (!_mData || !_mPool || !_mMeta) {
-        LogError("A manager is missing (MData, MPool, MMeta): roads are not laid out");
-    }
+    co_await Managers::ResolveAllAsync(*this, "roads are not laid out", _mData, _mPool, _mMeta);
 }
 
 void ESRoadBehaviour::OnSystemDisable() {
     _appearing.clear();
 }
 
+IRoadView* ESRoadBehaviour::InstancedView(const CRoad& road) const {
+    return road.DrawViaMeshInstancing ? _roadView.Get() : nullptr;
+}
+
 bool ESRoadBehaviour::IsInstanced(const CRoad& road) const {
-    return road.DrawViaMeshInstancing && Hooks.UpdateView;
+    return InstancedView(road) != nullptr;
 }
 
 void ESRoadBehaviour::OnEntityRegistered(Entity& entity) {
@@ -46,8 +45,8 @@ void ESRoadBehaviour::OnEntityRegistered(Entity& entity) {
     if (!road) {
         return;
     }
-    if (IsInstanced(*road) && Hooks.CreateView) {
-        Hooks.CreateView(*road);
+    if (IRoadView* roadView = InstancedView(*road)) {
+        roadView->CreateView(*road);
     }
     AddToEntityDisposable(
         entity, road->ConnectedCities.Subscribe([this, road](const CRoad::CityPair&) { LayOutRoad(*road); }));
@@ -65,8 +64,8 @@ void ESRoadBehaviour::OnEntityUnregistered(Entity& entity) {
         return;
     }
     _appearing.erase(road); // a road back in the pool mid-animation stops animating
-    if (IsInstanced(*road) && Hooks.DeleteView) {
-        Hooks.DeleteView(*road);
+    if (IRoadView* roadView = InstancedView(*road)) {
+        roadView->DeleteView(*road);
     }
 }
 
@@ -141,13 +140,14 @@ void ESRoadBehaviour::ReplaceWithLCView(CRoad& road) {
         square->SetLocalScale({glm::distance(s, e), road.StaticRoadWidth, 1.0f});
         square->SetLocalRotation(glm::angleAxis(std::atan2(d.y, d.x), glm::vec3(0.0f, 0.0f, 1.0f)));
     }
-    if (!IsInstanced(road)) {
+    IRoadView* roadView = InstancedView(road);
+    if (!roadView) {
         return; // the finished line stays the road's look
     }
     if (road.RoadLine) {
         road.RoadLine->SetEnabled(false);
     }
-    Hooks.UpdateView(road);
+    roadView->UpdateView(road);
 }
 
 } // namespace wf

@@ -4,14 +4,16 @@
 //
 // Owns the running appearance animation of each road (ended when the road leaves or is laid out
 // again); the roads, their cities and the managers are observed. The instanced renderer is reached
-// through RoadViewHooks: without it a finished road keeps its line as its look.
+// through the IRoadView it provides, resolved at each use: without it a finished road keeps its
+// line as its look.
 #pragma once
 
+#include "framework/core/Needs.h"
 #include "framework/ecs/OnEntitySystem.h"
+#include "game/map/systems/IRoadView.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/reactive/Subscription.h"
 
-#include <functional>
 #include <map>
 #include <optional>
 
@@ -29,24 +31,12 @@ struct ESRoadBehaviourSettings {
     std::optional<AnimationCurve> AppearCurve; // the FastIn preset when left empty
 };
 
-// The instanced road renderer's side of a road; an empty entry means no instanced renderer.
-struct RoadViewHooks {
-    // A view record for the road, not drawn yet (made when the road registers).
-    std::function<void(CRoad&)> CreateView;
-    // Copies the placed quad (SquareT) into the view record and starts drawing it.
-    std::function<void(CRoad&)> UpdateView;
-    // Deletes the road's view record (the road left).
-    std::function<void(CRoad&)> DeleteView;
-};
-
 class ESRoadBehaviour final : public OnEntitySystem {
 public:
     static constexpr float QuadOverhang = 0.1f; // the instanced quad reaches this far past each end
 
     ESRoadBehaviour() = default;
     explicit ESRoadBehaviour(ESRoadBehaviourSettings settings) : _settings(std::move(settings)) {}
-
-    RoadViewHooks Hooks;
 
     // Sets the road's ends beside the line between its cities, its trip income, and starts the
     // appearance animation. Nothing for a road without both cities.
@@ -64,6 +54,8 @@ protected:
     void OnEntityUnregistered(Entity& entity) override;
 
 private:
+    // The instanced renderer, when the road is drawn by it; null otherwise.
+    IRoadView* InstancedView(const CRoad& road) const;
     void CountTutorialRoad();
 
     ESRoadBehaviourSettings _settings;
@@ -71,6 +63,7 @@ private:
     MPool* _mPool = nullptr;
     MMeta* _mMeta = nullptr;
     std::map<CRoad*, Subscription> _appearing;
+    Needs<IRoadView> _roadView{*this, LogLevel::Info, "finished roads keep their line as their look"};
 };
 
 } // namespace wf

@@ -43,14 +43,8 @@ AsyncTask<> ESRoadBuilding::OnSystemEnable() {
             _selectionLines.push_back(&line);
         }
     }
-    _mCamera = co_await Managers::ResolveAsync<MCamera>();
-    _mPool = co_await Managers::ResolveAsync<MPool>();
-    _mConfig = co_await Managers::ResolveAsync<MConfig>();
-    _mData = co_await Managers::ResolveAsync<MData>();
-    _mMeta = co_await Managers::ResolveAsync<MMeta>();
-    if (!_mCamera || !_mPool || !_mConfig || !_mData || !_mMeta) {
-        LogError("A manager is missing (MCamera, MPool, MConfig, MData, MMeta): roads cannot be built");
-    }
+    co_await Managers::ResolveAllAsync(*this, "roads cannot be built", _mCamera, _mPool, _mConfig, _mData,
+                                       _mMeta);
 }
 
 void ESRoadBuilding::OnEntityRegistered(Entity& entity) {
@@ -87,26 +81,27 @@ void ESRoadBuilding::OnEntityRegistered(Entity& entity) {
 }
 
 void ESRoadBuilding::BindSelectCity(CCity& city) {
-    if (&city == _cityDraggedFrom) {
+    CCity* origin = _cityDraggedFrom.Get();
+    if (&city == origin) {
         return;
     }
-    if (_cityDraggedFrom && !CheckIfDisconnected(city, *_cityDraggedFrom)) {
+    if (origin && !CheckIfDisconnected(city, *origin)) {
         return; // already connected to the origin: never the target
     }
-    if (Hooks.PlayCitySnapVibration) {
-        Hooks.PlayCitySnapVibration();
+    if (IVibration* vibration = _vibration.Get()) {
+        vibration->Play(VibrationsTypes::CitySnap);
     }
-    _selectedCity = &city;
+    _selectedCity = WeakRef<CCity>(&city);
 }
 
 void ESRoadBuilding::BindDeselectCity(CCity& city) {
-    if (&city != _cityDraggedFrom && _selectedCity) {
-        _selectedCity = nullptr;
+    if (&city != _cityDraggedFrom.Get() && _selectedCity) {
+        _selectedCity = {};
     }
 }
 
 void ESRoadBuilding::BindBeginDrag(const PointerEventData&, CCity& city) {
-    _cityDraggedFrom = &city;
+    _cityDraggedFrom = WeakRef<CCity>(&city);
 }
 
 glm::vec3 ESRoadBuilding::PositionOf(const CCity& city) {
@@ -121,21 +116,30 @@ int ESRoadBuilding::CastCities(const std::vector<ColliderHit2D>& hits) {
         }
         CCity* city = hit.Collider ? hit.Collider->Object().GetBehaviour<CCity>() : nullptr;
         if (city) {
-            _hitResultsCities[size_t(count++)] = city;
+            _hitResultsCities[size_t(count++)] = WeakRef<CCity>(city);
         }
     }
     for (int i = count; i < MaxHits; ++i) {
-        _hitResultsCities[size_t(i)] = nullptr;
+        _hitResultsCities[size_t(i)] = {};
     }
     return count;
+}
+
+bool ESRoadBuilding::HitCitiesAlive() const {
+    for (int i = 0; i < _hitSize; ++i) {
+        if (!_hitResultsCities[size_t(i)]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     if (!_cityDraggedFrom || !_mCamera || !_mCamera->MainCamera() || !_mMeta) {
         return;
     }
-    if (Hooks.HideUpgradePopup) {
-        Hooks.HideUpgradePopup();
+    if (ICityUpgradePopup* popup = _upgradePopup.Get()) {
+        popup->HideWithAnimation();
     }
     TurnOffSelection();
     if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
@@ -144,14 +148,16 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     const glm::vec3 end =
         _mCamera->MainCamera()->Camera().ScreenToWorldPoint(glm::vec3(event.Position, -MCamera::CameraZ));
     const glm::vec3 start = PositionOf(city);
-    const bool targeted = _selectedCity && _selectedCity != &city;
-    const glm::vec3 target = targeted ? PositionOf(*_selectedCity) : end;
+    // Within this call nothing is destroyed (destruction waits for the frame's end): plain pointers.
+    CCity* selected = _selectedCity.Get();
+    const bool targeted = selected && selected != &city;
+    const glm::vec3 target = targeted ? PositionOf(*selected) : end;
 
     _hitSize = CastCities(Physics2D::LineCast(glm::vec2(start), glm::vec2(target), MapLayers::CitiesMask));
     _roadIsBlocked =
         !Physics2D::LineCast(glm::vec2(start), glm::vec2(target), MapLayers::BlockingAreasMask).empty();
     if (_hitSize >= 2) {
-        const glm::vec2 last(PositionOf(*_hitResultsCities[size_t(_hitSize - 1)]));
+        const glm::vec2 last(PositionOf(*_hitResultsCities[size_t(_hitSize - 1)].Get()));
         const glm::vec2 toLast = last - glm::vec2(start);
         const float distance = glm::length(toLast);
         if (distance > 0.0f) {
@@ -164,7 +170,7 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
         LogError(fmt::format("! -> {}", _hitSize));
         _hitSize = lines - 1;
         for (int i = _hitSize; i < MaxHits; ++i) {
-            _hitResultsCities[size_t(i)] = nullptr;
+            _hitResultsCities[size_t(i)] = {};
         }
     }
     if (_hitSize == 0) {
@@ -172,8 +178,8 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
         return;
     }
     for (int i = 0; i + 1 < _hitSize; ++i) {
-        SetSelectionPoint(*_selectionLines[size_t(i)], PositionOf(*_hitResultsCities[size_t(i)]),
-                          PositionOf(*_hitResultsCities[size_t(i + 1)]), true, !_roadIsBlocked);
+        SetSelectionPoint(*_selectionLines[size_t(i)], PositionOf(*_hitResultsCities[size_t(i)].Get()),
+                          PositionOf(*_hitResultsCities[size_t(i + 1)].Get()), true, !_roadIsBlocked);
     }
     for (int i = 0; i < _hitSize; ++i) {
         if (SpriteRenderer* sprite = _hitResultsCities[size_t(i)]->SelectionSprite) {
@@ -181,19 +187,19 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
         }
     }
     LineRenderer& lastLine = *_selectionLines[size_t(_hitSize)];
-    const glm::vec3 lastHit = PositionOf(*_hitResultsCities[size_t(_hitSize - 1)]);
+    const glm::vec3 lastHit = PositionOf(*_hitResultsCities[size_t(_hitSize - 1)].Get());
     if (!targeted) {
         SetSelectionPoint(lastLine, lastHit, end, false, !_roadIsBlocked);
         _currentCost = 0.0;
         HideCostPopup();
         return;
     }
-    SetSelectionPoint(lastLine, lastHit, PositionOf(*_selectedCity), true, !_roadIsBlocked);
+    SetSelectionPoint(lastLine, lastHit, PositionOf(*selected), true, !_roadIsBlocked);
 
     _currentCost = 0.0;
     for (int i = 0; i + 1 < _hitSize; ++i) {
-        const CCity& a = *_hitResultsCities[size_t(i)];
-        const CCity& b = *_hitResultsCities[size_t(i + 1)];
+        const CCity& a = *_hitResultsCities[size_t(i)].Get();
+        const CCity& b = *_hitResultsCities[size_t(i + 1)].Get();
         if (CheckIfDisconnected(a, b)) {
             _currentCost += _mMeta->CalculateRoadCost(a, b);
         }
@@ -203,7 +209,7 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     }
     // An open popup keeps its place and price; it follows the money by itself.
     if (!_costPopupOpen && !_roadIsBlocked) {
-        ShowCostPopup(PositionOf(*_selectedCity), _currentCost);
+        ShowCostPopup(PositionOf(*selected), _currentCost);
     }
 }
 
@@ -211,13 +217,14 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
     if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
         return;
     }
-    CCity* selected = _selectedCity;
+    CCity* selected = _selectedCity.Get();
+    // A line drawn over a city that is gone since (the continent rebuilt) is not built.
     if (!_roadIsBlocked && selected && selected != &city && CheckIfDisconnected(city, *selected) && _mData &&
-        _currentCost <= _mData->CCData.Money) {
+        HitCitiesAlive() && _currentCost <= _mData->CCData.Money) {
         _mData->CCData.Money -= _currentCost;
         for (int i = 0; i + 1 < _hitSize; ++i) {
-            CCity& a = *_hitResultsCities[size_t(i)];
-            CCity& b = *_hitResultsCities[size_t(i + 1)];
+            CCity& a = *_hitResultsCities[size_t(i)].Get();
+            CCity& b = *_hitResultsCities[size_t(i + 1)].Get();
             if (!CheckIfDisconnected(a, b)) {
                 continue;
             }
@@ -233,8 +240,8 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
         }
     }
     HideCostPopup();
-    _cityDraggedFrom = nullptr;
-    _selectedCity = nullptr;
+    _cityDraggedFrom = {};
+    _selectedCity = {};
     TurnOffSelection();
 }
 
@@ -263,8 +270,8 @@ void ESRoadBuilding::TurnOffSelection() {
     for (LineRenderer* line : _selectionLines) {
         line->SetEnabled(false);
     }
-    for (CCity* city : _hitResultsCities) {
-        if (city && city->SelectionSprite) {
+    for (const WeakRef<CCity>& hit : _hitResultsCities) {
+        if (CCity* city = hit.Get(); city && city->SelectionSprite) {
             city->SelectionSprite->SetEnabled(false);
         }
     }
@@ -308,13 +315,19 @@ bool ESRoadBuilding::CheckIfDisconnected(const CCity& startCity, const CCity& ta
 }
 
 std::vector<CCity*> ESRoadBuilding::HitCities() const {
-    return {_hitResultsCities.begin(), _hitResultsCities.begin() + _hitSize};
+    std::vector<CCity*> cities;
+    for (int i = 0; i < _hitSize; ++i) {
+        if (CCity* city = _hitResultsCities[size_t(i)].Get()) {
+            cities.push_back(city);
+        }
+    }
+    return cities;
 }
 
 void ESRoadBuilding::ShowCostPopup(const glm::vec3& at, double cost) {
     _costPopupOpen = true;
-    if (Hooks.ShowCostPopup) {
-        Hooks.ShowCostPopup(at, cost);
+    if (ICostPopup* popup = _costPopup.Get()) {
+        popup->ShowCost(at, cost);
     }
 }
 
@@ -323,8 +336,8 @@ void ESRoadBuilding::HideCostPopup() {
         return;
     }
     _costPopupOpen = false;
-    if (Hooks.HideCostPopup) {
-        Hooks.HideCostPopup();
+    if (ICostPopup* popup = _costPopup.Get()) {
+        popup->HideWithAnimation();
     }
 }
 

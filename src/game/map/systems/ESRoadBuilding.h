@@ -5,15 +5,21 @@
 // spawned from the road pool.
 //
 // Owns the selection line renderers (children of its object) and the state of the running drag;
-// the cities and roads it touches are observed. The price popup and the city upgrade popup are not
-// part of the map: the system reaches them only through RoadBuildingHooks.
+// the cities of the drag are held weakly, so a city destroyed mid-drag (the continent rebuilt)
+// drops out of it. The price popup, the city upgrade popup and the haptics are not part of the
+// map: the system resolves the interfaces they provide (ICostPopup, ICityUpgradePopup, IVibration)
+// when it needs them.
 #pragma once
 
+#include "framework/core/Needs.h"
 #include "framework/ecs/OnEntitySystem.h"
+#include "game/map/systems/ICostPopup.h"
+#include "game/ports/ICityUpgradePopup.h"
+#include "game/ports/IVibration.h"
 #include "platform/input/PointerEventData.h"
+#include "platform/scene/LifeFlag.h"
 
 #include <array>
-#include <functional>
 #include <glm/vec3.hpp>
 #include <vector>
 
@@ -37,18 +43,6 @@ struct ESRoadBuildingSettings {
     float SelectionLineWidth = 0.12f;
 };
 
-// What road building asks of services built above the map; an empty entry means the service is absent.
-struct RoadBuildingHooks {
-    // Shows the road price next to the target city (world position).
-    std::function<void(const glm::vec3&, double)> ShowCostPopup;
-    // Hides the price popup with its animation.
-    std::function<void()> HideCostPopup;
-    // Hides the city upgrade popup if it is open (a drag that moves closes it).
-    std::function<void()> HideUpgradePopup;
-    // The "CitySnap" vibration, when the finger reaches a city the drag could connect.
-    std::function<void()> PlayCitySnapVibration;
-};
-
 class ESRoadBuilding final : public OnEntitySystem {
 public:
     static constexpr int MaxHits = 16;
@@ -57,8 +51,6 @@ public:
 
     ESRoadBuilding() = default;
     explicit ESRoadBuilding(ESRoadBuildingSettings settings) : _settings(settings) {}
-
-    RoadBuildingHooks Hooks;
 
     // The pointer entered / left a city (also while a drag from another city passes over it).
     void BindSelectCity(CCity& city);
@@ -76,12 +68,12 @@ public:
     static bool CheckIfDisconnected(const CCity& startCity, const CCity& targetCity);
 
     // State of the running drag, for the views and tests.
-    CCity* CityDraggedFrom() const { return _cityDraggedFrom; }
-    CCity* SelectedCity() const { return _selectedCity; }
+    CCity* CityDraggedFrom() const { return _cityDraggedFrom.Get(); }
+    CCity* SelectedCity() const { return _selectedCity.Get(); }
     double CurrentCost() const { return _currentCost; }
     bool RoadIsBlocked() const { return _roadIsBlocked; }
     bool CostPopupOpen() const { return _costPopupOpen; }
-    // The cities of the current line, origin first.
+    // The cities of the current line, origin first (those still there).
     std::vector<CCity*> HitCities() const;
     const std::vector<LineRenderer*>& SelectionLines() const { return _selectionLines; }
 
@@ -95,6 +87,8 @@ private:
                            bool isNotBlocked);
     // Fills _hitResultsCities from casts, nearest first; returns the count.
     int CastCities(const std::vector<ColliderHit2D>& hits);
+    // Whether every city of the current line is still there.
+    bool HitCitiesAlive() const;
     void ShowCostPopup(const glm::vec3& at, double cost);
     void HideCostPopup();
     static glm::vec3 PositionOf(const CCity& city);
@@ -106,13 +100,16 @@ private:
     MConfig* _mConfig = nullptr;
     MData* _mData = nullptr;
     MMeta* _mMeta = nullptr;
-    CCity* _cityDraggedFrom = nullptr;
-    CCity* _selectedCity = nullptr;
+    WeakRef<CCity> _cityDraggedFrom;
+    WeakRef<CCity> _selectedCity;
     int _hitSize = 0;
-    std::array<CCity*, MaxHits> _hitResultsCities{};
+    std::array<WeakRef<CCity>, MaxHits> _hitResultsCities{};
     double _currentCost = 0.0;
     bool _roadIsBlocked = false;
     bool _costPopupOpen = false;
+    Needs<ICostPopup> _costPopup{*this, LogLevel::Info, "road prices are charged without being shown"};
+    Needs<ICityUpgradePopup> _upgradePopup{*this, LogLevel::Info, "a road drag closes no upgrade popup"};
+    Needs<IVibration> _vibration{*this, LogLevel::Info, "cities snap without a vibration"};
 };
 
 } // namespace wf

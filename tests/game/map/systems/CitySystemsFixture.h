@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AreaSystemsFixture.h"
+#include "FakeVibration.h"
 #include "game/map/systems/ESCityView.h"
 #include "game/map/systems/ESCountryBehaviour.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -52,7 +53,7 @@ protected:
         systems.SetActive(false);
         cityView = &systems.AddBehaviour<ESCityView>(cityViewSettings);
         countries = &systems.AddBehaviour<ESCountryBehaviour>();
-        countries->Hooks.PlayButtonVibration = [this] { ++vibrations; };
+        vibrationProvision = Managers::Provide<IVibration>(vibration);
         systems.SetActive(true);
         for (int i = 0; i < 60 && !(cityView->Initialized.Value() && countries->Initialized.Value()); ++i) {
             Frames(1);
@@ -71,7 +72,8 @@ protected:
     std::map<const SpriteRenderer*, std::string> shownSprite;
     ESCityView* cityView = nullptr;
     ESCountryBehaviour* countries = nullptr;
-    int vibrations = 0;
+    FakeVibration vibration;
+    Subscription vibrationProvision;
 };
 
 } // namespace wf::test

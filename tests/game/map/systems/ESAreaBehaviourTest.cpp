@@ -1,6 +1,7 @@
 // Area states derived from the record at launch and as levels, openings and countries change;
 // buying and free openings; the blocking colliders; the key for a fully connected area.
 #include "AreaSystemsFixture.h"
+#include "FakeVibration.h"
 #include "framework/core/Triggerable.h"
 #include "platform/input/EventTrigger.h"
 #include "platform/physics2d/components/PolygonCollider2D.h"
@@ -12,6 +13,15 @@ namespace wf::test {
 namespace {
 
 using S = AreaState;
+
+// Analytics as the area system sees it: the ids of the areas reported opened.
+class FakeGameAnalytics : public IGameAnalytics {
+public:
+    std::vector<int> Opened;
+    int Resets = 0;
+    void ReportAreaOpened(const CArea& area) override { Opened.push_back(area.UniqueID); }
+    void ReportGameReset() override { ++Resets; }
+};
 
 class ESAreaBehaviourTest : public AreaSystemsFixture {
 protected:
@@ -131,13 +141,10 @@ TEST_F(ESAreaBehaviourTest, BuyingAnArea) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartFresh();
-        int vibrations = 0;
-        int reports = 0;
-        behaviour->Hooks.PlayButtonVibration = [&] { ++vibrations; };
-        behaviour->Hooks.ReportAreaOpened = [&](const CArea& a) {
-            EXPECT_EQ(a.UniqueID, 1);
-            ++reports;
-        };
+        FakeVibration vibration;
+        FakeGameAnalytics analytics;
+        Subscription vibrationProvision = Managers::Provide<IVibration>(vibration);
+        Subscription analyticsProvision = Managers::Provide<IGameAnalytics>(analytics);
         Record().CanUnlockNewAreasCount.SetValue(c.grants);
         Record().Money = c.money;
         ASSERT_EQ(StateOf(1), S::CanUnlockForMoney);
@@ -149,8 +156,8 @@ TEST_F(ESAreaBehaviourTest, BuyingAnArea) {
             EXPECT_EQ(StateOf(1), S::CanUnlockForMoney);
             EXPECT_EQ(Record().Money, c.money);
             EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), c.grants);
-            EXPECT_EQ(vibrations, 0);
-            EXPECT_EQ(reports, 0);
+            EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 0);
+            EXPECT_TRUE(analytics.Opened.empty());
             continue;
         }
         EXPECT_EQ(StateOf(1), S::Unlocked);
@@ -167,8 +174,8 @@ TEST_F(ESAreaBehaviourTest, BuyingAnArea) {
         if (c.area2After == S::CanUnlockForMoney) {
             EXPECT_DOUBLE_EQ(Area(2).UnlockCost.Value(), c.area2Price);
         }
-        EXPECT_EQ(vibrations, 1);
-        EXPECT_EQ(reports, 1);
+        EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 1);
+        EXPECT_EQ(analytics.Opened, std::vector<int>{1});
         // The opening is in the store at once, not at the next autosave.
         Restart();
         EXPECT_EQ(StateOf(1), S::Unlocked);

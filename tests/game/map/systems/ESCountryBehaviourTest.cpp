@@ -81,14 +81,14 @@ TEST_F(ESCountryBehaviourTest, BuyingNeedsTheWholePriceAndOpensTheCountrysAreas)
     countries->UnlockForGold(Country(1));
     EXPECT_EQ(Country(1).State.Value(), CS::CanUnlock);
     EXPECT_EQ(mData->Keys.Value(), 2);
-    EXPECT_EQ(vibrations, 0);
+    EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 0);
 
     mData->Keys.SetValue(3); // exactly the price
     countries->UnlockForGold(Country(1));
     EXPECT_EQ(Country(1).State.Value(), CS::Unlocked);
     EXPECT_TRUE(Record().CountriesData[1].Unlocked);
     EXPECT_EQ(mData->Keys.Value(), 0);
-    EXPECT_EQ(vibrations, 1);
+    EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 1);
     EXPECT_EQ(BadgeOf(1), (Badge{false, false}));
     EXPECT_EQ(StateOf(3), AreaState::CanUnlockForFree);
     EXPECT_EQ(StateOf(4), AreaState::CanUnlockForFree);
@@ -140,7 +140,7 @@ TEST_F(ESCountryBehaviourTest, AfterAResetOneFreeOpeningPricesAllTheOthers) {
 
     countries->UnlockForFree(Country(1));
     EXPECT_EQ(mData->Keys.Value(), 2);
-    EXPECT_EQ(vibrations, 1);
+    EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 1);
     EXPECT_EQ(Country(1).State.Value(), CS::Unlocked);
     EXPECT_EQ(Country(0).State.Value(), CS::CanUnlock);
     EXPECT_EQ(BadgeOf(0), (Badge{true, false}));

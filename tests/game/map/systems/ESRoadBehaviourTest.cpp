@@ -8,6 +8,15 @@
 namespace wf::test {
 namespace {
 
+// The instanced renderer as the road system sees it: the roads it was told about, per call.
+class FakeRoadView : public IRoadView {
+public:
+    std::vector<CRoad*> Created, Updated, Deleted;
+    void CreateView(CRoad& road) override { Created.push_back(&road); }
+    void UpdateView(CRoad& road) override { Updated.push_back(&road); }
+    void DeleteView(CRoad& road) override { Deleted.push_back(&road); }
+};
+
 class ESRoadBehaviourTest : public RoadSystemsFixture {
 protected:
     ESRoadBehaviourTest() {
@@ -70,15 +79,13 @@ TEST_F(ESRoadBehaviourTest, RoadsLieBesideTheirTwinsAndTheirQuadsAlongThem) {
 }
 
 TEST_F(ESRoadBehaviourTest, ALineGrowsInThenTheInstancedRendererTakesOver) {
-    std::vector<CRoad*> created, updated, deleted;
+    FakeRoadView roadView;
     StartWithOpenAreas({1});
-    roadBehaviour->Hooks.CreateView = [&](CRoad& r) { created.push_back(&r); };
-    roadBehaviour->Hooks.UpdateView = [&](CRoad& r) { updated.push_back(&r); };
-    roadBehaviour->Hooks.DeleteView = [&](CRoad& r) { deleted.push_back(&r); };
+    Subscription provision = Managers::Provide<IRoadView>(roadView);
     Connect(0, 2);
     Frames(2); // the roads register
     CRoad& road = RoadFrom(0, 2);
-    EXPECT_EQ(created.size(), 2u);
+    EXPECT_EQ(roadView.Created.size(), 2u);
     Seconds(0.6);
     ASSERT_TRUE(road.RoadLine->Enabled());
     const glm::vec3 tip = road.RoadLine->Positions().at(1);
@@ -86,18 +93,18 @@ TEST_F(ESRoadBehaviourTest, ALineGrowsInThenTheInstancedRendererTakesOver) {
     EXPECT_LT(tip.x, road.FinishPos().x);
     EXPECT_LT(road.RoadLine->Width, road.OnSpawnRoadWidth);
     EXPECT_GT(road.RoadLine->Width, road.StaticRoadWidth);
-    EXPECT_TRUE(updated.empty());
+    EXPECT_TRUE(roadView.Updated.empty());
 
     Seconds(1.0);
     EXPECT_FALSE(road.RoadLine->Enabled());
-    EXPECT_EQ(updated.size(), 2u);
+    EXPECT_EQ(roadView.Updated.size(), 2u);
 
     // Deleted roads go back to the pool and take their view records with them.
     const int spawned = roadsPool->SpawnedCount();
     road.Delete.Execute();
     Frames(2);
     EXPECT_EQ(roadsPool->SpawnedCount(), spawned - 1);
-    EXPECT_EQ(deleted, std::vector<CRoad*>{&road});
+    EXPECT_EQ(roadView.Deleted, std::vector<CRoad*>{&road});
 }
 
 TEST_F(ESRoadBehaviourTest, ARoadDeletedWhileAppearingStopsGrowing) {

@@ -1,6 +1,7 @@
 // Road building: chains of pieces along the dragged line, what is charged, what is never built,
-// the selection line and the price popup while the finger moves, and a line longer than the
-// selection segments allow.
+// the selection line and the price popup while the finger moves, a line longer than the selection
+// segments allow, and cities destroyed in the middle of a drag.
+#include "FakeVibration.h"
 #include "RoadSystemsFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/components/SpriteRenderer.h"
@@ -12,6 +13,23 @@ namespace wf::test {
 namespace {
 
 using Pair = std::pair<int, int>;
+
+// The price popup as road building sees it: every price shown and how often it was hidden.
+class FakeCostPopup : public ICostPopup {
+public:
+    std::vector<std::pair<glm::vec3, double>> Shown;
+    int Hidden = 0;
+    void ShowCost(const glm::vec3& at, double cost) override { Shown.emplace_back(at, cost); }
+    void HideWithAnimation() override { ++Hidden; }
+};
+
+// The city upgrade popup: a moving drag closes it.
+class FakeUpgradePopup : public ICityUpgradePopup {
+public:
+    int Hides = 0;
+    void HideWithAnimation() override { ++Hides; }
+    UpgradePopupLayout Layout() const override { return {}; }
+};
 
 class ESRoadBuildingTest : public RoadSystemsFixture {
 protected:
@@ -123,20 +141,18 @@ TEST_F(ESRoadBuildingTest, NothingIsBuiltWithoutATargetMoneyOrAnOpenWay) {
 }
 
 TEST_F(ESRoadBuildingTest, TheLineAndThePriceFollowTheFinger) {
-    std::vector<double> shown;
-    int hidden = 0;
     StartWithOpenAreas({1});
-    roadBuilding->Hooks.ShowCostPopup = [&](const glm::vec3& at, double cost) {
-        EXPECT_EQ(at, CityPos(2));
-        shown.push_back(cost);
-    };
-    roadBuilding->Hooks.HideCostPopup = [&] { ++hidden; };
+    FakeCostPopup costPopup;
+    FakeUpgradePopup upgradePopup;
+    Subscription costProvision = Managers::Provide<ICostPopup>(costPopup);
+    Subscription upgradeProvision = Managers::Provide<ICityUpgradePopup>(upgradePopup);
     Record().Money = 1e6;
 
     // Free finger over empty map: the segment after the origin runs to the finger, no price.
     Drag(0, {{CityPos(0) + glm::vec3(0.0f, 2.0f, 0.0f), nullptr}}, false);
     EXPECT_EQ(VisibleSelectionLines(), 1);
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(costPopup.Shown.empty());
+    EXPECT_EQ(upgradePopup.Hides, 1);
     const auto& points = roadBuilding->SelectionLines()[1]->Positions();
     ASSERT_EQ(points.size(), 2u);
     EXPECT_NEAR(points[0].y, 1.5f + roadSettings.LineOffset, 1e-4f);
@@ -153,15 +169,16 @@ TEST_F(ESRoadBuildingTest, TheLineAndThePriceFollowTheFinger) {
     for (int id : {0, 1, 2}) {
         EXPECT_TRUE(City(id).SelectionSprite->Enabled()) << id;
     }
-    ASSERT_EQ(shown.size(), 1u); // an open popup is not shown again
-    EXPECT_DOUBLE_EQ(shown[0], Price({{0, 1}, {1, 2}}));
+    ASSERT_EQ(costPopup.Shown.size(), 1u); // an open popup is not shown again
+    EXPECT_EQ(costPopup.Shown[0].first, CityPos(2));
+    EXPECT_DOUBLE_EQ(costPopup.Shown[0].second, Price({{0, 1}, {1, 2}}));
     const auto& snapped = roadBuilding->SelectionLines()[1]->Positions();
     EXPECT_NEAR(snapped[1].x, 5.0f - roadSettings.LineOffset, 1e-4f);
 
     // Leaving the target frees the line again and closes the price.
     City(2).Object().GetBehaviour<CHoverable>()->OnMouseExit.Execute();
     drag.OnDragged.Execute(EventAt(glm::vec3(4.0f, 3.5f, 0.0f)));
-    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(costPopup.Hidden, 1);
     EXPECT_FALSE(roadBuilding->CostPopupOpen());
 
     drag.OnDragEnded.Execute(EventAt(glm::vec3(4.0f, 3.5f, 0.0f)));
@@ -185,16 +202,94 @@ TEST_F(ESRoadBuildingTest, ALineLongerThanTheSegmentsIsCutAndOnlyWhatFitsIsBuilt
 }
 
 TEST_F(ESRoadBuildingTest, HoveringAConnectedCityNeverTargetsIt) {
-    StartWithOpenAreas({});
+    StartWithOpenAreas({1});
     Connect(0, 1);
     CDraggable& drag = *City(0).Object().GetBehaviour<CDraggable>();
     drag.OnDragStarted.Execute(EventAt(CityPos(0)));
-    int snaps = 0;
-    roadBuilding->Hooks.PlayCitySnapVibration = [&] { ++snaps; };
+    FakeVibration vibration;
+    Subscription provision = Managers::Provide<IVibration>(vibration);
     City(1).Object().GetBehaviour<CHoverable>()->OnMouseEnter.Execute();
     EXPECT_EQ(roadBuilding->SelectedCity(), nullptr);
-    EXPECT_EQ(snaps, 0);
+    EXPECT_EQ(vibration.Count(VibrationsTypes::CitySnap), 0);
+    City(2).Object().GetBehaviour<CHoverable>()->OnMouseEnter.Execute(); // not connected: a snap
+    EXPECT_EQ(roadBuilding->SelectedCity(), &City(2));
+    EXPECT_EQ(vibration.Count(VibrationsTypes::CitySnap), 1);
     drag.OnDragEnded.Execute(EventAt(CityPos(1)));
+}
+
+// The drag's cities are held weakly: a city destroyed mid-drag drops out, and the rest of the drag
+// neither touches it nor builds or charges anything.
+TEST_F(ESRoadBuildingTest, ACityDestroyedMidDragDropsOutOfTheDrag) {
+    struct Case {
+        const char* name;
+        int destroyed;
+    };
+    const std::vector<Case> cases = {
+        {"the target", 2},
+        {"a city the line passes", 1},
+        {"the city dragged from", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFresh();
+        behaviour->UnlockNewArea(Area(1));
+        LetCitiesGrowIn();
+        Record().Money = 1e6;
+        DragTo(0, 2, false); // over city 1, the finger still down on city 2
+        ASSERT_EQ(roadBuilding->HitCities().size(), 3u);
+        ASSERT_EQ(roadBuilding->SelectedCity(), &City(2));
+        CDraggable& drag = *City(0).Object().GetBehaviour<CDraggable>();
+        const glm::vec3 target = CityPos(2);
+        const glm::vec3 between = (CityPos(1) + target) * 0.5f;
+        CCity* survivor = &City(c.destroyed == 0 ? 1 : 0);
+
+        SceneObject::Destroy(City(c.destroyed).Object());
+        Frames(1);
+
+        EXPECT_EQ(roadBuilding->HitCities().size(), 2u);
+        if (c.destroyed == 0) {
+            EXPECT_EQ(roadBuilding->CityDraggedFrom(), nullptr);
+            // Its signals went with it: what is left of the drag comes to the system directly.
+            roadBuilding->BindDrag(EventAt(between), *survivor);
+            roadBuilding->BindSelectCity(*survivor);
+            roadBuilding->BindEndDrag(EventAt(target), *survivor);
+        } else {
+            drag.OnDragEnded.Execute(EventAt(target)); // over the line drawn before the loss
+        }
+        EXPECT_EQ(roadBuilding->CityDraggedFrom(), nullptr);
+        EXPECT_EQ(roadBuilding->SelectedCity(), nullptr);
+        EXPECT_TRUE(survivor->ConnectedRoads.Empty());
+        EXPECT_EQ(roadsPool->SpawnedCount(), 0);
+        EXPECT_DOUBLE_EQ(Record().Money, 1e6);
+        EXPECT_EQ(VisibleSelectionLines(), 0);
+    }
+}
+
+// The whole continent rebuilt under the finger: the old drag ends without a trace and the next one,
+// on the new map, builds as usual.
+TEST_F(ESRoadBuildingTest, AContinentRebuiltMidDragLeavesNothingOfTheOldDrag) {
+    StartWithOpenAreas({1});
+    Record().Money = 1e6;
+    DragTo(0, 2, false);
+    ASSERT_EQ(roadBuilding->HitCities().size(), 3u);
+
+    SceneObject::Destroy(*build.Root);
+    Frames(1);
+    EXPECT_TRUE(roadBuilding->HitCities().empty());
+    EXPECT_EQ(roadBuilding->SelectedCity(), nullptr);
+    roadBuilding->TurnOffSelection();
+
+    build = ContinentBuilder().Build(def, ActiveScene());
+    mConfig->StartContinent = build.Continent;
+    Frames(2); // the new areas hear their state and start growing their cities in
+    LetCitiesGrowIn();
+    roadBuilding->BindEndDrag(EventAt(CityPos(2)), City(0)); // the old drag's end, heard late
+    EXPECT_EQ(RoadCount(), 0);
+    EXPECT_DOUBLE_EQ(Record().Money, 1e6);
+
+    DragTo(0, 1);
+    EXPECT_TRUE(PairedConnection(0, 1));
+    EXPECT_DOUBLE_EQ(Record().Money, 1e6 - Price({{0, 1}}));
 }
 
 } // namespace

@@ -1,8 +1,9 @@
-// What the map camera needs of the city upgrade popup: a way to close it when the player pans,
-// zooms or taps empty map, and its layout, so a tapped city can be brought where its popup fits.
+// What the map needs of the city upgrade popup: a way to close it when the player pans, zooms,
+// taps empty map or drags a road, and its layout, so a tapped city can be brought where its popup
+// fits.
 //
-// The popup implements this and hands itself to MCamera::SetUpgradePopup; the camera only observes
-// it. All sizes are in the popup's UI units.
+// The popup provides it (Managers::Provide) while it is enabled; the map camera and road building
+// resolve it when they need it. All sizes are in the popup's UI units.
 #pragma once
 
 #include <glm/vec2.hpp>
