@@ -218,6 +218,29 @@ TEST_F(ESAreaViewTest, InterruptedGrowInStillEndsAtTheAuthoredSize) {
     EXPECT_TRUE(Near(city.LocalScale(), glm::vec3(1.0f)));
 }
 
+// The grow-ins run on the system: a continent rebuilt while its cities grow in must leave the
+// old cities' transforms alone, and the new ones grow in as usual.
+TEST_F(ESAreaViewTest, AContinentRebuiltWhileItsCitiesGrowInIsLeftAlone) {
+    for (bool disableMidGrowth : {false, true}) {
+        SCOPED_TRACE(disableMidGrowth);
+        StartFresh(); // area 0's cities are growing in
+        ASSERT_LT(Area(0).Cities.front()->GetTransform().LocalScale().x, 1.0f);
+        SceneObject::Destroy(*build.Root);
+        Frames(1);
+        if (disableMidGrowth) {
+            view->SetEnabled(false); // sets what was growing to its full size
+            view->SetEnabled(true);
+        }
+        build = ContinentBuilder().Build(def, ActiveScene());
+        mConfig->StartContinent = build.Continent;
+        Frames(3);
+        Transform& city = Area(0).Cities.front()->GetTransform();
+        EXPECT_LT(city.LocalScale().x, 1.0f);
+        Seconds(1.5);
+        EXPECT_TRUE(Near(city.LocalScale(), glm::vec3(1.0f)));
+    }
+}
+
 TEST_F(ESAreaViewTest, StateOutsideTheEnumerationIsAnArgumentError) {
     Start();
     EXPECT_THROW(view->ApplyState(*Area(1).Object().GetBehaviour<Entity>(), AreaState(7)), std::out_of_range);
