@@ -219,22 +219,28 @@ TEST_F(ProvidedInterfacesTest, ResolveAllAsyncNamesEveryMissingManagerInOneLine)
 
     MManagerA* gotA = nullptr;
     MManagerB* gotB = nullptr;
+    MNeverThere* never = nullptr;
+    MAlsoNever* alsoNever = nullptr;
     std::optional<bool> all;
-    [&]() -> AsyncTask<> {
+    // Named, so the captures outlive the waits (a temporary lambda would go at the first one).
+    auto allThere = [&]() -> AsyncTask<> {
         all = co_await Managers::ResolveAllAsync(consumer, "nothing works", gotA, gotB);
-    }()
-                 .Forget();
+    };
+    auto oneMissing = [&]() -> AsyncTask<> {
+        all = co_await Managers::ResolveAllAsync(consumer, "half of it works", gotA, never, gotB);
+    };
+    auto twoMissing = [&]() -> AsyncTask<> {
+        all = co_await Managers::ResolveAllAsync(consumer, "nothing works", never, alsoNever);
+    };
+
+    allThere().Forget();
     ASSERT_TRUE(all.has_value()); // both registered: at once
     EXPECT_TRUE(*all);
     EXPECT_EQ(gotA, &a);
     EXPECT_EQ(gotB, &b);
 
-    MNeverThere* never = nullptr;
     all.reset();
-    [&]() -> AsyncTask<> {
-        all = co_await Managers::ResolveAllAsync(consumer, "half of it works", gotA, never, gotB);
-    }()
-                 .Forget();
+    oneMissing().Forget();
     Seconds(ManagersContainer::DEFAULT_TIMEOUT + 1.0);
     ASSERT_TRUE(all.has_value());
     EXPECT_FALSE(*all);
@@ -243,12 +249,8 @@ TEST_F(ProvidedInterfacesTest, ResolveAllAsyncNamesEveryMissingManagerInOneLine)
     EXPECT_EQ(gotB, &b);
     EXPECT_EQ(log.CountContaining("[Consumer]:</b> MNeverThere is not available: half of it works"), 1);
 
-    MAlsoNever* alsoNever = nullptr;
     all.reset();
-    [&]() -> AsyncTask<> {
-        all = co_await Managers::ResolveAllAsync(consumer, "nothing works", never, alsoNever);
-    }()
-                 .Forget();
+    twoMissing().Forget();
     Seconds(2 * ManagersContainer::DEFAULT_TIMEOUT + 1.0);
     ASSERT_TRUE(all.has_value());
     EXPECT_FALSE(*all);
