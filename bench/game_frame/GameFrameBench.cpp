@@ -21,13 +21,13 @@ namespace {
 
 struct GameFrame {
     MemoryKeyValueStore store;
+    PlayerStore::Scope installedStore{store};
     std::unique_ptr<Engine> engine;
     std::unique_ptr<RenderHost> render;
     std::unique_ptr<GameScenes> scenes;
 
     GameFrame() {
         Log::SetEnabled(false);
-        PlayerStore::Set(&store);
         engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
         render = std::make_unique<RenderHost>();
         std::string error;
@@ -51,7 +51,6 @@ struct GameFrame {
         scenes.reset();
         render.reset();
         engine.reset();
-        PlayerStore::Set(nullptr);
     }
 
     void Draw() { render->Scenes().Render(engine->Scenes(), CameraBehaviour::Main()->Camera()); }

@@ -59,14 +59,6 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) 
     return sdl;
 }
 
-// Installs the player's store for the scope, so no early return leaves a dangling one behind.
-struct StoreInstall {
-    explicit StoreInstall(KeyValueStore& store) { PlayerStore::Set(&store); }
-    ~StoreInstall() { PlayerStore::Set(nullptr); }
-    StoreInstall(const StoreInstall&) = delete;
-    StoreInstall& operator=(const StoreInstall&) = delete;
-};
-
 // Runs frames until quit or a limit, feeding scripted input and taking the screenshot of the
 // last frame. Returns the number of frames run.
 long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
@@ -143,13 +135,14 @@ int RunGame(const CommandLine& o) {
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
 
     // The store outlives the engine: managers save into it while the scenes shut down.
-    MData::SetDataFolder(data.Path);
-    MData::SetAppVersion(WAYFARE_VERSION);
     SqliteKeyValueStore store(data.Path);
     int exitCode = 0;
     {
-        StoreInstall installed(store);
+        PlayerStore::Scope installed(store);
         Engine engine(std::move(backend));
+        // Values of this run: the engine's run began with none.
+        MData::SetDataFolder(data.Path);
+        MData::SetAppVersion(WAYFARE_VERSION);
         RenderHost render;
         std::string renderError;
         if (!render.Start(engine, renderError)) {

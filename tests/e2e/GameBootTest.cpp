@@ -33,12 +33,12 @@ fs::path SourceDir() {
 // One run of the game on a data folder, torn down like the program does.
 class GameRun {
 public:
-    GameRun(const fs::path& dataDir, const fs::path& content = SourceDir() / "content") : _store(dataDir) {
-        MData::SetDataFolder(dataDir);
-        PlayerStore::Set(&_store);
+    GameRun(const fs::path& dataDir, const fs::path& content = SourceDir() / "content")
+        : _store(dataDir), _installed(_store) {
         auto backend = std::make_unique<HeadlessBackend>();
         Backend = backend.get();
         Engine = std::make_unique<wf::Engine>(std::move(backend));
+        MData::SetDataFolder(dataDir);
         std::string error;
         _render = std::make_unique<RenderHost>();
         EXPECT_TRUE(_render->Start(*Engine, error)) << error;
@@ -52,7 +52,6 @@ public:
         Scenes.reset();
         _render.reset(); // it observes the engine
         Engine.reset();
-        PlayerStore::Set(nullptr);
         _store.Flush();
     }
 
@@ -88,6 +87,7 @@ public:
 
 private:
     SqliteKeyValueStore _store;
+    PlayerStore::Scope _installed;
     std::unique_ptr<RenderHost> _render;
 };
 

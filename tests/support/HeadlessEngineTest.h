@@ -1,8 +1,9 @@
 // The base fixture of tests that run behaviours, managers and routines in a headless engine.
 //
 // Owns, in this order, a log capture (stderr kept quiet while the test runs), a memory store
-// installed as the player's store, and the engine with its headless backend. The engine goes first
-// on tear-down, so its shut-down lines are still captured and its last saves land in the store.
+// installed as the player's store for the fixture's life, and the engine with its headless backend. The
+// engine goes first on tear-down, so its shut-down lines are still captured and its last saves land in the
+// store.
 #pragma once
 
 #include "platform/core/Log.h"
@@ -23,12 +24,10 @@ class HeadlessEngineTest : public ::testing::Test {
 protected:
     explicit HeadlessEngineTest(glm::ivec2 screen = {1080, 1920}) : _screen(screen) {
         ::wf::Log::SetStderr(false);
-        PlayerStore::Set(&store);
         engine = MakeHeadlessEngine(backend, _screen);
     }
     ~HeadlessEngineTest() override {
         engine.reset();
-        PlayerStore::Set(nullptr);
         ::wf::Log::SetStderr(true);
     }
 
@@ -48,6 +47,7 @@ protected:
 
     LogCapture log; // before the engine: it sees the engine's shut-down lines too
     MemoryKeyValueStore store;
+    PlayerStore::Scope installedStore{store}; // outlives the engine: its last saves land here
     HeadlessBackend* backend = nullptr;
     std::unique_ptr<Engine> engine;
 

@@ -1,17 +1,17 @@
 #include "framework/core/Operations.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 #include "platform/scene/SceneObject.h"
 
 namespace wf {
 
 std::map<std::type_index, OperationBase<>*>& Operations::Registry() {
     static std::map<std::type_index, OperationBase<>*> registry;
+    static const RunState::Reset reset{&Operations::ResetForNewRun};
     return registry;
 }
 
 void Operations::OnCreated() {
-    Engine::RegisterRunReset(&Operations::ResetForNewRun);
     for (OperationBase<>* op : Object().GetBehaviours<OperationBase<>>()) {
         Registry().emplace(std::type_index(typeid(*op)), op);
     }

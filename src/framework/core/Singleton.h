@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 
 namespace wf {
 
@@ -71,10 +72,7 @@ protected:
     }
 
 private:
-    static void RegisterReset() {
-        static bool registered = (Engine::RegisterRunReset(&Singleton::ResetForNewRun), true);
-        (void)registered;
-    }
+    static void RegisterReset() { static const RunState::Reset reset{&Singleton::ResetForNewRun}; }
 
     static inline T* _instance = nullptr;
     static inline bool _initialized = false;

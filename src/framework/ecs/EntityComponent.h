@@ -15,7 +15,7 @@
 #include "framework/ecs/EcsReadOnlyList.h"
 #include "framework/ecs/EcsWorld.h"
 #include "framework/ecs/Entity.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 #include "platform/reactive/SubscriptionBag.h"
 #include "platform/scene/LifeFlag.h"
 
@@ -72,9 +72,7 @@ public:
 private:
     void AddToActiveList() final {
         // A new engine (tests) starts with no enabled components of any type.
-        static const bool resetRegistered =
-            (Engine::RegisterRunReset([] { ALL_ACTIVE_COMPONENTS.Clear(); }), true);
-        (void)resetRegistered;
+        static const RunState::Reset reset{[] { ALL_ACTIVE_COMPONENTS.Clear(); }};
         _activeIndex = ALL_ACTIVE_COMPONENTS.Count();
         ALL_ACTIVE_COMPONENTS.Add(static_cast<T*>(this));
     }

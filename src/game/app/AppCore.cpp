@@ -7,13 +7,14 @@
 #include "game/app/PreloadOperation.h"
 #include "game/config/MConfig.h"
 #include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
 
 namespace wf {
 
 ObservableValue<bool>& AppCore::AppInitialized() {
     static ObservableValue<bool> initialized{false};
+    static const RunState::Reset reset{&AppCore::ResetForNewRun};
     return initialized;
 }
 
@@ -34,7 +35,6 @@ void AppCore::ApplyLogSwitches(const DevConfig& dev, bool developmentBuild) {
 }
 
 void AppCore::OnStart() {
-    Engine::RegisterRunReset(&AppCore::ResetForNewRun);
     StartSequence().Forget();
 }
 

@@ -1,9 +1,12 @@
 #include "game/config/ConfigAssets.h"
 
+#include "platform/loop/RunState.h"
+
 namespace wf {
 namespace {
 std::unique_ptr<ConfigSet>& Slot() {
     static std::unique_ptr<ConfigSet> set;
+    static const RunState::Reset reset{&ConfigAssets::Clear};
     return set;
 }
 } // namespace

@@ -4,6 +4,7 @@
 #include "game/map/components/CContinent.h"
 #include "platform/async/Awaiters.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
 
 #include <fmt/format.h>
@@ -15,13 +16,18 @@ namespace wf {
 
 namespace {
 
+constexpr const char* kDefaultAppVersion = "0.1.0";
+
+// Given by the start-up of each run; a run that is given none has none.
 std::filesystem::path& DataFolderPath() {
     static std::filesystem::path path;
+    static const RunState::Reset reset{[] { DataFolderPath().clear(); }};
     return path;
 }
 
 std::string& AppVersionText() {
-    static std::string version = "0.1.0";
+    static std::string version = kDefaultAppVersion;
+    static const RunState::Reset reset{[] { AppVersionText() = kDefaultAppVersion; }};
     return version;
 }
 

@@ -37,8 +37,8 @@ public:
     // Where unreadable records are copied, below the data folder.
     static constexpr const char* BrokenFolderName = "broken";
 
-    // The player's data folder (the app sets it before the scene loads). Without one, unreadable
-    // records are kept in the store under another key instead of a file.
+    // The player's data folder (the start-up sets it for its run, before the scene loads). Without one,
+    // unreadable records are kept in the store under another key instead of a file.
     static void SetDataFolder(std::filesystem::path folder);
     static const std::filesystem::path& DataFolder();
     // The running application's version, written to "version" when it changes.

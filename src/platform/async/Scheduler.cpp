@@ -2,26 +2,18 @@
 
 #include "platform/async/Awaiters.h"
 #include "platform/core/Log.h"
+#include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
 
 #include <typeinfo>
 
 namespace wf {
 
-namespace {
-Scheduler* gScheduler = nullptr;
-
-} // namespace
-
 namespace detail {
 
 Scheduler& CurrentScheduler() {
     static Scheduler fallback; // coroutines awaited outside an engine (tools) still park somewhere
-    return gScheduler ? *gScheduler : fallback;
-}
-
-void SetCurrentScheduler(Scheduler* s) {
-    gScheduler = s;
+    return RunState::HasCurrent() ? RunState::Current().GetScheduler() : fallback;
 }
 
 void ReportUnhandledTaskError(std::exception_ptr error) {

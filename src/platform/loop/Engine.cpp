@@ -11,65 +11,25 @@
 
 namespace wf {
 
-namespace detail {
-void SetCurrentScheduler(Scheduler* s);
-}
-
 namespace {
-Engine* gEngine = nullptr;
 // A frame longer than this (a breakpoint, a stall) counts as this long, so the game does not jump.
 constexpr double kMaxDelta = 0.1;
 // Physics steps per frame at most, so a slow frame does not snowball into slower ones.
 constexpr int kMaxFixedSteps = 5;
 } // namespace
 
-namespace {
-std::vector<void (*)()>& RunResets() {
-    static std::vector<void (*)()> resets;
-    return resets;
-}
-} // namespace
-
-void Engine::RegisterRunReset(void (*reset)()) {
-    auto& r = RunResets();
-    if (std::find(r.begin(), r.end(), reset) == r.end()) {
-        r.push_back(reset);
-    }
-}
-
-Engine::Engine(std::unique_ptr<Backend> backend) : _backend(std::move(backend)) {
-    if (gEngine) {
-        throw std::logic_error("only one engine may exist at a time");
-    }
+Engine::Engine(std::unique_ptr<Backend> backend) : _run(*this), _backend(std::move(backend)) {
     if (!_backend) {
         throw std::invalid_argument("backend");
     }
-    gEngine = this;
-    Time::S() = Time::State{};
-    for (auto reset : RunResets()) {
-        reset();
-    }
-    detail::SetCurrentScheduler(&_scheduler);
     _scenes = std::make_unique<SceneManager>();
     _lastRealTime = _backend->RealTimeSeconds();
 }
 
 Engine::~Engine() {
     _scenes->UnloadAll();
-    _scheduler.CancelAll();
-    RoutineRunner::Instance().StopAll();
+    _run.StopWaiting();
     _scenes.reset();
-    detail::SetCurrentScheduler(nullptr);
-    gEngine = nullptr;
-}
-
-Engine& Engine::Current() {
-    assert(gEngine);
-    return *gEngine;
-}
-
-bool Engine::HasCurrent() {
-    return gEngine != nullptr;
 }
 
 void Engine::Run(RunLimits limits) {
@@ -172,7 +132,7 @@ void Engine::FixedSteps(double scaledDelta) {
         t.fixedTime += Time::kFixedStep;
         t.fixedUnscaledTime += Time::FixedUnscaledDeltaTime();
         ForEachRunning(&Behaviour::OnFixedUpdate);
-        _scheduler.RunPhase(SchedulerPhase::FixedStep);
+        _run.GetScheduler().RunPhase(SchedulerPhase::FixedStep);
         RoutineRunner::Instance().RunPhase(SchedulerPhase::FixedStep);
         t.inFixed = false;
     }
@@ -233,12 +193,12 @@ void Engine::RunPasses() {
     FixedSteps(t.delta);
 
     ForEachRunning(&Behaviour::OnUpdate);
-    _scheduler.RunPhase(SchedulerPhase::Update);
+    _run.GetScheduler().RunPhase(SchedulerPhase::Update);
     RoutineRunner::Instance().RunPhase(SchedulerPhase::Update);
     _everyUpdate.Execute();
 
     ForEachRunning(&Behaviour::OnLateUpdate);
-    _scheduler.RunPhase(SchedulerPhase::Late);
+    _run.GetScheduler().RunPhase(SchedulerPhase::Late);
     RoutineRunner::Instance().RunPhase(SchedulerPhase::Late);
 
     if (_draw) {

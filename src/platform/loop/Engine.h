@@ -4,11 +4,12 @@
 // first-frame hooks of new behaviours -> physics steps of 0.02 s of game time (at most a few per
 // frame) with their hooks, waits and routines -> update hooks, waits and routines -> late hooks,
 // waits and routines -> drawing -> presenting -> deferred destruction. One engine exists at a
-// time; it owns the scenes, and shutting it down destroys them with their hooks.
+// time; it owns the scenes, and shutting it down destroys them with their hooks. Its RunState owns
+// the process-wide state of the run (the clock, the scheduler, every registered reset).
 #pragma once
 
-#include "platform/async/Scheduler.h"
 #include "platform/loop/Backend.h"
+#include "platform/loop/RunState.h"
 #include "platform/reactive/Signal.h"
 #include "platform/scene/SceneManager.h"
 
@@ -30,15 +31,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
-    // Static state of a run (singletons, registries) that a new engine must start without; each
-    // reset runs when an engine is made. Registering the same function twice keeps one.
-    static void RegisterRunReset(void (*reset)());
+    static Engine& Current() { return RunState::Current().GetEngine(); }
+    static bool HasCurrent() { return RunState::HasCurrent(); }
 
     Backend& GetBackend() { return *_backend; }
     SceneManager& Scenes() { return *_scenes; }
-    Scheduler& GetScheduler() { return _scheduler; }
+    Scheduler& GetScheduler() { return _run.GetScheduler(); }
 
     // Runs frames until quit is requested or a limit is reached; then runs the quit path.
     void Run(RunLimits limits = {});
@@ -82,9 +80,9 @@ private:
     void StartPass();
     void FixedSteps(double scaledDelta);
 
+    RunState _run; // first: the run begins before anything else of the engine and ends after it
     std::unique_ptr<Backend> _backend;
     std::unique_ptr<SceneManager> _scenes;
-    Scheduler _scheduler;
     Signal<PlatformEvent> _platformEvents;
     Signal<> _everyUpdate;
     std::vector<PlatformEvent> _events;

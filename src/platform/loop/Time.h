@@ -1,8 +1,8 @@
 // Frame time as the game sees it: scaled, unscaled and fixed deltas, the time scale, the frame
 // count, the target frame rate, the run-in-background switch and the real-time clock.
 //
-// One clock for the whole run, advanced by the frame loop. Headless, the real-time clock is
-// simulated (it moves with the frames), so every time-out is deterministic.
+// One clock for the whole run, advanced by the frame loop and reset by the run's RunState. Headless, the
+// real-time clock is simulated (it moves with the frames), so every time-out is deterministic.
 #pragma once
 
 #include "platform/loop/TimeScaleType.h"
@@ -40,6 +40,7 @@ public:
 
 private:
     friend class Engine;
+    friend class RunState; // starts every run's clock at zero
     struct State {
         double delta = 0.0, unscaledDelta = 0.0;
         double time = 0.0, unscaledTime = 0.0, fixedTime = 0.0, fixedUnscaledTime = 0.0;

@@ -1,6 +1,6 @@
 #include "platform/render/ShaderGlobals.h"
 
-#include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/ShaderValueTable.h"
 
@@ -10,8 +10,7 @@ namespace {
 ShaderValueTable& Table() {
     static ShaderValueTable table;
     // A value set in one headless test must not leak into the next engine's frames.
-    static const bool registered = (Engine::RegisterRunReset(&ShaderGlobals::Reset), true);
-    (void)registered;
+    static const RunState::Reset reset{&ShaderGlobals::Reset};
     return table;
 }
 

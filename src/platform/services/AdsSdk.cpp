@@ -2,7 +2,7 @@
 
 #include "platform/async/Awaiters.h"
 #include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 
 namespace wf {
 
@@ -15,8 +15,19 @@ struct SdkState {
     bool consentApplies = true;
     Signal<SdkConfiguration> initializedSignal;
 };
+SdkState& S();
+
+// Every run starts the SDK anew: no key, not started, no consent.
+void ResetState() {
+    SdkState& s = S();
+    s.key.clear();
+    s.started = s.initialized = s.consent = false;
+    s.consentApplies = true;
+}
+
 SdkState& S() {
     static SdkState state;
+    static const RunState::Reset reset{&ResetState};
     return state;
 }
 
@@ -38,7 +49,6 @@ const std::string& AdsSdk::SdkKey() {
 }
 
 void AdsSdk::Initialize() {
-    Engine::RegisterRunReset(&AdsSdk::ResetForNewRun);
     if (S().started) {
         return;
     }
@@ -65,13 +75,6 @@ void AdsSdk::ShowMediationDebugger() {
 }
 void AdsSdk::SetConsentApplies(bool applies) {
     S().consentApplies = applies;
-}
-
-void AdsSdk::ResetForNewRun() {
-    SdkState& s = S();
-    s.key.clear();
-    s.started = s.initialized = s.consent = false;
-    s.consentApplies = true;
 }
 
 } // namespace wf

@@ -32,9 +32,6 @@ public:
     static void ShowMediationDebugger();
     // Whether the data-protection consent applies to this player (a setting; default: applies).
     static void SetConsentApplies(bool applies);
-
-private:
-    static void ResetForNewRun();
 };
 
 } // namespace wf

@@ -28,8 +28,6 @@ const std::string PlayedRecordText =
 
 class MDataTest : public DataFixture {
 protected:
-    ~MDataTest() override { MData::SetDataFolder({}); }
-
     std::filesystem::path TempFolder() {
         auto dir = std::filesystem::temp_directory_path() /
                    ("wf_mdata_" + std::to_string(::getpid()) + "_" +
@@ -199,8 +197,8 @@ TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplac
     };
     for (const std::string& text : texts) {
         const auto folder = TempFolder();
-        MData::SetDataFolder(folder);
         Stop();
+        MData::SetDataFolder(folder); // a value of the new launch: every run begins without one
         store.DeleteAll();
         store.SetString("CD[0]", text);
         LogCapture capture;

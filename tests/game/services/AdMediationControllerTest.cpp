@@ -19,14 +19,12 @@ class AdMediationControllerTest : public ::testing::Test {
 protected:
     AdMediationControllerTest() {
         Log::SetStderr(false);
-        PlayerStore::Set(&store);
         engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
         readySub = Events::AdSdkInitialised().Subscribe([this] { ++ready; });
     }
     ~AdMediationControllerTest() override {
         readySub.Dispose();
         engine.reset();
-        PlayerStore::Set(nullptr);
         Log::SetStderr(true);
     }
 
@@ -39,6 +37,7 @@ protected:
     }
 
     MemoryKeyValueStore store;
+    PlayerStore::Scope installedStore{store};
     std::unique_ptr<Engine> engine;
     Subscription readySub;
     int ready = 0;

@@ -1,0 +1,67 @@
+#include "platform/loop/RunState.h"
+
+#include "platform/async/RoutineRunner.h"
+#include "platform/loop/Time.h"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+#include <vector>
+
+namespace wf {
+
+namespace {
+std::vector<RunState::ResetFunction>& Resets() {
+    static std::vector<RunState::ResetFunction> resets;
+    return resets;
+}
+} // namespace
+
+RunState::Reset::Reset(ResetFunction reset) {
+    auto& r = Resets();
+    if (std::find(r.begin(), r.end(), reset) == r.end()) {
+        r.push_back(reset);
+    }
+}
+
+RunState*& RunState::CurrentRun() {
+    static RunState* run = nullptr;
+    return run;
+}
+
+RunState& RunState::Current() {
+    assert(CurrentRun());
+    return *CurrentRun();
+}
+
+RunState::RunState(Engine& engine) : _engine(engine) {
+    if (CurrentRun()) {
+        throw std::logic_error("only one engine may exist at a time");
+    }
+    ResetAll();
+    CurrentRun() = this;
+}
+
+RunState::~RunState() {
+    StopWaiting();
+    CurrentRun() = nullptr;
+    ResetAll();
+}
+
+void RunState::StopWaiting() {
+    _scheduler.CancelAll();
+    RoutineRunner::Instance().StopAll();
+}
+
+void RunState::ResetAll() {
+    Time::S() = Time::State{};
+    RoutineRunner::Instance().StopAll();
+    // A reset may touch state whose own reset registers only then: walk by index, so the list may
+    // grow underneath without invalidating anything, and the newcomer runs too.
+    auto& resets = Resets();
+    for (size_t i = 0; i < resets.size(); ++i) {
+        resets[i]();
+    }
+}
+
+} // namespace wf
