@@ -2,41 +2,46 @@
 // view (sea, 30 area fills and outlines, 125 cities with circle and building, decorations, badges,
 // the UI) plus 2 000 instanced quads standing in for cars and roads. The baseline draws the same
 // frame with batching off, so every item is its own call.
-#include "app/RenderHost.h"
-#include "game/app/GameScenes.h"
+#include "game/app/GameStartup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/components/InstancedMeshRenderer.h"
 #include "platform/scene/Scene.h"
-#include "platform/store/MemoryKeyValueStore.h"
-#include "platform/store/PlayerStore.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <glm/ext/matrix_transform.hpp>
+#include <string>
+#include <unistd.h>
 
 namespace wf {
 namespace {
 
+namespace fs = std::filesystem;
+
+// A fresh data folder of the process, so the game starts as on a first launch.
+fs::path BenchDataFolder() {
+    fs::path folder = fs::temp_directory_path() / ("wayfare-bench-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
 struct GameFrame {
-    MemoryKeyValueStore store;
-    PlayerStore::Scope installedStore{store};
-    std::unique_ptr<Engine> engine;
-    std::unique_ptr<RenderHost> render;
-    std::unique_ptr<GameScenes> scenes;
+    fs::path dataFolder = BenchDataFolder();
+    std::unique_ptr<GameStartup> game;
 
     GameFrame() {
         Log::SetEnabled(false);
-        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
-        render = std::make_unique<RenderHost>();
-        std::string error;
-        render->Start(*engine, error);
-        scenes = std::make_unique<GameScenes>(*engine, WAYFARE_CONTENT_DIR);
-        scenes->LoadFirstScene();
-        engine->RunFrames(400); // loaded, launched, the camera move done
-        auto& cars =
-            engine->Scenes().ActiveScene().CreateObject("Cars").AddBehaviour<InstancedMeshRenderer>();
+        game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), dataFolder,
+                                             WAYFARE_CONTENT_DIR);
+        game->GetEngine().RunFrames(400); // loaded, launched, the camera move done
+        auto& cars = game->GetEngine()
+                         .Scenes()
+                         .ActiveScene()
+                         .CreateObject("Cars")
+                         .AddBehaviour<InstancedMeshRenderer>();
         for (int i = 0; i < 2000; ++i) {
             glm::mat4 m =
                 glm::translate(glm::mat4(1.0f), {float(i % 50) - 25.0f, float(i / 50) - 20.0f, -0.1f});
@@ -47,22 +52,22 @@ struct GameFrame {
         CameraBehaviour::Main()->Camera().SetOrthographicSize(45.0f); // everything in view
     }
     ~GameFrame() {
-        engine->NotifyQuit();
-        scenes.reset();
-        render.reset();
-        engine.reset();
+        game.reset(); // the store is closed before its folder goes
+        fs::remove_all(dataFolder);
     }
 
-    void Draw() { render->Scenes().Render(engine->Scenes(), CameraBehaviour::Main()->Camera()); }
+    void Draw() {
+        game->Render().Scenes().Render(game->GetEngine().Scenes(), CameraBehaviour::Main()->Camera());
+    }
 };
 
 void Frame(benchmark::State& state, bool batching) {
-    GameFrame game;
-    game.render->GetRenderer().SetBatching(batching);
+    GameFrame frame;
+    frame.game->Render().GetRenderer().SetBatching(batching);
     for (auto _ : state) {
-        game.Draw();
+        frame.Draw();
     }
-    const FrameStats& stats = game.render->GetRenderer().Stats();
+    const FrameStats& stats = frame.game->Render().GetRenderer().Stats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["instanced_calls"] = stats.InstancedCalls;
     state.counters["items"] = stats.Items;

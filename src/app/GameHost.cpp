@@ -1,16 +1,11 @@
 #include "app/GameHost.h"
 
-#include "app/RenderHost.h"
-#include "game/app/GameScenes.h"
-#include "game/data/MData.h"
+#include "game/app/GameStartup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
 #include "platform/loop/InputScript.h"
 #include "platform/store/DataFolder.h"
-#include "platform/store/PlayerStore.h"
-#include "platform/store/SqliteKeyValueStore.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -97,6 +92,24 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
     return frame;
 }
 
+// Plays a started game to its end, recording the pointer input when asked; the exit code.
+int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player) {
+    if (!game.Ok()) {
+        std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
+        return 1;
+    }
+    std::unique_ptr<ScriptRecorder> recorder;
+    if (!o.Record.empty()) {
+        recorder = std::make_unique<ScriptRecorder>(game.GetEngine(), o.Record);
+        if (!recorder->Ok()) {
+            return 1;
+        }
+    }
+    long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get());
+    Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
+    return 0;
+}
+
 } // namespace
 
 int RunGame(const CommandLine& o) {
@@ -134,40 +147,9 @@ int RunGame(const CommandLine& o) {
     }
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
 
-    // The store outlives the engine: managers save into it while the scenes shut down.
-    SqliteKeyValueStore store(data.Path);
-    int exitCode = 0;
-    {
-        PlayerStore::Scope installed(store);
-        Engine engine(std::move(backend));
-        // Values of this run: the engine's run began with none.
-        MData::SetDataFolder(data.Path);
-        MData::SetAppVersion(WAYFARE_VERSION);
-        RenderHost render;
-        std::string renderError;
-        if (!render.Start(engine, renderError)) {
-            std::fprintf(stderr, "wayfare: cannot draw: %s\n", renderError.c_str());
-            return 1;
-        }
-        std::unique_ptr<ScriptRecorder> recorder;
-        if (!o.Record.empty()) {
-            recorder = std::make_unique<ScriptRecorder>(engine, o.Record);
-            if (!recorder->Ok()) {
-                return 1;
-            }
-        }
-        GameScenes scenes(engine, content);
-        if (!scenes.Ok()) {
-            std::fprintf(stderr, "wayfare: %s\n", scenes.Error().c_str());
-            exitCode = 1;
-        } else {
-            scenes.LoadFirstScene();
-            long long frames = PlayFrames(engine, o, window, player.get(), recorder.get());
-            engine.NotifyQuit();
-            Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
-        }
-    }
-    if (!store.Flush()) {
+    GameStartup game(std::move(backend), data.Path, content);
+    int exitCode = PlayGame(game, o, window, player.get());
+    if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;
     }
     Log::CloseFile();

@@ -1,5 +1,6 @@
-// Runs the game: opens the player's data folder and store, the log file, the backend (a window or
-// headless), the engine and the renderer; loads the first scene and runs frames until quit.
+// Runs the game from the command line: prepares the player's data folder, opens the log file,
+// finds the content, chooses the backend (a window or headless), starts the game (GameStartup)
+// and runs frames until quit or a limit, with scripted input, recording and the screenshot.
 #pragma once
 
 #include "app/CommandLine.h"

@@ -1,14 +1,11 @@
 // The whole game, headless: the real content, the real scenes, the SQLite store, real pointer
 // events. What a player does first: start, look around (pan, pinch, wheel), quit, start again.
-#include "app/RenderHost.h"
 #include "framework/core/Manager.h"
 #include "game/app/AppCore.h"
 #include "game/app/AppLoader.h"
-#include "game/app/GameScenes.h"
-#include "game/data/MData.h"
+#include "game/app/GameStartup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
 #include "platform/physics2d/components/Physics2D.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/store/PlayerStore.h"
@@ -30,32 +27,20 @@ fs::path SourceDir() {
     return dir ? fs::path(dir) : fs::current_path();
 }
 
-// One run of the game on a data folder, torn down like the program does.
+std::unique_ptr<HeadlessBackend> MakeBackend(HeadlessBackend*& observed) {
+    auto backend = std::make_unique<HeadlessBackend>();
+    observed = backend.get();
+    return backend;
+}
+
+// One run of the game on a data folder, started and torn down as the program does it.
 class GameRun {
 public:
     GameRun(const fs::path& dataDir, const fs::path& content = SourceDir() / "content")
-        : _store(dataDir), _installed(_store) {
-        auto backend = std::make_unique<HeadlessBackend>();
-        Backend = backend.get();
-        Engine = std::make_unique<wf::Engine>(std::move(backend));
-        MData::SetDataFolder(dataDir);
-        std::string error;
-        _render = std::make_unique<RenderHost>();
-        EXPECT_TRUE(_render->Start(*Engine, error)) << error;
-        Scenes = std::make_unique<GameScenes>(*Engine, content);
-        if (Scenes->Ok()) {
-            Scenes->LoadFirstScene();
-        }
-    }
-    ~GameRun() {
-        Engine->NotifyQuit();
-        Scenes.reset();
-        _render.reset(); // it observes the engine
-        Engine.reset();
-        _store.Flush();
-    }
+        : Game(MakeBackend(Backend), dataDir, content) {}
+    ~GameRun() { EXPECT_TRUE(Game.Stop()); }
 
-    void Frames(int n) { Engine->RunFrames(n); }
+    void Frames(int n) { Game.GetEngine().RunFrames(n); }
 
     // A screen point (pixels) over empty map: nothing but the catcher answers there.
     std::optional<glm::vec2> EmptyScreenPoint() const {
@@ -81,14 +66,8 @@ public:
         Backend->Push(e);
     }
 
-    HeadlessBackend* Backend = nullptr;
-    std::unique_ptr<wf::Engine> Engine;
-    std::unique_ptr<GameScenes> Scenes;
-
-private:
-    SqliteKeyValueStore _store;
-    PlayerStore::Scope _installed;
-    std::unique_ptr<RenderHost> _render;
+    HeadlessBackend* Backend = nullptr; // before the game: set while it is made
+    GameStartup Game;
 };
 
 class GameBootTest : public ::testing::Test {
@@ -116,7 +95,7 @@ TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartR
     {
         LogCapture log;
         GameRun run(dataDir);
-        ASSERT_TRUE(run.Scenes->Ok()) << run.Scenes->Error();
+        ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
         run.Frames(600);
         EXPECT_TRUE(AppCore::AppInitialized().Value());
         for (const char* manager : {"MConfig", "MData", "MMeta", "MPool", "MCamera", "UIManager"}) {
@@ -128,7 +107,7 @@ TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartR
             EXPECT_NE(l.Level, LogLevel::Error) << l.Text;
         }
         // The loader has faded away and removed itself; the map is visible.
-        EXPECT_EQ(run.Engine->Scenes().FindBehaviour<AppLoader>(true), nullptr);
+        EXPECT_EQ(run.Game.GetEngine().Scenes().FindBehaviour<AppLoader>(true), nullptr);
         firstRecord = PlayerStore::Get().GetString("CD[0]", "");
     }
     SqliteKeyValueStore reopened(dataDir);
@@ -149,7 +128,7 @@ TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartR
 
 TEST_F(GameBootTest, ADragPansThePinchAndTheWheelZoomIn) {
     GameRun run(dataDir);
-    ASSERT_TRUE(run.Scenes->Ok()) << run.Scenes->Error();
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
     run.Frames(kSettled);
     CameraBehaviour* camera = CameraBehaviour::Main();
     ASSERT_NE(camera, nullptr);
@@ -202,7 +181,7 @@ TEST_F(GameBootTest, ADragPansThePinchAndTheWheelZoomIn) {
 
 TEST_F(GameBootTest, AnyWindowShapeKeepsTheMapAndTheUiWorking) {
     GameRun run(dataDir);
-    ASSERT_TRUE(run.Scenes->Ok()) << run.Scenes->Error();
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
     run.Frames(kSettled);
     CameraBehaviour* camera = CameraBehaviour::Main();
     ASSERT_NE(camera, nullptr);
@@ -235,9 +214,9 @@ TEST_F(GameBootTest, FaultyContentStopsStartUpNamingTheFileAndField) {
     std::ofstream(content / "config" / "CoreConfig.json") << R"({"CostPerUpgrade": "a lot"})";
     fs::create_directories(dataDir / "data");
     GameRun run(dataDir / "data", content);
-    EXPECT_FALSE(run.Scenes->Ok());
-    EXPECT_NE(run.Scenes->Error().find("CoreConfig.json"), std::string::npos) << run.Scenes->Error();
-    EXPECT_NE(run.Scenes->Error().find("CostPerUpgrade"), std::string::npos) << run.Scenes->Error();
+    EXPECT_FALSE(run.Game.Ok());
+    EXPECT_NE(run.Game.Error().find("CoreConfig.json"), std::string::npos) << run.Game.Error();
+    EXPECT_NE(run.Game.Error().find("CostPerUpgrade"), std::string::npos) << run.Game.Error();
 }
 
 } // namespace

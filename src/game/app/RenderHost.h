@@ -1,6 +1,7 @@
 // Everything that draws a frame of the running game: the device (OpenGL in a window, the draw
 // recorder headless), the renderer, the art library and the scene renderer, hooked into the
-// engine's draw step.
+// engine's draw step. The game's start-up owns one between the engine and the scenes: the art
+// library must exist before the content is checked against its sprites.
 #pragma once
 
 #include "platform/render/OrthographicCamera.h"

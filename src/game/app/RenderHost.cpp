@@ -1,4 +1,4 @@
-#include "app/RenderHost.h"
+#include "game/app/RenderHost.h"
 
 #include "game/art/SpriteCatalog.h"
 #include "platform/loop/Engine.h"

@@ -1,0 +1,43 @@
+#include "game/app/GameStartup.h"
+
+#include "game/data/MData.h"
+
+namespace wf {
+
+GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
+                         const std::filesystem::path& contentFolder)
+    : _store(dataFolder), _installedStore(std::in_place, _store),
+      _engine(std::make_unique<Engine>(std::move(backend))) {
+    // Both are values of this run: the engine's run began with none.
+    MData::SetDataFolder(dataFolder);
+    MData::SetAppVersion(WAYFARE_VERSION);
+    std::string renderError;
+    if (!_render->Start(*_engine, renderError)) {
+        _error = "cannot draw: " + renderError;
+        return;
+    }
+    _scenes = std::make_unique<GameScenes>(*_engine, contentFolder);
+    if (!_scenes->Ok()) {
+        _error = _scenes->Error();
+        return;
+    }
+    _scenes->LoadFirstScene();
+}
+
+GameStartup::~GameStartup() {
+    Stop();
+}
+
+bool GameStartup::Stop() {
+    if (!_engine) {
+        return true;
+    }
+    _engine->NotifyQuit();
+    _scenes.reset();
+    _render.reset(); // it observes the engine
+    _engine.reset();
+    _installedStore.reset();
+    return _store.Flush();
+}
+
+} // namespace wf

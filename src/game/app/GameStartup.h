@@ -1,0 +1,55 @@
+// Starting the game and ending it: the one way the program and the end-to-end tests bring it up.
+//
+// Given a backend (a window or headless: the caller chooses) and the player's prepared data folder,
+// it opens the SQLite store there and installs it as the player's store, makes the engine, the
+// drawing (RenderHost), tells the data manager where the folder is and which version runs, reads
+// the content and loads the first scene. It owns all of them; Stop ends them in the reverse order:
+// the quit notice, the scenes, the drawing, the engine (whose managers still save while the scenes
+// shut down), and last flushes the store.
+#pragma once
+
+#include "game/app/GameScenes.h"
+#include "game/app/RenderHost.h"
+#include "platform/loop/Backend.h"
+#include "platform/loop/Engine.h"
+#include "platform/store/PlayerStore.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace wf {
+
+class GameStartup {
+public:
+    // Starts the game; when it cannot (no usable drawing, faulty content), Ok is false and Error says
+    // why. The engine exists either way, until Stop.
+    GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
+                const std::filesystem::path& contentFolder);
+    ~GameStartup();
+    GameStartup(const GameStartup&) = delete;
+    GameStartup& operator=(const GameStartup&) = delete;
+
+    bool Ok() const { return _error.empty(); }
+    const std::string& Error() const { return _error; }
+
+    Engine& GetEngine() { return *_engine; }
+    RenderHost& Render() { return *_render; }
+    KeyValueStore& Store() { return _store; }
+
+    // Ends the run as a quit does and flushes the store; false when the flush failed. Once only:
+    // later calls (and the destructor) do nothing, and only Store, Ok and Error are left to ask.
+    bool Stop();
+
+private:
+    SqliteKeyValueStore _store;
+    std::optional<PlayerStore::Scope> _installedStore;
+    std::unique_ptr<Engine> _engine;
+    std::unique_ptr<RenderHost> _render = std::make_unique<RenderHost>();
+    std::unique_ptr<GameScenes> _scenes;
+    std::string _error;
+};
+
+} // namespace wf
