@@ -6,7 +6,6 @@
 #include "platform/scene/SceneRuntime.h"
 
 #include <algorithm>
-#include <cassert>
 #include <stdexcept>
 
 namespace wf {

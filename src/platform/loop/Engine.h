@@ -31,6 +31,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of the run going on (there must be one), and whether there is one.
     static Engine& Current() { return RunState::Current().GetEngine(); }
     static bool HasCurrent() { return RunState::HasCurrent(); }
 

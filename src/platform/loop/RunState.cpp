@@ -43,8 +43,10 @@ RunState::RunState(Engine& engine) : _engine(engine) {
 }
 
 RunState::~RunState() {
-    StopWaiting();
+    // The engine has stopped every wait while its scenes were there; what its last destructors
+    // started meanwhile ends here, and finds no engine any more to reach for.
     CurrentRun() = nullptr;
+    StopWaiting();
     ResetAll();
 }
 

@@ -7,15 +7,21 @@
 //   - the routine runner: no routine of one run is stepped in another;
 //   - every reset registered by code above the frame loop: singletons, the manager container, the
 //     operations, the component lists, the advertising SDK, shader globals, the player store's
-//     built-in memory store, the game's start-up values.
+//     built-in memory store, the data manager's folder and version, the installed config records.
 // Each reset runs when a run begins and again when it ends, after the scenes are gone, so a second
 // engine in the same process (tests make them all the time) starts as the first did, and nothing of
 // a finished run is left for anyone to call.
 //
 // Adding process-wide state: keep it in a function-local static and put a RunState::Reset beside
 // it, `static const RunState::Reset reset{&ClearMyState};`. That is the only way; no new global
-// without it. State that lives with an object (a behaviour in a registry it leaves when disabled,
-// a scoped installation) needs no reset: its owner already ends it.
+// without it.
+//
+// Needing no reset, because an owner already ends them: registries that behaviours join when
+// enabled and leave when disabled (cameras, canvases, raycasters, event systems, colliders), the
+// scene runtime (emptied as the scenes unload), the art library (owned by the drawing), an
+// installed player store (PlayerStore::Scope, which outlives the runs on it), the game's event
+// signals (each subscription is held, and disposed, by its subscriber). Not run state at all:
+// the log (the program opens and closes it), type ids and templates, which are code.
 #pragma once
 
 #include "platform/async/Scheduler.h"
