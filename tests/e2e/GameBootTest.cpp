@@ -10,8 +10,8 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "support/SourceDir.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -21,11 +21,6 @@ namespace wf::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SourceDir() {
-    const char* dir = std::getenv("WAYFARE_SOURCE_DIR");
-    return dir ? fs::path(dir) : fs::current_path();
-}
 
 std::unique_ptr<HeadlessBackend> MakeBackend(HeadlessBackend*& observed) {
     auto backend = std::make_unique<HeadlessBackend>();
