@@ -10,6 +10,8 @@ jobs=$(nproc)
 configure() { # dir, extra flags...
     local dir=$1
     shift
+    # Every tree the tests run in checks its WF_ASSERTs, whatever an earlier configure cached.
+    set -- -DWAYFARE_ASSERTS=ON "$@"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 

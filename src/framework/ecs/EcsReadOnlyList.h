@@ -7,7 +7,8 @@
 // are not detected.
 #pragma once
 
-#include <cassert>
+#include "platform/core/Assert.h"
+
 #include <stdexcept>
 #include <vector>
 
@@ -42,7 +43,7 @@ public:
     }
     // Removes the item at `index` (0 <= index < Count), moving the last item into its place.
     void RemoveAt(int index) {
-        assert(index >= 0 && index < _count);
+        WF_ASSERT(index >= 0 && index < _count, "index outside the list");
         if (_count > 1) {
             _items[size_t(index)] = _items[size_t(_count - 1)];
         }
@@ -75,7 +76,7 @@ public:
 
     // Valid for 0 <= index < Count.
     const T& operator[](int index) const {
-        assert(index >= 0 && index < _count);
+        WF_ASSERT(index >= 0 && index < _count, "index outside the list");
         return _items[size_t(index)];
     }
     int Count() const { return _count; }

@@ -1,8 +1,7 @@
 #include "framework/ecs/EntitiesArchetype.h"
 
 #include "framework/ecs/Entity.h"
-
-#include <cassert>
+#include "platform/core/Assert.h"
 
 namespace wf {
 
@@ -24,7 +23,7 @@ bool EntitiesArchetype::CheckIfSuitable(const BitSet& mask) const {
 }
 
 void EntitiesArchetype::AddEntity(Entity& entity) {
-    assert(!Contains(entity));
+    WF_ASSERT(!Contains(entity), "an entity joins an archetype once");
     if (_suitableEntities.Count() >= _suitableEntities.Capacity()) {
         ExpandContainers();
     }

@@ -3,6 +3,7 @@
 #include "framework/core/Triggerable.h"
 #include "game/config/Curves.h"
 #include "game/config/MConfig.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
 #include "platform/loop/Time.h"
@@ -12,7 +13,6 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <glm/geometric.hpp>
 #include <optional>
 #include <stdexcept>
@@ -52,14 +52,14 @@ void MCamera::Configure(const MCameraSettings& settings) {
 
 Transform& MCamera::CamTrans() {
     if (!_camT) {
-        assert(_settings.MainCamera && "MCamera used without a main camera");
+        WF_ASSERT(_settings.MainCamera, "MCamera used without a main camera");
         _camT = &_settings.MainCamera->GetTransform();
     }
     return *_camT;
 }
 
 OrthographicCamera& MCamera::Cam() const {
-    assert(_settings.MainCamera && "MCamera used without a main camera");
+    WF_ASSERT(_settings.MainCamera, "MCamera used without a main camera");
     return _settings.MainCamera->Camera();
 }
 

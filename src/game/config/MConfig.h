@@ -7,8 +7,7 @@
 
 #include "framework/core/Manager.h"
 #include "game/config/ConfigSet.h"
-
-#include <cassert>
+#include "platform/core/Assert.h"
 
 namespace wf {
 
@@ -35,7 +34,7 @@ protected:
 
 private:
     template <class R> static const R& Checked(const R* record) {
-        assert(record && "MConfig read before its records were checked");
+        WF_ASSERT(record, "MConfig read before its records were checked");
         return *record;
     }
 

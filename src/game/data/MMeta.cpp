@@ -9,6 +9,7 @@
 #include "game/map/components/CContinent.h"
 #include "game/map/components/CCountry.h"
 #include "game/map/components/CRoad.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Random.h"
 #include "platform/loop/Engine.h"
 #include "platform/reactive/Observable.h"
@@ -16,7 +17,6 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <vector>
@@ -90,7 +90,7 @@ void MMeta::ShowReadyToResetPopup() {
 }
 
 int MMeta::Tier(const CCity& city) {
-    assert(city.ParentArea && "a city of the map always has its area");
+    WF_ASSERT(city.ParentArea, "a city of the map always has its area");
     return city.ParentArea ? city.ParentArea->UnlockedAtLevel : 0;
 }
 

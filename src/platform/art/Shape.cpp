@@ -1,7 +1,8 @@
 #include "platform/art/Shape.h"
 
+#include "platform/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <stdexcept>
@@ -77,7 +78,7 @@ Shape Arc(glm::vec2 centre, float radius, float halfThickness, float angle, floa
 }
 
 Shape Union(std::vector<Shape> shapes) {
-    assert(!shapes.empty());
+    WF_ASSERT(!shapes.empty(), "a union of no shapes");
     return {[list = std::move(shapes)](glm::vec2 p) {
         float d = list.front()(p);
         for (std::size_t i = 1; i < list.size(); ++i) {

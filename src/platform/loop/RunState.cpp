@@ -4,7 +4,7 @@
 #include "platform/loop/Time.h"
 
 #include <algorithm>
-#include <cassert>
+#include "platform/core/Assert.h"
 #include <stdexcept>
 #include <vector>
 
@@ -30,7 +30,7 @@ RunState*& RunState::CurrentRun() {
 }
 
 RunState& RunState::Current() {
-    assert(CurrentRun());
+    WF_ASSERT(CurrentRun(), "RunState::Current() with no engine running");
     return *CurrentRun();
 }
 

@@ -1,7 +1,8 @@
 #include "platform/math/AnimationCurve.h"
 
+#include "platform/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -63,7 +64,7 @@ float AnimationCurve::Evaluate(float time) const {
         return a.Value;
     }
     const float span = b.Time - a.Time;
-    assert(span > 0.0f);
+    WF_ASSERT(span > 0.0f, "keyframes are sorted by strictly rising time");
     const float s = (time - a.Time) / span;
     const float s2 = s * s;
     const float s3 = s2 * s;

@@ -1,7 +1,8 @@
 #include "platform/math/Easing.h"
 
+#include "platform/core/Assert.h"
+
 #include <array>
-#include <cassert>
 
 namespace wf {
 
@@ -70,7 +71,8 @@ constexpr std::array<EaseEntry, 8> kEases{{
 
 const EaseEntry& EntryOf(Ease ease) {
     const auto index = static_cast<std::size_t>(ease);
-    assert(index < kEases.size() && kEases[index].Kind == ease);
+    WF_ASSERT(index < kEases.size() && kEases[index].Kind == ease,
+              "the ease table lists every Ease in enum order");
     return kEases[index];
 }
 

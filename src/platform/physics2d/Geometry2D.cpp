@@ -1,7 +1,8 @@
 #include "platform/physics2d/Geometry2D.h"
 
+#include "platform/core/Assert.h"
+
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <limits>
@@ -130,7 +131,7 @@ Aabb2D WorldShape2D::Bounds() const {
     if (IsCircle) {
         return {Centre - glm::vec2(Radius), Centre + glm::vec2(Radius)};
     }
-    assert(!Vertices.empty());
+    WF_ASSERT(!Vertices.empty(), "a polygon shape has vertices");
     Aabb2D box{Vertices.front(), Vertices.front()};
     for (const glm::vec2 v : Vertices) {
         box.Min = glm::min(box.Min, v);
@@ -218,7 +219,7 @@ bool Geometry2D::Overlaps(const WorldShape2D& shape, glm::vec2 centre, float rad
 
 std::optional<SweepContact2D> Geometry2D::Sweep(const WorldShape2D& shape, glm::vec2 origin,
                                                 glm::vec2 direction, float maxDistance, float radius) {
-    assert(radius >= 0.0f && maxDistance >= 0.0f);
+    WF_ASSERT(radius >= 0.0f && maxDistance >= 0.0f, "a sweep has a non-negative radius and distance");
     if (Overlaps(shape, origin, radius)) {
         return SweepContact2D{0.0f, origin, -direction};
     }

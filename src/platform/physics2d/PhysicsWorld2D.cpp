@@ -1,7 +1,6 @@
 #include "platform/physics2d/PhysicsWorld2D.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <stdexcept>

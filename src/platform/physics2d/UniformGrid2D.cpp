@@ -1,11 +1,11 @@
 #include "platform/physics2d/UniformGrid2D.h"
 
-#include <cassert>
+#include "platform/core/Assert.h"
 
 namespace wf {
 
 void UniformGrid2D::Build(std::span<const Aabb2D> boxes, std::span<const std::uint8_t> present) {
-    assert(boxes.size() == present.size());
+    WF_ASSERT(boxes.size() == present.size(), "one presence flag per box");
     _entries.clear();
     _cellStart.clear();
     _extentScratch.clear();

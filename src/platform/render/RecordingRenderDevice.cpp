@@ -1,8 +1,8 @@
 #include "platform/render/RecordingRenderDevice.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
-#include <cassert>
 #include <fmt/format.h>
 #include <stdexcept>
 
@@ -132,7 +132,8 @@ void RecordingRenderDevice::Draw(const DrawCall& call) {
 }
 
 void RecordingRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
-    assert(call.Matrices.size() <= std::size_t(MaxInstancesPerCall));
+    WF_ASSERT(call.Matrices.size() <= std::size_t(MaxInstancesPerCall),
+              "the renderer splits instanced draws at MaxInstancesPerCall");
     RecordedCall& r = _calls.emplace_back();
     r.Pass = RenderPass::World;
     r.Kind = DrawKind::Instanced;

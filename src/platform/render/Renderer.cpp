@@ -1,10 +1,10 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/core/Assert.h"
 #include "platform/render/PolylineStroke.h"
 #include "platform/render/ShaderGlobals.h"
 
 #include <algorithm>
-#include <cassert>
 #include <fmt/format.h>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <stdexcept>
@@ -19,7 +19,7 @@ constexpr std::size_t NoBatch = ~std::size_t(0);
 Renderer::Renderer(RenderDevice& device) : _device(device), _ui(_geometry, device.WhiteTexture()) {}
 
 void Renderer::BeginFrame(const OrthographicCamera& camera) {
-    assert(!_inFrame && "BeginFrame twice without EndFrame");
+    WF_ASSERT(!_inFrame, "BeginFrame twice without EndFrame");
     _inFrame = true;
     _screen = camera.ScreenSize();
     _clearColor = camera.BackgroundColor;
@@ -200,7 +200,7 @@ void Renderer::BuildUiBatches() {
 }
 
 void Renderer::EndFrame() {
-    assert(_inFrame && "EndFrame without BeginFrame");
+    WF_ASSERT(_inFrame, "EndFrame without BeginFrame");
     _inFrame = false;
     BuildWorldBatches();
     BuildUiBatches();

@@ -1,9 +1,8 @@
 #include "platform/scene/SceneRuntime.h"
 
+#include "platform/core/Assert.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
-
-#include <cassert>
 
 namespace wf {
 
@@ -13,7 +12,7 @@ SceneRuntime& SceneRuntime::Instance() {
 }
 
 void SceneRuntime::Register(Behaviour& b) {
-    assert(b._registryIndex < 0);
+    WF_ASSERT(b._registryIndex < 0, "a behaviour is registered once");
     b._registryIndex = int(_behaviours.size());
     _behaviours.push_back(&b);
 }
@@ -79,7 +78,7 @@ void SceneRuntime::Release(std::unique_ptr<SceneObject> object) {
 }
 
 void SceneRuntime::AllowFrees() {
-    assert(_holdDepth > 0);
+    WF_ASSERT(_holdDepth > 0, "AllowFrees without a matching HoldFrees");
     if (--_holdDepth > 0) {
         return;
     }
@@ -93,7 +92,7 @@ void SceneRuntime::BeginBatch() {
 }
 
 void SceneRuntime::EndBatch() {
-    assert(_batchDepth > 0);
+    WF_ASSERT(_batchDepth > 0, "EndBatch without a matching BeginBatch");
     if (--_batchDepth > 0) {
         return;
     }

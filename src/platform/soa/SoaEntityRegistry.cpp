@@ -1,6 +1,7 @@
 #include "platform/soa/SoaEntityRegistry.h"
 
-#include <cassert>
+#include "platform/core/Assert.h"
+
 #include <stdexcept>
 
 namespace wf {
@@ -24,7 +25,8 @@ SoaEntity SoaEntityRegistry::Create() {
     }
     // A slot on the free list always has a generation it has not issued yet.
     const std::uint16_t generation = static_cast<std::uint16_t>(_slots[index] + 1);
-    assert(generation >= 1 && generation <= SoaEntity::MaxGeneration);
+    WF_ASSERT(generation >= 1 && generation <= SoaEntity::MaxGeneration,
+              "a recycled id gets a generation it can hold");
     _slots[index] = static_cast<std::uint16_t>(generation | AliveBit);
     ++_aliveCount;
     return SoaEntity::Make(index, generation);

@@ -10,11 +10,11 @@
 // removal on this pool (a removal moves the last component; an Add may reallocate).
 #pragma once
 
+#include "platform/core/Assert.h"
 #include "platform/soa/SoaEntity.h"
 #include "platform/soa/SoaEntityRegistry.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -109,7 +109,7 @@ public:
         if (index >= _sparse.size() || _sparse[index] == Absent) {
             return NotFound;
         }
-        assert(_entities[_sparse[index]] == entity);
+        WF_ASSERT(_entities[_sparse[index]] == entity, "the sparse and dense arrays agree");
         return _sparse[index];
     }
     // For a handle known to be alive (taken from a pool during a walk): whether it has a component
@@ -149,12 +149,12 @@ public:
     std::size_t Size() const override { return _components.size(); }
     // The owner of the component at dense position `position` (< Size()).
     SoaEntity EntityAt(std::size_t position) const {
-        assert(position < _entities.size());
+        WF_ASSERT(position < _entities.size(), "dense position past the end");
         return _entities[position];
     }
     // The component at dense position `position` (< Size()).
     T& DataAt(std::size_t position) {
-        assert(position < _components.size());
+        WF_ASSERT(position < _components.size(), "dense position past the end");
         return _components[position];
     }
     // Every component, densely, in the same order as Entities().

@@ -1,8 +1,8 @@
 #include "platform/store/SqliteKeyValueStore.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
-#include <cassert>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -42,7 +42,7 @@ std::string ErrorOf(sqlite3* db) {
 }
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    assert(text.size() <= static_cast<std::size_t>(INT_MAX));
+    WF_ASSERT(text.size() <= static_cast<std::size_t>(INT_MAX), "SQLite binds at most INT_MAX bytes");
     // data() of an empty view may be null, which SQLite would store as NULL instead of "".
     sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
                       SQLITE_STATIC);

@@ -1,10 +1,10 @@
 #include "platform/text/GlyphAtlas.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/text/Font.h"
 
 #include <algorithm>
-#include <cassert>
 #include <fmt/format.h>
 
 namespace wf {
@@ -89,7 +89,7 @@ float GlyphAtlas::Kerning(char32_t left, char32_t right) {
 }
 
 void GlyphAtlas::Grow() {
-    assert(_height < MaxHeight);
+    WF_ASSERT(_height < MaxHeight, "the glyph atlas grows only below its largest height");
     // Width stays, so rows are appended and every glyph keeps its pixel position.
     _height *= 2;
     _pixels.resize(static_cast<std::size_t>(_width) * _height * 4, 0);

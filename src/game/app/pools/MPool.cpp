@@ -1,9 +1,8 @@
 #include "game/app/pools/MPool.h"
 
 #include "platform/async/Awaiters.h"
+#include "platform/core/Assert.h"
 #include "platform/scene/SceneObject.h"
-
-#include <cassert>
 
 namespace wf {
 
@@ -37,7 +36,7 @@ AsyncTask<> MPool::ManagerInitialization() {
 }
 
 ObjectPool& MPool::Main() const {
-    assert(_mainPool && "MPool used without a main pool");
+    WF_ASSERT(_mainPool, "MPool used without a main pool");
     return *_mainPool;
 }
 

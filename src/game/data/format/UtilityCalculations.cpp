@@ -1,7 +1,8 @@
 #include "game/data/format/UtilityCalculations.h"
 
+#include "platform/core/Assert.h"
+
 #include <array>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -51,12 +52,12 @@ struct SignificantDigits {
 };
 
 SignificantDigits ToSignificantDigits(double value) {
-    assert(std::isfinite(value));
+    WF_ASSERT(std::isfinite(value), "only finite numbers are formatted");
     // to_chars, unlike printf, never looks at the locale.
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                                       std::chars_format::scientific, kSignificantDigits - 1);
-    assert(result.ec == std::errc());
+    WF_ASSERT(result.ec == std::errc(), "the buffer holds any double in scientific form");
     // Layout: "d.dddddddddddddde+XX".
     SignificantDigits out;
     out.Negative = std::signbit(value);

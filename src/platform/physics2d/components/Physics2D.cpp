@@ -1,8 +1,7 @@
 #include "platform/physics2d/components/Physics2D.h"
 
+#include "platform/core/Assert.h"
 #include "platform/physics2d/components/Collider2DBehaviour.h"
-
-#include <cassert>
 
 namespace wf {
 namespace {
@@ -20,7 +19,7 @@ PhysicsWorld2D& Physics2D::World() {
 }
 
 void Physics2D::Register(Collider2DBehaviour& collider) {
-    assert(collider._registryIndex < 0);
+    WF_ASSERT(collider._registryIndex < 0, "a collider is registered once");
     collider._registryIndex = int(Registered().size());
     Registered().push_back(&collider);
 }
@@ -28,7 +27,8 @@ void Physics2D::Register(Collider2DBehaviour& collider) {
 void Physics2D::Unregister(Collider2DBehaviour& collider) {
     auto& list = Registered();
     int i = collider._registryIndex;
-    assert(i >= 0 && i < int(list.size()) && list[size_t(i)] == &collider);
+    WF_ASSERT(i >= 0 && i < int(list.size()) && list[size_t(i)] == &collider,
+              "unregistering a collider that is not registered");
     list[size_t(i)] = list.back();
     list[size_t(i)]->_registryIndex = i;
     list.pop_back();

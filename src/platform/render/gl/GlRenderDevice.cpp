@@ -1,8 +1,8 @@
 #include "platform/render/gl/GlRenderDevice.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
-#include <cassert>
 #include <cstddef>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
@@ -373,7 +373,8 @@ void GlRenderDevice::Draw(const DrawCall& call) {
 }
 
 void GlRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
-    assert(call.Matrices.size() <= std::size_t(MaxInstancesPerCall));
+    WF_ASSERT(call.Matrices.size() <= std::size_t(MaxInstancesPerCall),
+              "the renderer splits instanced draws at MaxInstancesPerCall");
     if (call.Matrices.empty() || call.Mesh == 0 || call.Mesh > _meshes.size() ||
         _meshes[call.Mesh - 1].Vao == 0)
         return;
