@@ -140,7 +140,7 @@ TEST_F(EntityComponentTest, AddEComponentOnASwitchedOffObjectDoesNotAttachTwice)
 }
 
 TEST_F(EntityComponentTest, ASecondComponentOfOneTypeIsRefusedAndTheFirstStays) {
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     SceneObject& o = MakeEntity<CA>("city");
     CA* first = EntityOf(o).EComponent<CA>();
     o.AddBehaviour<CA>();
@@ -150,7 +150,7 @@ TEST_F(EntityComponentTest, ASecondComponentOfOneTypeIsRefusedAndTheFirstStays) 
 }
 
 TEST_F(EntityComponentTest, ASecondEntityStaysOutOfTheWorld) {
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     SceneObject& o = MakeEntity<CA>("city");
     o.AddBehaviour<Entity>();
     engine->RunFrames(1);

@@ -249,7 +249,7 @@ TEST_F(SystemsTest, ASystemStillInitialisingIsNotActiveAndOneSwitchedOffMeanwhil
 }
 
 TEST_F(SystemsTest, TwoSystemsOfOneTypeTheSecondIsRefusedAndItsEndLeavesTheFirst) {
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     SysA& first = MakeSystem<SysA>("one");
     SceneObject& twoObject = Create("two");
     twoObject.AddBehaviour<SysA>();
@@ -300,7 +300,7 @@ struct Needy : public BaseSystem {
 TEST_F(SystemsTest, MissingRequiredSystemsAreLogged) {
     MakeSystem<Tagged>("t");
     Needy& needy = MakeSystem<Needy>("needy");
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     needy.CheckForDependentSystems();
     ASSERT_EQ(log.Count(LogLevel::Error), 1);
     EXPECT_EQ(log.Lines()[0].Text, "<b>[Needy]:</b> Missing required system: <b>OtherTagged</b>");
@@ -313,7 +313,7 @@ TEST_F(SystemsTest, AutomaticRegistrationAttachesToTheWorldOnce) {
     BaseSystem::RegisterAutomatically();
     ASSERT_TRUE(World().CheckIfSystemCataloged<AutoSystem>());
     EXPECT_EQ(&World().CatalogedSystem(typeid(AutoSystem))->Object(), &World().Object());
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     BaseSystem::RegisterAutomatically();
     EXPECT_TRUE(log.Contains("System AutoSystem is already registered."));
     EXPECT_EQ(World().Object().GetBehaviours<AutoSystem>().size(), 1u);
@@ -373,7 +373,7 @@ TEST_F(SystemsTest, AwaitingAllSystemsEndsWhenTheSlowestHasInitialised) {
 
 TEST_F(SystemsTest, AwaitingAnUncataloguedSystemLogsAfterOneFrame) {
     engine->RunFrames(1);
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     bool done = false;
     auto wait = [&]() -> AsyncTask<> {
         co_await World().SystemInitializationAwaiter<AutoSystem>();

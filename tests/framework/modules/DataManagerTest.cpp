@@ -182,15 +182,15 @@ template <> struct BindingCase<DateTime> {
 
 template <class V> class BindingTest : public DataManagerTest {
 protected:
-    using Case = BindingCase<V>;
-    ObservableValue<V> value;
+    using Kind = BindingCase<V>;
+    ObservableValue<V> bound;
 };
 
 using BindingKinds = ::testing::Types<int, float, bool, std::string, DateTime>;
 TYPED_TEST_SUITE(BindingTest, BindingKinds);
 
 TYPED_TEST(BindingTest, AbsentKeyIsCreatedWithTheDefaultAndFlushedOnceOnlyWhenAsked) {
-    using Case = typename TestFixture::Case;
+    using Case = typename TestFixture::Kind;
     for (bool save : {false, true}) {
         this->store.DeleteAll();
         int flushesBefore = this->store.FlushCount();
@@ -205,7 +205,7 @@ TYPED_TEST(BindingTest, AbsentKeyIsCreatedWithTheDefaultAndFlushedOnceOnlyWhenAs
 }
 
 TYPED_TEST(BindingTest, StoredValueIsLoadedAndEveryChangeIsWrittenAndFlushedPerFlag) {
-    using Case = typename TestFixture::Case;
+    using Case = typename TestFixture::Kind;
     for (bool save : {false, true}) {
         this->store.Put("k", Case::Stored(Case::B()));
         ObservableValue<TypeParam> value(Case::A());
@@ -229,12 +229,12 @@ TYPED_TEST(BindingTest, StoredValueIsLoadedAndEveryChangeIsWrittenAndFlushedPerF
 }
 
 TYPED_TEST(BindingTest, BindingEndsWhenTheManagerIsDisabled) {
-    using Case = typename TestFixture::Case;
-    Case::Bind(this->data, this->value, Case::A(), true);
+    using Case = typename TestFixture::Kind;
+    Case::Bind(this->data, this->bound, Case::A(), true);
     this->Frames(1);
     this->obj.SetActive(false);
     int flushes = this->store.FlushCount();
-    this->value = Case::B();
+    this->bound = Case::B();
     EXPECT_EQ(*this->store.Find("k"), Case::Stored(Case::A()));
     EXPECT_EQ(this->store.FlushCount(), flushes);
 }

@@ -48,25 +48,25 @@ protected:
         config.Urls = std::make_unique<UrlsConfig>();
     }
 
-    TestContinent BuildContinent(const MapDefinition& def) {
+    TestContinent BuildContinent(const MapDefinition& definition) {
         TestContinent out;
         SceneObject& root = Make("Continent");
         auto& continent = root.AddBehaviour<CContinent>();
-        continent.UniqueID = def.UniqueID;
-        continent.StartCountryId = def.StartCountryId;
-        continent.StartAreaId = def.StartAreaId;
-        continent.CountriesCount = def.CountriesCount();
-        continent.AreasCount = def.AreasCount();
-        continent.CitiesCount = def.CitiesCount();
+        continent.UniqueID = definition.UniqueID;
+        continent.StartCountryId = definition.StartCountryId;
+        continent.StartAreaId = definition.StartAreaId;
+        continent.CountriesCount = definition.CountriesCount();
+        continent.AreasCount = definition.AreasCount();
+        continent.CitiesCount = definition.CitiesCount();
         out.Continent = &continent;
-        for (const auto& c : def.Countries) {
+        for (const auto& c : definition.Countries) {
             SceneObject& o = ActiveScene().CreateObject("Country_" + std::to_string(c.UniqueID));
             o.GetTransform().SetParent(&root.GetTransform());
             auto& country = o.AddBehaviour<CCountry>();
             country.UniqueID = c.UniqueID;
             out.Countries.push_back(&country);
         }
-        for (const auto& a : def.Areas) {
+        for (const auto& a : definition.Areas) {
             SceneObject& o = ActiveScene().CreateObject("Area_" + std::to_string(a.UniqueID));
             o.GetTransform().SetParent(&out.Countries[size_t(a.ParentCountry)]->GetTransform());
             auto& area = o.AddBehaviour<CArea>();
@@ -75,7 +75,7 @@ protected:
             area.ParentCountry->ChildAreas.push_back(&area);
             out.Areas.push_back(&area);
         }
-        for (const auto& c : def.Cities) {
+        for (const auto& c : definition.Cities) {
             CArea* area = out.Areas[size_t(c.ParentArea)];
             SceneObject& o = ActiveScene().CreateObject("City_" + std::to_string(c.UniqueID));
             o.GetTransform().SetParent(&area->GetTransform());

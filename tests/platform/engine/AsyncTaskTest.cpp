@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                           cts.Cancel();
                       },
                       0}),
-    [](const ::testing::TestParamInfo<UnhandledCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<UnhandledCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 // Each wait given an explicit token that is cancelled while it waits.
 struct WaitCase {
@@ -142,14 +142,16 @@ TEST_P(ExplicitToken, CancelledTokenEndsTheAwaitWithOperationCanceled) {
 INSTANTIATE_TEST_SUITE_P(
     Waits, ExplicitToken,
     ::testing::Values(
-        WaitCase{"NextFrame", [](CancellationToken t) { return NextFrame(t); }},
-        WaitCase{"NextFixedStep", [](CancellationToken t) { return NextFixedStep(t); }},
-        WaitCase{"EndOfFrame", [](CancellationToken t) { return EndOfFrame(t); }},
-        WaitCase{"Delay", [](CancellationToken t) { return Delay(0.02, TimeScaleType::NORMAL, t); }},
-        WaitCase{"DelayFixed", [](CancellationToken t) { return Delay(0.02, TimeScaleType::FIXED, t); }},
-        WaitCase{"DelayRealtime", [](CancellationToken t) { return DelayRealtime(0.02, t); }},
-        WaitCase{"WaitUntilNever", [](CancellationToken t) { return WaitUntil([] { return false; }, t); }}),
-    [](const ::testing::TestParamInfo<WaitCase>& info) { return std::string(info.param.Name); });
+        WaitCase{"NextFrame", [](CancellationToken token) { return NextFrame(token); }},
+        WaitCase{"NextFixedStep", [](CancellationToken token) { return NextFixedStep(token); }},
+        WaitCase{"EndOfFrame", [](CancellationToken token) { return EndOfFrame(token); }},
+        WaitCase{"Delay", [](CancellationToken token) { return Delay(0.02, TimeScaleType::NORMAL, token); }},
+        WaitCase{"DelayFixed",
+                 [](CancellationToken token) { return Delay(0.02, TimeScaleType::FIXED, token); }},
+        WaitCase{"DelayRealtime", [](CancellationToken token) { return DelayRealtime(0.02, token); }},
+        WaitCase{"WaitUntilNever",
+                 [](CancellationToken token) { return WaitUntil([] { return false; }, token); }}),
+    [](const ::testing::TestParamInfo<WaitCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST_F(AsyncTaskTest, AlreadyCancelledTokenBeatsAConditionThatHolds) {
     CancellationTokenSource cts;
@@ -196,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"DelayFixedUnscaled", [] { return Delay(0.04, TimeScaleType::FIXED_UNSCALED); }, 3, 2},
         TimingCase{"DelayRealtime", [] { return DelayRealtime(0.1); }, 6, 5},
         TimingCase{"WaitUntil", [] { return WaitUntil([] { return Time::FrameCount() >= 3; }); }, 3, 2}),
-    [](const ::testing::TestParamInfo<TimingCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<TimingCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 AsyncTask<> CountEndOfFrames(std::shared_ptr<std::vector<long long>> frames) {
     for (int i = 0; i < 3; ++i) {
@@ -251,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScaleCase{"DoubleScaled", 2.0f, [] { return Delay(0.1); }, 3},
         ScaleCase{"DoubleFixed", 2.0f, [] { return Delay(0.1, TimeScaleType::FIXED); }, 3},
         ScaleCase{"DoubleUnscaled", 2.0f, [] { return Delay(0.1, TimeScaleType::UNSCALED); }, 6}),
-    [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<ScaleCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST_F(AsyncTaskTest, DelayRealtimeFollowsTheSimulatedClockWithoutFrames) {
     engine.RunFrames(1);
@@ -421,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(
                       both.push_back(Await(Delay(0.05)));
                       return WhenAll(std::move(both));
                   }}),
-    [](const ::testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<OwnerCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 // A behaviour awaiting something that will complete at the very moment it is destroyed.
 class CompletionWaiter : public Behaviour {

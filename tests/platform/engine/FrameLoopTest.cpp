@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FrameRateCase{"Fps144", 1.0 / 144.0, 144, 50}, FrameRateCase{"Fps20", 0.05, 20, 50},
                       // A stall counts as 0.1 s at most, which is five steps.
                       FrameRateCase{"StalledFrames", 2.0, 3, 15}),
-    [](const ::testing::TestParamInfo<FrameRateCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<FrameRateCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 using FrameLoop = EngineTest;
 

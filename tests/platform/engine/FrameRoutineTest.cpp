@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
                           true,
                           {0, 1}},
         RoutineTimingCase{"EndOfFrameFromOnStartIsThisFrames", RoutineWait::EndOfFrame(), 1, true, {0, 0}}),
-    [](const ::testing::TestParamInfo<RoutineTimingCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<RoutineTimingCase>& caseInfo) {
+        return std::string(caseInfo.param.Name);
+    });
 
 FrameRoutine CountSteps(Counter* owner, std::shared_ptr<int> steps) {
     for (;;) {
@@ -146,7 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                          false},
         RoutineOwnerCase{"BehaviourDisabledOnlyKeepsRunning",
                          [](auto&, auto&, Counter& b, auto&) { b.SetEnabled(false); }, true}),
-    [](const ::testing::TestParamInfo<RoutineOwnerCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<RoutineOwnerCase>& caseInfo) {
+        return std::string(caseInfo.param.Name);
+    });
 
 // Routines that end their own owner from inside a step.
 FrameRoutine EndsItsOwner(SceneObject* self, int how, std::shared_ptr<int> steps, Subscription* handle) {

@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(
                             [](SignalRig& r) { r.Fire(9); },
                             {"a", "a", "b", "c", "b", "c"},
                             {"a", "b", "c"}}),
-    [](const ::testing::TestParamInfo<MidNotificationCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<MidNotificationCase>& caseInfo) {
+        return std::string(caseInfo.param.Name);
+    });
 
 TEST(Signal, HandlesOutliveTheSignalSafely) {
     Subscription handle;
@@ -283,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](Observable<int> o) { return o.Skip(1).DistinctUntilChanged(); },
                      {5, 5, 6, 6, 5},
                      {5, 6, 5}}),
-    [](const ::testing::TestParamInfo<OperatorCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<OperatorCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST(StreamOperator, FirstEndsItsUpstreamSubscription) {
     Signal<int> source;

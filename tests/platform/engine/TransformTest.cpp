@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WorldCase{"Scaled", {0, 0, 0}, 0, {2, 3, 1}, {1, 1, 1}, {2, 3, 1}},
                       WorldCase{"AllThree", {10, 0, 0}, 90, {2, 2, 2}, {1, 0, 0}, {10, 2, 0}},
                       WorldCase{"Mirrored", {0, 0, 0}, 0, {-1, 1, 1}, {3, 1, 0}, {-3, 1, 0}}),
-    [](const ::testing::TestParamInfo<WorldCase>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<WorldCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST_F(EngineTest, CachedMatricesFollowEveryAncestorMove) {
     SceneObject& root = Create("root");
@@ -116,8 +116,8 @@ TEST_P(TransformReparent, KeepsWorldOrLocalPlacement) {
 INSTANTIATE_TEST_SUITE_P(Cases, TransformReparent,
                          ::testing::Values(ReparentCase{"WorldStays", true, {2, 1, 0}, {0.5f, 4, 0}},
                                            ReparentCase{"LocalStays", false, {10, 2, 0}, {1, 0, 0}}),
-                         [](const ::testing::TestParamInfo<ReparentCase>& info) {
-                             return std::string(info.param.Name);
+                         [](const ::testing::TestParamInfo<ReparentCase>& caseInfo) {
+                             return std::string(caseInfo.param.Name);
                          });
 
 TEST_F(EngineTest, ReparentingMovesOwnershipAndRefusesCycles) {

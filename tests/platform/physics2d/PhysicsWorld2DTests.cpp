@@ -482,13 +482,13 @@ TEST(PhysicsWorld2DArguments, BadArgumentsThrowNamingTheArgument) {
              world.OverlapCircle({0, 0}, nan);
          }},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.Argument);
+    for (const auto& bad : cases) {
+        SCOPED_TRACE(bad.Argument);
         try {
-            c.Call();
+            bad.Call();
             ADD_FAILURE() << "no exception";
         } catch (const std::invalid_argument& error) {
-            EXPECT_EQ(std::string(error.what()).rfind(c.Argument, 0), 0u) << error.what();
+            EXPECT_EQ(std::string(error.what()).rfind(bad.Argument, 0), 0u) << error.what();
         }
     }
     EXPECT_EQ(world.ColliderCount(), 1u); // nothing half-created

@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     return std::make_unique<SqliteKeyValueStore>(folder);
                                 },
                                 true}),
-    [](const ::testing::TestParamInfo<StoreKind>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<StoreKind>& caseInfo) { return caseInfo.param.Name; });
 
 } // namespace
 } // namespace wf

@@ -245,7 +245,9 @@ TEST_P(SqliteBrokenFileTest, IsMovedAsideUntouchedAndReplacedByAnEmptyStore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SqliteBrokenFileTest, ::testing::ValuesIn(kBrokenFiles),
-                         [](const ::testing::TestParamInfo<BrokenFile>& info) { return info.param.Name; });
+                         [](const ::testing::TestParamInfo<BrokenFile>& caseInfo) {
+                             return caseInfo.param.Name;
+                         });
 
 TEST_F(SqliteKeyValueStoreTest, ASecondBrokenFileGetsItsOwnName) {
     test::WriteFile(DbPath(), "broken once");

@@ -38,7 +38,7 @@ TEST_F(ESCityDataTest, ASavedIdOfNoCityIsSkippedQuietly) {
     Start();
     Record().CitiesData[0] = {2, {1, 99}};
     Record().CitiesData[1] = {1, {0}};
-    LogCapture log;
+    log.Clear(); // only the lines from here on
     Restart();
     EXPECT_EQ(City(0).Grade.Value(), 2);
     EXPECT_EQ(RoadEnds(0), std::vector<int>{1});

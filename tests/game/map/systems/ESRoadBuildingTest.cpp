@@ -191,7 +191,7 @@ TEST_F(ESRoadBuildingTest, TheLineAndThePriceFollowTheFinger) {
 
 TEST_F(ESRoadBuildingTest, ALineLongerThanTheSegmentsIsCutAndOnlyWhatFitsIsBuilt) {
     roadSettings.SelectionLineCount = 3; // origin, one more city, and the last segment
-    LogCapture log;
+    log.Clear();                         // only the lines from here on
     StartWithOpenAreas({1});
     Record().Money = 1e6;
     DragTo(0, 2);
