@@ -90,7 +90,7 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
         throw std::invalid_argument("second");
     }
     int64_t days = DaysFromCivil(year, unsigned(month), unsigned(day)) + 719'162;
-    int64_t secs = days * 86'400 + hour * 3600 + minute * 60 + second;
+    int64_t secs = days * 86'400 + int64_t{hour} * 3600 + int64_t{minute} * 60 + second;
     return DateTime(secs * TicksPerSecond, kind);
 }
 

@@ -8,7 +8,7 @@
 
 namespace wf {
 
-void UIWindow::SetAccompanyingPanels(std::vector<UIPanel*> panels) {
+void UIWindow::SetAccompanyingPanels(const std::vector<UIPanel*>& panels) {
     _accompanyingTypes.clear();
     for (UIPanel* panel : panels) {
         if (!panel) {

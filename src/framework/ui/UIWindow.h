@@ -21,7 +21,7 @@ public:
     using TaskFactory = std::function<AsyncTask<>()>;
 
     // Designer set-up: the panels that open with this window, in order.
-    void SetAccompanyingPanels(std::vector<UIPanel*> panels);
+    void SetAccompanyingPanels(const std::vector<UIPanel*>& panels);
     // Code-built windows name the panel types directly.
     template <class... Panels> void SetAccompanyingPanelTypes() { _accompanyingTypes = {typeid(Panels)...}; }
 

@@ -6,7 +6,8 @@
 namespace wf::art {
 
 glm::vec4 Hex(std::uint32_t rgb, float alpha) {
-    return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, alpha};
+    return {float((rgb >> 16) & 0xFF) / 255.0f, float((rgb >> 8) & 0xFF) / 255.0f, float(rgb & 0xFF) / 255.0f,
+            alpha};
 }
 
 glm::vec4 Mix(glm::vec4 a, glm::vec4 b, float t) {

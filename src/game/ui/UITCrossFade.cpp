@@ -49,7 +49,7 @@ AsyncTask<> UITCrossFade::Transition(UIWindow* currentWindow, UIWindow* nextWind
     auto unfadeFinished = std::make_shared<bool>(false);
     // Runs `done` once every blend of the group has ended (at once for an empty group).
     auto blendAll = [this](const std::vector<CanvasGroup*>& groups, float from, float to, float time,
-                           std::function<void()> done) {
+                           const std::function<void()>& done) {
         auto left = std::make_shared<size_t>(groups.size());
         if (groups.empty()) {
             done();

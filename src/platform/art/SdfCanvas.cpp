@@ -91,7 +91,9 @@ std::vector<std::uint8_t> SdfCanvas::ToRgba8() const {
     std::vector<std::uint8_t> out(_pixels.size() * 4, 0);
     // Values are clamped to 0..1 first, so adding a half and truncating rounds to nearest
     // without a library call per channel, which would cost more than painting the shapes.
-    const auto toByte = [](float v) { return static_cast<std::uint8_t>(v * 255.0f + 0.5f); };
+    const auto toByte = [](float v) {
+        return static_cast<std::uint8_t>(v * 255.0f + 0.5f); // NOLINT(bugprone-incorrect-roundings): v >= 0
+    };
     for (std::size_t i = 0; i < _pixels.size(); ++i) {
         const glm::vec4 p = glm::clamp(_pixels[i], glm::vec4(0.0f), glm::vec4(1.0f));
         const std::uint8_t a = toByte(p.a);

@@ -6,6 +6,7 @@
 #include "platform/loop/Time.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace wf {
 
@@ -18,7 +19,7 @@ Scheduler& CurrentScheduler() {
 
 void ReportUnhandledTaskError(std::exception_ptr error) {
     try {
-        std::rethrow_exception(error);
+        std::rethrow_exception(std::move(error));
     } catch (const OperationCanceledError&) {
         // An owner went away mid-wait: the intended way for its work to end.
     } catch (const std::exception& e) {

@@ -88,7 +88,8 @@ public:
                     return;
                 }
                 *done = true;
-                auto keep = upstream; // the handler may be freed by the dispose below
+                // Dispose frees this handler, and the captured `upstream` with it.
+                auto keep = upstream; // NOLINT(performance-unnecessary-copy-initialization): outlives Dispose
                 h(v);
                 keep->Dispose();
             });
@@ -102,7 +103,7 @@ public:
     // Passes a value, then drops every value within `seconds` of it, by the given clock.
     Observable ThrottleFirst(double seconds, std::function<double()> clock) const {
         auto up = _subscribe;
-        return Observable([up, seconds, clock](Handler h) {
+        return Observable([up, seconds, clock = std::move(clock)](Handler h) {
             auto openAt = std::make_shared<std::optional<double>>();
             return up([openAt, seconds, clock, h](const T& v) {
                 double now = clock();
@@ -125,7 +126,8 @@ template <class T> Observable<T> ToObservable(const Signal<T>& signal) {
 
 inline Observable<Unit> ToObservable(const Signal<>& signal) {
     auto sub = signal.Subscriber();
-    return Observable<Unit>([sub](std::function<void(const Unit&)> h) { return sub([h] { h(Unit{}); }); });
+    return Observable<Unit>(
+        [sub](std::function<void(const Unit&)> h) { return sub([h = std::move(h)] { h(Unit{}); }); });
 }
 
 // The current value at once, then every change.

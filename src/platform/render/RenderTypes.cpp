@@ -29,7 +29,8 @@ const char* DrawKindName(DrawKind kind) {
 namespace {
 // Rounds to nearest; lround is a library call and this runs for every vertex.
 std::uint32_t ToByte(float v) {
-    return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    return static_cast<std::uint32_t>(scaled + 0.5f); // NOLINT(bugprone-incorrect-roundings): never negative
 }
 } // namespace
 

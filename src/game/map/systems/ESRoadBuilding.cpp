@@ -179,7 +179,7 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     }
     for (int i = 0; i + 1 < _hitSize; ++i) {
         SetSelectionPoint(*_selectionLines[size_t(i)], PositionOf(*_hitResultsCities[size_t(i)].Get()),
-                          PositionOf(*_hitResultsCities[size_t(i + 1)].Get()), true, !_roadIsBlocked);
+                          PositionOf(*_hitResultsCities[size_t(i) + 1].Get()), true, !_roadIsBlocked);
     }
     for (int i = 0; i < _hitSize; ++i) {
         if (SpriteRenderer* sprite = _hitResultsCities[size_t(i)]->SelectionSprite) {
@@ -199,7 +199,7 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     _currentCost = 0.0;
     for (int i = 0; i + 1 < _hitSize; ++i) {
         const CCity& a = *_hitResultsCities[size_t(i)].Get();
-        const CCity& b = *_hitResultsCities[size_t(i + 1)].Get();
+        const CCity& b = *_hitResultsCities[size_t(i) + 1].Get();
         if (CheckIfDisconnected(a, b)) {
             _currentCost += _mMeta->CalculateRoadCost(a, b);
         }
@@ -224,7 +224,7 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
         _mData->CCData.Money -= _currentCost;
         for (int i = 0; i + 1 < _hitSize; ++i) {
             CCity& a = *_hitResultsCities[size_t(i)].Get();
-            CCity& b = *_hitResultsCities[size_t(i + 1)].Get();
+            CCity& b = *_hitResultsCities[size_t(i) + 1].Get();
             if (!CheckIfDisconnected(a, b)) {
                 continue;
             }
