@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The rules the build enforces beyond the compiler. Fails on the first broken one.
+#
+#   scripts/check.sh              layering of includes, then clang-format on every tracked source
+#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over src/, using BUILD's
+#                                 compile_commands.json (so it runs after that tree is configured)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+layers() {
+    echo "== check: include layers"
+    python3 scripts/check_layers.py .
+}
+
+format() {
+    echo "== check: clang-format"
+    git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$jobs" -n 32 clang-format --dry-run -Werror
+}
+
+tidy() { # build dir
+    local build=$1
+    echo "== check: clang-tidy"
+    [ -f "$build/compile_commands.json" ] || { echo "tidy: $build/compile_commands.json missing" >&2; exit 1; }
+    local root
+    root=$(pwd -P)
+    local tidier
+    tidier=$(command -v run-clang-tidy || command -v run-clang-tidy-14)
+    # The game's own sources and headers (tools/ are developer programs, and every file costs
+    # seconds); the compiler's warnings are GCC's to give, not clang's.
+    "$tidier" -quiet -p "$build" -j "$jobs" -header-filter="^$root/src/" \
+        -extra-arg=-Wno-everything "^$root/src/.*\\.cpp\$" >"$build/clang-tidy.log" 2>&1 || {
+        grep -v '^clang-tidy-\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter' \
+            "$build/clang-tidy.log" >&2
+        echo "tidy: clang-tidy found faults (full output in $build/clang-tidy.log)" >&2
+        exit 1
+    }
+}
+
+case "${1:-}" in
+"") layers && format ;;
+tidy) tidy "${2:?usage: check.sh tidy BUILD_DIR}" ;;
+*) echo "usage: check.sh [tidy BUILD_DIR]" >&2 && exit 2 ;;
+esac
