@@ -15,7 +15,10 @@ layers() {
 
 format() {
     echo "== check: clang-format"
-    git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$jobs" -n 32 clang-format --dry-run -Werror
+    git ls-files -z '*.cpp' '*.h' | xargs -0 -P "$jobs" -n 32 clang-format --dry-run -Werror || {
+        echo "format: the files above are not in the repository's style: run clang-format -i on them" >&2
+        exit 1
+    }
 }
 
 tidy() { # build dir
