@@ -354,7 +354,10 @@ template <class K, class V> struct JsonCodec<std::map<K, V>> {
             ctx.Fail("an object", in);
         }
         std::map<K, V> out;
-        for (const auto& [name, value] : in.items()) {
+        for (const auto& item : in.items()) {
+            // Named, not bound: clang 14 (the checks' compiler) cannot capture a structured binding.
+            const std::string& name = item.key();
+            const Json& value = item.value();
             ctx.AtMember(name, [&] {
                 K key{};
                 if constexpr (std::is_same_v<K, std::string>) {

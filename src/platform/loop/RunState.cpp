@@ -1,10 +1,10 @@
 #include "platform/loop/RunState.h"
 
 #include "platform/async/RoutineRunner.h"
+#include "platform/core/Assert.h"
 #include "platform/loop/Time.h"
 
 #include <algorithm>
-#include "platform/core/Assert.h"
 #include <stdexcept>
 #include <vector>
 

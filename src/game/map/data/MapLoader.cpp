@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
@@ -157,7 +158,7 @@ void MakeOutlinesCounterClockwise(MapDefinition& map) {
 // that the geometric tests may be run on.
 struct UsableOutlines {
     bool Coastline = false;
-    std::vector<char> Areas; // by area id
+    std::vector<uint8_t> Areas; // by area id
 };
 
 // Every number the geometry works with is finite (the reader accepts "NaN" and "Infinity" as
@@ -283,7 +284,7 @@ void CheckOutlineInsideBounds(const std::vector<glm::vec2>& outline, const MapBo
 // Whether the list names valid, distinct ids; reports the first bad entry.
 bool CheckIdList(const std::vector<int>& ids, int count, const std::string& place, const char* listName,
                  const char* kind, FaultList& faults) {
-    std::vector<char> seen(static_cast<size_t>(std::max(count, 0)), 0);
+    std::vector<uint8_t> seen(static_cast<size_t>(std::max(count, 0)), 0);
     for (int id : ids) {
         if (!InRange(id, count)) {
             faults.Add(place, std::string(listName) + " names " + kind + " " + std::to_string(id) +
@@ -396,8 +397,8 @@ void CheckAreaFurniture(const AreaDefinition& area, bool outlineUsable, const st
 }
 
 // Every area on its own; returns which area outlines are usable polygons.
-std::vector<char> CheckAreas(const MapDefinition& map, FaultList& faults) {
-    std::vector<char> usable(static_cast<size_t>(map.AreasCount()), 0);
+std::vector<uint8_t> CheckAreas(const MapDefinition& map, FaultList& faults) {
+    std::vector<uint8_t> usable(static_cast<size_t>(map.AreasCount()), 0);
     for (int a = 0; a < map.AreasCount(); ++a) {
         const AreaDefinition& area = map.Areas[a];
         const std::string place = Item("Areas", a);
