@@ -1,5 +1,5 @@
-#!/ usr / bin / env bash
-#Installs every Debian package the game, its tests and its tools need, when any is missing.
+#!/usr/bin/env bash
+# Installs every Debian package the game, its tests and its tools need, when any is missing.
 set -euo pipefail
 
 PACKAGES=(
@@ -13,15 +13,17 @@ PACKAGES=(
 )
 
 missing=()
-for p in "${PACKAGES[@]}";
-do
-    dpkg - query - W - f = '${Status}' "$p" 2 > / dev / null | grep - q "install ok installed" || missing +=
-        ("$p")done
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
 
-        if[$ { #missing[@] } - eq 0];
-then exit 0 fi
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
 
-    echo "bootstrap: installing ${missing[*]}" SUDO = "" if["$(id -u)" - ne 0];
-then SUDO = "sudo";
-fi export DEBIAN_FRONTEND = noninteractive $SUDO apt - get update $SUDO apt - get install - y-- no - install -
-                            recommends "${missing[@]}"
+echo "bootstrap: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,37 +1,34 @@
-#!/ usr / bin / env bash
-#Builds and runs every test : a normal build and a sanitizer build(ASan + UBSan), then the
-#windowed smoke run under Xvfb.Installs what it needs first.
-set - euo pipefail cd "$(dirname " $0 ")/.."
+#!/usr/bin/env bash
+# Builds and runs every test: a normal build and a sanitizer build (ASan + UBSan), then the
+# windowed smoke run under Xvfb. Installs what it needs first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
 
-              ./
-          scripts /
-          bootstrap.sh
+./scripts/bootstrap.sh
 
-              jobs =
-    $(nproc) configure(){#dir, extra flags... local dir =
-                                   $1 shift
-#Every tree the tests run in checks its WF_ASSERTs, whatever an earlier configure cached.
-                                       set-- -
-                                   DWAYFARE_ASSERTS = ON "$@" cmake - S.- B "$dir" - G Ninja -
-                                                      DCMAKE_BUILD_TYPE = RelWithDebInfo "$@" > / dev / null}
+jobs=$(nproc)
+configure() { # dir, extra flags...
+    local dir=$1
+    shift
+    # Every tree the tests run in checks its WF_ASSERTs, whatever an earlier configure cached.
+    set -- -DWAYFARE_ASSERTS=ON "$@"
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
 
-#Layering and format fail in a second, before anything is built.
-            ./
-        scripts /
-        check
-            .sh
+# Layering and format fail in a second, before anything is built.
+./scripts/check.sh
 
-                echo "== normal build" configure build./
-        scripts / check.sh tidy build cmake-- build build -
-    j "$jobs" ctest-- test - dir build-- output - on - failure -
-    j "$jobs"
+echo "== normal build"
+configure build
+./scripts/check.sh tidy build
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
 
-    echo "== sanitizer build (ASan + UBSan)" configure build -
-    asan - DWAYFARE_SANITIZE = ON - DWAYFARE_BUILD_BENCH =
-                                   OFF cmake-- build build - asan - j "$jobs" ASAN_OPTIONS = detect_leaks =
-                                       1 : abort_on_error = 1 UBSAN_OPTIONS = print_stacktrace = 1
-    : halt_on_error = 1 ctest-- test - dir build - asan-- output - on - failure -
-                      j "$jobs"
+echo "== sanitizer build (ASan + UBSan)"
+configure build-asan -DWAYFARE_SANITIZE=ON -DWAYFARE_BUILD_BENCH=OFF
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-                          echo "== game runs"./
-                          scripts / smoke.sh build / src / app / wayfare
+echo "== game runs"
+./scripts/smoke.sh build/src/app/wayfare
