@@ -13,11 +13,6 @@ import sys
 
 LAYERS = ["platform", "framework", "game", "app"]
 
-# Includes the platform/core floor rule lets through for now, as (file, included header).
-CORE_ALLOWED = {
-    ("src/platform/core/Log.cpp", "platform/scene/SceneObject.h"),
-}
-
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
 
 
@@ -40,7 +35,7 @@ def broken_rule(rel, target):
         return f"{layer} must not include {top} (a higher layer)"
     if rel.startswith("src/platform/core/") and top == "platform":
         folder = target.split("/")[1] if "/" in target else ""
-        if folder != "core" and (rel, target) not in CORE_ALLOWED:
+        if folder != "core":
             return f"platform/core must not include platform/{folder} (core is the platform's floor)"
     return None
 
