@@ -118,6 +118,9 @@ TEST_F(MapComponentsTest, DisablingClearsTheBagsThatLiveWithTheCurrentState) {
         bag.Add(std::function<void()>([&ended] { ++ended; }));
         o.SetActive(true);
         EXPECT_EQ(ended, 1) << "enabling must not clear a bag filled while switched off";
+        // The bag still holds a function that counts into `ended`: the object goes before it does.
+        SceneObject::Destroy(o);
+        engine.RunFrames(1);
     }
 }
 
