@@ -32,10 +32,6 @@ bool Contains(const std::vector<UIPanel*>& list, const UIPanel* panel) {
     return std::find(list.begin(), list.end(), panel) != list.end();
 }
 
-bool IsWindowDependent(const UIPanel* panel) {
-    return dynamic_cast<const UIWindowDependentPanel*>(panel);
-}
-
 FrameRoutine FadeRoutine(CanvasGroup* group, Image* image, float target, float duration) {
     const float from = group->Alpha;
     const double start = Time::TimeSinceStart();

@@ -19,10 +19,6 @@ namespace wf {
 
 namespace {
 
-bool IsWindowDependent(const UIPanel* panel) {
-    return dynamic_cast<const UIWindowDependentPanel*>(panel);
-}
-
 bool Listed(const std::vector<std::type_index>& types, const UIPanel* panel) {
     return std::find(types.begin(), types.end(), std::type_index(typeid(*panel))) != types.end();
 }

@@ -8,4 +8,9 @@ namespace wf {
 
 class UIWindowDependentPanel : public UIPanel {};
 
+// The window manager and the transitions both sort panels by this.
+inline bool IsWindowDependent(const UIPanel* panel) {
+    return dynamic_cast<const UIWindowDependentPanel*>(panel);
+}
+
 } // namespace wf

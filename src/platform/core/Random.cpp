@@ -5,7 +5,7 @@
 namespace wf {
 
 namespace {
-std::mt19937_64& Engine() {
+std::mt19937_64& Generator() {
     static std::mt19937_64 engine(0x5eed'cafeULL);
     return engine;
 }
@@ -15,22 +15,22 @@ int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {
         return minInclusive;
     }
-    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Engine());
+    return std::uniform_int_distribution<int>(minInclusive, maxExclusive - 1)(Generator());
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) {
         return minInclusive;
     }
-    return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(Engine());
+    return std::uniform_real_distribution<float>(minInclusive, maxInclusive)(Generator());
 }
 
 float Random::Value() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(Engine());
+    return std::uniform_real_distribution<float>(0.0f, 1.0f)(Generator());
 }
 
 void Random::Seed(uint64_t seed) {
-    Engine().seed(seed);
+    Generator().seed(seed);
 }
 
 } // namespace wf

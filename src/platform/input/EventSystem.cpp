@@ -12,7 +12,7 @@
 namespace wf {
 namespace {
 
-std::vector<EventSystem*>& Registry() {
+std::vector<EventSystem*>& EventSystems() {
     static std::vector<EventSystem*> systems;
     return systems;
 }
@@ -133,11 +133,11 @@ ISelectHandler* SelectHandlerOf(const SceneObject& o) {
 } // namespace
 
 EventSystem* EventSystem::Current() {
-    return Registry().empty() ? nullptr : Registry().back();
+    return EventSystems().empty() ? nullptr : EventSystems().back();
 }
 
 void EventSystem::OnEnabled() {
-    Registry().push_back(this);
+    EventSystems().push_back(this);
     if (Engine::HasCurrent()) {
         _events = Engine::Current().PlatformEvents().Subscribe([this](const PlatformEvent& e) { Handle(e); });
     }
@@ -158,7 +158,7 @@ void EventSystem::OnDisabled() {
     }
     _pointers.clear();
     _touchOrder.clear();
-    std::erase(Registry(), this);
+    std::erase(EventSystems(), this);
 }
 
 glm::vec2 EventSystem::TouchPosition(int index) const {

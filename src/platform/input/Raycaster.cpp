@@ -5,7 +5,7 @@
 namespace wf {
 namespace {
 
-std::vector<Raycaster*>& Registry() {
+std::vector<Raycaster*>& Raycasters() {
     static std::vector<Raycaster*> raycasters;
     return raycasters;
 }
@@ -13,11 +13,11 @@ std::vector<Raycaster*>& Registry() {
 } // namespace
 
 void Raycaster::OnEnabled() {
-    Registry().push_back(this);
+    Raycasters().push_back(this);
 }
 
 void Raycaster::OnDisabled() {
-    std::erase(Registry(), this);
+    std::erase(Raycasters(), this);
 }
 
 void Raycaster::RaycastAll(glm::vec2 screen, std::vector<RaycastResult>& out) {
@@ -26,7 +26,7 @@ void Raycaster::RaycastAll(glm::vec2 screen, std::vector<RaycastResult>& out) {
     RaycastQuery query{screen, ++round};
     // Copy: a raycaster may switch another on or off while answering (it should not, but the
     // registry must survive it).
-    std::vector<Raycaster*> raycasters = Registry();
+    std::vector<Raycaster*> raycasters = Raycasters();
     for (Raycaster* r : raycasters) {
         r->Raycast(query, out);
     }

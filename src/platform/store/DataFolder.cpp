@@ -14,11 +14,11 @@ bool IsSet(const char* value) {
     return value != nullptr && value[0] != '\0';
 }
 
+} // namespace
+
 std::string Quoted(const std::filesystem::path& path) {
     return "\"" + path.string() + "\"";
 }
-
-} // namespace
 
 DataFolderEnvironment DataFolderEnvironment::FromProcess() {
     return DataFolderEnvironment{std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};

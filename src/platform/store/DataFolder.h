@@ -41,4 +41,7 @@ public:
     static DataFolderResult Prepare(std::string_view explicitDir);
 };
 
+// A path as messages about the data folder and its files show it: in double quotes.
+std::string Quoted(const std::filesystem::path& path);
+
 } // namespace wf

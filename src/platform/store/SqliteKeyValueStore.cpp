@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
 
 #include <chrono>
 #include <climits>
@@ -32,10 +33,6 @@ static_assert(std::is_same_v<std::variant_alternative_t<KindFloat, StoreValue>, 
 static_assert(std::is_same_v<std::variant_alternative_t<KindText, StoreValue>, std::string>);
 
 constexpr std::string_view kTag = "[KeyValueStore]: ";
-
-std::string Quoted(const std::filesystem::path& path) {
-    return "\"" + path.string() + "\"";
-}
 
 std::string ErrorOf(sqlite3* db) {
     return db ? sqlite3_errmsg(db) : "out of memory";

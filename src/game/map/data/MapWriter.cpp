@@ -14,14 +14,14 @@ namespace {
 
 constexpr size_t LineWidth = 110;
 
-std::string Num(float v) {
+std::string Exact(float v) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
 }
 
 std::string Point(glm::vec2 p) {
-    return "[" + Num(p.x) + ", " + Num(p.y) + "]";
+    return "[" + Exact(p.x) + ", " + Exact(p.y) + "]";
 }
 
 std::string Ints(const std::vector<int>& ids) {
@@ -102,8 +102,8 @@ std::string MapWriter::ToText(const MapDefinition& map) {
         for (size_t d = 0; d < a.Decorations.size(); ++d) {
             const DecorationDefinition& decoration = a.Decorations[d];
             t += std::string(d ? "," : "") + "\n        {\"Kind\": \"" + DecorKindName(decoration.Kind) +
-                 "\", \"Position\": " + Point(decoration.Position) + ", \"Scale\": " + Num(decoration.Scale) +
-                 "}";
+                 "\", \"Position\": " + Point(decoration.Position) +
+                 ", \"Scale\": " + Exact(decoration.Scale) + "}";
         }
         t += a.Decorations.empty() ? "],\n" : "\n      ],\n";
         t += "      \"Outline\": " + PointBlock(a.Outline, "        ") + "\n";

@@ -17,13 +17,6 @@ namespace {
 
 using S = AreaState;
 
-bool Near(const glm::vec4& a, const glm::vec4& b) {
-    return glm::length(a - b) < 1e-4f;
-}
-bool Near(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(a - b) < 1e-4f;
-}
-
 class ESAreaViewTest : public AreaSystemsFixture {
 protected:
     ESAreaViewTest() { viewSettings.UpsizeCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f); }

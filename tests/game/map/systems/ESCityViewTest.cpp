@@ -11,10 +11,6 @@
 namespace wf::test {
 namespace {
 
-bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    return glm::length(a - b) < eps;
-}
-
 class ESCityViewTest : public CitySystemsFixture {
 protected:
     Transform& Building(int id) { return *City(id).BuildingTransform; }
