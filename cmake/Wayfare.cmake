@@ -5,6 +5,24 @@
 # mid-edit elsewhere.
 set(WAYFARE_MODULE_FILTER "" CACHE STRING "Only configure module folders matching this regex")
 
+# Build speed: unity batches (WAYFARE_UNITY) and the lld linker where it is installed. A batch
+# compiles the headers and the inline and template code its sources share once instead of once per
+# source, which halves a clean build; a batch of 8 still leaves ccache and ninja some grain.
+macro(wayfare_speed_up_builds)
+  if(WAYFARE_UNITY)
+    set(CMAKE_UNITY_BUILD ON)
+    set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+    # In a batch every source is an included file, so GCC takes the coroutine frames and the
+    # anonymous-namespace types of each source for ones declared in a header and warns.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld WAYFARE_HAVE_LLD)
+  if(WAYFARE_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endmacro()
+
 function(wayfare_add_modules root)
   file(GLOB_RECURSE lists CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${root}/*/CMakeLists.txt")
   list(SORT lists)
