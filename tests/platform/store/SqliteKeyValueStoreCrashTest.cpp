@@ -145,20 +145,26 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         close(child.ReportFd);
     }
     // Up to eight first-save times: a loaded machine starts children slower than it did while we
-    // measured, and most kills must still land among the saves rather than before the first.
-    std::uniform_int_distribution<long> delayNs(0, std::clamp(8 * firstSaveNs, 2'000'000L, 200'000'000L));
+    // measured, and most kills must still land among the saves rather than before the first. When
+    // the load grows while we kill (other tests start beside this one), each kill that came before
+    // the child's first save widens the range a little.
+    constexpr long kMaxDelayNs = 200'000'000L;
+    long maxDelayNs = std::clamp(8 * firstSaveNs, 2'000'000L, kMaxDelayNs);
 
     int saved = SqliteKeyValueStore(folder.Path()).GetInt(kRoundKey, 0); // the last round known saved
     int killsAfterASave = 0;
     for (int kill = 0; kill < kKills; ++kill) {
         Child child = StartSaving(folder.Path());
-        timespec delay{0, delayNs(random)};
+        timespec delay{0, std::uniform_int_distribution<long>(0, maxDelayNs)(random)};
         nanosleep(&delay, nullptr);
         int status = KillAndWait(child);
         int reported = LastReported(child.ReportFd, saved);
         close(child.ReportFd);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
         killsAfterASave += reported > saved ? 1 : 0;
+        if (reported <= saved) {
+            maxDelayNs = std::min(maxDelayNs * 5 / 4, kMaxDelayNs);
+        }
 
         LogCapture log;
         SqliteKeyValueStore store(folder.Path());
