@@ -146,8 +146,8 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
     }
     // Up to eight first-save times: a loaded machine starts children slower than it did while we
     // measured, and most kills must still land among the saves rather than before the first. When
-    // the load grows while we kill (other tests start beside this one), each kill that came before
-    // the child's first save widens the range a little.
+    // the load grows while we kill (other tests start beside this one), the range widens a little
+    // after each kill while no more than half of the kills so far came after a save.
     constexpr long kMaxDelayNs = 200'000'000L;
     long maxDelayNs = std::clamp(8 * firstSaveNs, 2'000'000L, kMaxDelayNs);
 
@@ -162,7 +162,7 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         close(child.ReportFd);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
         killsAfterASave += reported > saved ? 1 : 0;
-        if (reported <= saved) {
+        if (2 * killsAfterASave <= kill + 1) {
             maxDelayNs = std::min(maxDelayNs * 5 / 4, kMaxDelayNs);
         }
 
