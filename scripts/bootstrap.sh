@@ -7,7 +7,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libimgui-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format clang-tidy
+  clang-format clang-tidy lld
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth libgl1-mesa-dri libglx-mesa0
 )
