@@ -31,7 +31,7 @@ std::string Ints(const std::vector<int>& ids) {
     return text + "]";
 }
 
-std::string Color(glm::vec4 c) {
+std::string ColorText(glm::vec4 c) {
     static const char* digits = "0123456789ABCDEF";
     std::string text = "#";
     const int channels = c.a >= 1.0f ? 3 : 4;
@@ -68,7 +68,7 @@ std::string MapWriter::ToText(const MapDefinition& map) {
     t += "  \"UniqueID\": " + std::to_string(map.UniqueID) + ",\n";
     t += "  \"Name\": " + nlohmann::json(map.Name).dump() + ",\n";
     t += "  \"Bounds\": {\"Min\": " + Point(map.Bounds.Min) + ", \"Max\": " + Point(map.Bounds.Max) + "},\n";
-    t += "  \"SeaColor\": " + Color(map.SeaColor) + ",\n";
+    t += "  \"SeaColor\": " + ColorText(map.SeaColor) + ",\n";
     t += "  \"StartCountryId\": " + std::to_string(map.StartCountryId) + ",\n";
     t += "  \"StartAreaId\": " + std::to_string(map.StartAreaId) + ",\n";
     t += "  \"TutorialCities\": " + Ints({map.TutorialCities[0], map.TutorialCities[1]}) + ",\n";
@@ -82,8 +82,8 @@ std::string MapWriter::ToText(const MapDefinition& map) {
         const CountryDefinition& c = map.Countries[i];
         t += "    {\"UniqueID\": " + std::to_string(c.UniqueID) +
              ", \"UnlockCost\": " + std::to_string(c.UnlockCost) +
-             ", \"UnlockedStateColor\": " + Color(c.UnlockedStateColor) +
-             ", \"UnlockedStateBorderColor\": " + Color(c.UnlockedStateBorderColor) +
+             ", \"UnlockedStateColor\": " + ColorText(c.UnlockedStateColor) +
+             ", \"UnlockedStateBorderColor\": " + ColorText(c.UnlockedStateBorderColor) +
              ", \"BadgePosition\": " + Point(c.BadgePosition) + ", \"ChildAreas\": " + Ints(c.ChildAreas) +
              "}" + (i + 1 < map.Countries.size() ? "," : "") + "\n";
     }
