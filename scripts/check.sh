@@ -25,14 +25,22 @@ tidy() { # build dir
     local build=$1
     echo "== check: clang-tidy"
     [ -f "$build/compile_commands.json" ] || { echo "tidy: $build/compile_commands.json missing" >&2; exit 1; }
-    local root
+    local root out
     root=$(pwd -P)
+    out=$(cd "$build" && pwd -P)
     local tidier
     tidier=$(command -v run-clang-tidy || command -v run-clang-tidy-14)
     # The game's own sources and headers (tools/ are developer programs, and every file costs
-    # seconds); the compiler's warnings are GCC's to give, not clang's.
+    # seconds); the compiler's warnings are GCC's to give, not clang's. In a unity build the
+    # compile database lists the batches, not the sources: tidy reads each batch once, and a
+    # finding in one of its sources is reported there, as in a header.
+    local files="($root/src/.*\\.cpp|$out/src/.*/unity_[0-9]+_cxx\\.cxx)"
+    grep -qE "\"file\": \"$files\"" "$build/compile_commands.json" || {
+        echo "tidy: no source of src/ in $build/compile_commands.json" >&2
+        exit 1
+    }
     "$tidier" -quiet -p "$build" -j "$jobs" -header-filter="^$root/src/" \
-        -extra-arg=-Wno-everything "^$root/src/.*\\.cpp\$" >"$build/clang-tidy.log" 2>&1 || {
+        -extra-arg=-Wno-everything "^$files\$" >"$build/clang-tidy.log" 2>&1 || {
         grep -v '^clang-tidy-\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter' \
             "$build/clang-tidy.log" >&2
         echo "tidy: clang-tidy found faults (full output in $build/clang-tidy.log)" >&2
