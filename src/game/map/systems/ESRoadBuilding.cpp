@@ -134,25 +134,7 @@ bool ESRoadBuilding::HitCitiesAlive() const {
     return true;
 }
 
-void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
-    if (!_cityDraggedFrom || !_mCamera || !_mCamera->MainCamera() || !_mMeta) {
-        return;
-    }
-    if (ICityUpgradePopup* popup = _upgradePopup.Get()) {
-        popup->HideWithAnimation();
-    }
-    TurnOffSelection();
-    if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
-        return; // a pinch, not a road
-    }
-    const glm::vec3 end =
-        _mCamera->MainCamera()->Camera().ScreenToWorldPoint(glm::vec3(event.Position, -MCamera::CameraZ));
-    const glm::vec3 start = PositionOf(city);
-    // Within this call nothing is destroyed (destruction waits for the frame's end): plain pointers.
-    CCity* selected = _selectedCity.Get();
-    const bool targeted = selected && selected != &city;
-    const glm::vec3 target = targeted ? PositionOf(*selected) : end;
-
+void ESRoadBuilding::TraceChain(glm::vec3 start, glm::vec3 target) {
     _hitSize = CastCities(Physics2D::LineCast(glm::vec2(start), glm::vec2(target), MapLayers::CitiesMask));
     _roadIsBlocked =
         !Physics2D::LineCast(glm::vec2(start), glm::vec2(target), MapLayers::BlockingAreasMask).empty();
@@ -173,6 +155,40 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
             _hitResultsCities[size_t(i)] = {};
         }
     }
+}
+
+double ESRoadBuilding::ChainCost() const {
+    double cost = 0.0;
+    for (int i = 0; i + 1 < _hitSize; ++i) {
+        const CCity& a = *_hitResultsCities[size_t(i)].Get();
+        const CCity& b = *_hitResultsCities[size_t(i) + 1].Get();
+        if (CheckIfDisconnected(a, b)) {
+            cost += _mMeta->CalculateRoadCost(a, b);
+        }
+    }
+    return cost;
+}
+
+void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
+    if (!_cityDraggedFrom || !_mCamera || !_mCamera->MainCamera() || !_mMeta) {
+        return;
+    }
+    if (ICityUpgradePopup* popup = _upgradePopup.Get()) {
+        popup->HideWithAnimation();
+    }
+    TurnOffSelection();
+    if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
+        return; // a pinch, not a road
+    }
+    const glm::vec3 end =
+        _mCamera->MainCamera()->Camera().ScreenToWorldPoint(glm::vec3(event.Position, -MCamera::CameraZ));
+    const glm::vec3 start = PositionOf(city);
+    // Within this call nothing is destroyed (destruction waits for the frame's end): plain pointers.
+    CCity* selected = _selectedCity.Get();
+    const bool targeted = selected && selected != &city;
+    const glm::vec3 target = targeted ? PositionOf(*selected) : end;
+
+    TraceChain(start, target);
     if (_hitSize == 0) {
         // The origin is always hit first; without it (a disabled collider) there is no line to draw.
         return;
@@ -196,14 +212,7 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     }
     SetSelectionPoint(lastLine, lastHit, PositionOf(*selected), true, !_roadIsBlocked);
 
-    _currentCost = 0.0;
-    for (int i = 0; i + 1 < _hitSize; ++i) {
-        const CCity& a = *_hitResultsCities[size_t(i)].Get();
-        const CCity& b = *_hitResultsCities[size_t(i) + 1].Get();
-        if (CheckIfDisconnected(a, b)) {
-            _currentCost += _mMeta->CalculateRoadCost(a, b);
-        }
-    }
+    _currentCost = ChainCost();
     if (_currentCost <= 0.0) {
         return;
     }
@@ -219,8 +228,17 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
     }
     CCity* selected = _selectedCity.Get();
     // A line drawn over a city that is gone since (the continent rebuilt) is not built.
-    if (!_roadIsBlocked && selected && selected != &city && CheckIfDisconnected(city, *selected) && _mData &&
-        HitCitiesAlive() && _currentCost <= _mData->CCData.Money) {
+    const bool buildable = selected && selected != &city && CheckIfDisconnected(city, *selected) && _mData &&
+                           _mMeta && HitCitiesAlive();
+    if (buildable) {
+        // The finger may have entered the target only as it was lifted, after the last move traced
+        // a line to empty map: trace the chain to the target again, so the price is that of exactly
+        // the pieces built now.
+        TurnOffSelection();
+        TraceChain(PositionOf(city), PositionOf(*selected));
+        _currentCost = ChainCost();
+    }
+    if (buildable && !_roadIsBlocked && _currentCost <= _mData->CCData.Money) {
         _mData->CCData.Money -= _currentCost;
         for (int i = 0; i + 1 < _hitSize; ++i) {
             CCity& a = *_hitResultsCities[size_t(i)].Get();

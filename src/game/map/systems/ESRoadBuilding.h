@@ -1,6 +1,7 @@
 // ESRoadBuilding: follows a drag from one city to another, draws the selection line along the cities
 // it passes, prices the missing pieces and, when the finger is lifted over an affordable target that
-// no closed area blocks, takes the money and queues each missing piece as two one-way roads. Also
+// no closed area blocks, prices the chain to that target once more, takes exactly that money and
+// queues each missing piece as two one-way roads. Also
 // turns every queued road request of a city (its own drags and the saved connections) into a road
 // spawned from the road pool.
 //
@@ -87,6 +88,11 @@ private:
                            bool isNotBlocked);
     // Fills _hitResultsCities from casts, nearest first; returns the count.
     int CastCities(const std::vector<ColliderHit2D>& hits);
+    // Fills the chain from start towards target: the cities on the line (and within the catch
+    // radius of it), cut to the selection segments, and whether a closed area blocks it.
+    void TraceChain(glm::vec3 start, glm::vec3 target);
+    // The price of the pieces of the chain that do not exist yet.
+    double ChainCost() const;
     // Whether every city of the current line is still there.
     bool HitCitiesAlive() const;
     void ShowCostPopup(const glm::vec3& at, double cost);

@@ -1,10 +1,14 @@
-// Road building: chains of pieces along the dragged line, what is charged, what is never built,
+// Road building: chains of pieces along the dragged line, what is charged (also when the finger
+// reaches the target only as it is lifted), what is never built,
 // the selection line and the price popup while the finger moves, a line longer than the selection
 // segments allow, and cities destroyed in the middle of a drag.
 #include "FakeVibration.h"
 #include "RoadSystemsFixture.h"
 #include "platform/core/Log.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/PhysicsRaycaster.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "support/PointerEvents.h"
 
 #include <set>
 #include <string>
@@ -137,6 +141,57 @@ TEST_F(ESRoadBuildingTest, NothingIsBuiltWithoutATargetMoneyOrAnOpenWay) {
         EXPECT_EQ(City(c.to).Grade.Value(), c.built ? 1 : 0);
         EXPECT_FALSE(roadBuilding->CostPopupOpen());
         EXPECT_EQ(VisibleSelectionLines(), 0);
+    }
+}
+
+// A finger moved from city 0 past city 1 into empty map and lifted over city 2: the event system
+// tells city 2 the finger entered it only as it is lifted, after the last move traced a line to
+// nowhere. The purchase is that of the whole chain to city 2 at its price, or nothing.
+TEST_F(ESRoadBuildingTest, LiftingOverACityAfterEmptyMapChargesExactlyTheChainBuilt) {
+    struct Case {
+        const char* name;
+        double moneyOverPrice; // money = price of 0-1 and 1-2 + this
+        bool built;
+    };
+    const std::vector<Case> cases = {
+        {"enough money", 1000.0, true},
+        {"money exactly the price", 0.0, true},
+        {"only the piece passed is affordable", -0.01, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartFresh();
+        Make("EventSystem").AddBehaviour<EventSystem>();
+        mainCamera->Object().AddBehaviour<PhysicsRaycaster>();
+        behaviour->UnlockNewArea(Area(1));
+        LetCitiesGrowIn();
+        const double price = Price({{0, 1}, {1, 2}});
+        ASSERT_GT(Price({{0, 1}}), 0.0);
+        const double money = price + c.moneyOverPrice;
+        Record().Money = money;
+        auto screen = [this](glm::vec3 world) { return glm::vec2(EventAt(world).Position); };
+        constexpr int finger = 100;
+
+        PushPointer(*backend, PlatformEventType::PointerDown, finger, screen(CityPos(0)));
+        Frames(1);
+        for (float x : {1.5f, 2.5f, 3.5f, 4.0f}) { // past city 1, stopping short of city 2
+            PushPointer(*backend, PlatformEventType::PointerMove, finger, screen({x, 1.5f, 0.0f}));
+            Frames(1);
+        }
+        ASSERT_EQ(roadBuilding->CityDraggedFrom(), &City(0));
+        ASSERT_EQ(roadBuilding->SelectedCity(), nullptr);
+        PushPointer(*backend, PlatformEventType::PointerUp, finger, screen(CityPos(2)));
+        Frames(1);
+
+        EXPECT_EQ(RoadCount(), c.built ? 4 : 0);
+        EXPECT_EQ(PairedConnection(0, 1), c.built);
+        EXPECT_EQ(PairedConnection(1, 2), c.built);
+        EXPECT_DOUBLE_EQ(Record().Money, c.built ? money - price : money);
+        EXPECT_EQ(roadBuilding->CityDraggedFrom(), nullptr);
+        EXPECT_EQ(VisibleSelectionLines(), 0);
+        for (int id : {0, 1, 2}) {
+            EXPECT_FALSE(City(id).SelectionSprite->Enabled()) << id;
+        }
     }
 }
 
