@@ -7,6 +7,7 @@
 #include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
@@ -81,7 +82,10 @@ AsyncTask<> MData::ManagerInitialization() {
     BindBoolRP(RoadTutorialCompleted, "RoadTutorialCompleted", false, true);
     BindBoolRP(UpgradeTutorialCompleted, "UpgradeTutorialCompleted", false, true);
     BindIntRP(AreaOpenedNum, "AreaOpenedNum", 1, false);
-    BindIntRP(Keys, "Keys", 0, false);
+    // Keys taken off in an earlier enable are in the stored count, and so in Keys now.
+    _keysInFlight = 0;
+    Keys.SetValue(GetIntFromPrefs(KeysKey, 0));
+    LifetimeDisposables.Add(Keys.Subscribe([this](const int&) { StoreKeys(); }));
     BindDateTimeRP(LastShownRateUsTime, "LastShownRateUsTime", DateTime::Now(), true);
     BindIntRP(RateUsStatus, "RateUsStatus", 0, true);
     BindIntRP(RateUsClosedCount, "RateUsClosedCount", 0, false);
@@ -125,6 +129,21 @@ void MData::OnApplicationFocus(bool focused) {
 
 void MData::OnApplicationQuit() {
     SaveContinentData();
+}
+
+void MData::KeysTakeOff(int count) {
+    _keysInFlight += count;
+    StoreKeys();
+}
+
+void MData::KeysLand(int count) {
+    const int landed = std::min(count, _keysInFlight);
+    _keysInFlight -= landed;
+    Keys.SetValue(Keys.Value() + landed);
+}
+
+void MData::StoreKeys() {
+    SetIntToPrefs(KeysKey, Keys.Value() + _keysInFlight);
 }
 
 void MData::CountPlayTime() {

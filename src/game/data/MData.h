@@ -32,6 +32,7 @@ public:
     // The continent record's key: "CD[{0}]" with the continent id.
     static constexpr const char* ContinentKeyFormat = "CD[{0}]";
     static constexpr const char* VersionKey = "version";
+    static constexpr const char* KeysKey = "Keys";
     // Seconds of play between two saves of the record, so a crash loses at most this much.
     static constexpr double AutosaveSeconds = 30.0;
     // Where unreadable records are copied, below the data folder.
@@ -77,6 +78,14 @@ public:
     // Writes the running version to "version" (and flushes) when it differs from the stored one.
     void HandleAppVersion();
 
+    // Keys awarded whose flight to the key counter has not landed: they are the player's already,
+    // so the stored key count holds them (written now, flushed with the next save) while Keys shows
+    // them only when they land.
+    void KeysTakeOff(int count);
+    // The keys of a flight landed: they join Keys. Keys stored by a launch that began after they took
+    // off are in Keys already and are not added twice.
+    void KeysLand(int count);
+
     // True once a continent record is current.
     bool ContinentLoaded() const { return _continentLoaded; }
 
@@ -92,10 +101,12 @@ private:
     // says where. True when the copy is safe.
     bool KeepUnreadableRecord(const std::string& key, const std::string& text);
     void CountPlayTime();
+    void StoreKeys();
 
     MConfig* _mConfig = nullptr;
     bool _continentLoaded = false;
     double _secondsSinceSave = 0.0;
+    int _keysInFlight = 0;
 };
 
 } // namespace wf

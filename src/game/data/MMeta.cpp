@@ -171,6 +171,9 @@ void MMeta::AddKeys(int count, glm::vec2 position) {
 
 AsyncTask<> MMeta::AddKeysFlow(int count, glm::vec2 position) {
     if (IKeyFlight* keyFlight = _keyFlight.Get()) {
+        // The keys are the player's from now on (a save during the flight keeps them); the counter
+        // shows them when they land.
+        _mData->KeysTakeOff(count);
         AsyncTask<> flight = keyFlight->AnimateKeyAcquisition(position);
         // The keys must land even when the manager that asked for them goes in the meantime.
         std::shared_ptr<LifeFlag> life = _mData->Life();
@@ -185,9 +188,9 @@ AsyncTask<> MMeta::AddKeysFlow(int count, glm::vec2 position) {
             }
         }
         if (!life->alive) {
-            co_return;
+            co_return; // stored already: the next launch has them
         }
-        mData->Keys.SetValue(mData->Keys.Value() + count);
+        mData->KeysLand(count);
         co_return;
     }
     _mData->Keys.SetValue(_mData->Keys.Value() + count);

@@ -75,7 +75,8 @@ public:
     double AddIncomeWithExp(double x);
     void AddIncomeRaw(double x);
     void AddExpRaw(double x);
-    // Adds count keys after the top panel's key flight from position, or at once without a panel.
+    // Adds count keys after the top panel's key flight from position, or at once without a panel;
+    // either way the stored key count holds them at once (flushed with the next save).
     void AddKeys(int count, glm::vec2 position);
 
     // Starts the continent again from nothing: record, keys, every city's roads and cars, every

@@ -1,6 +1,7 @@
 // The economy on the two-city continent: the price and payout formulas with their single-precision
 // steps, the per-frame mirrors and level-ups, keys, the reset offer and the continent reset.
 #include "DataFixture.h"
+#include "FakeKeyFlight.h"
 #include "framework/modules/JsonRecord.h"
 #include "game/map/components/CRoad.h"
 #include "platform/async/Awaiters.h"
@@ -9,19 +10,6 @@
 
 namespace wf::test {
 namespace {
-
-// The top panel's key flight: takes the given number of frames, and notes where it started.
-class FakeKeyFlight : public IKeyFlight {
-public:
-    int FlightFrames = 10;
-    std::vector<glm::vec2> From;
-    AsyncTask<> AnimateKeyAcquisition(glm::vec2 from) override {
-        From.push_back(from);
-        for (int i = 0; i < FlightFrames; ++i) {
-            co_await NextFrame();
-        }
-    }
-};
 
 class FakeResetOffer : public IResetOffer {
 public:
@@ -256,6 +244,7 @@ TEST_F(MMetaTest, KeysLandAfterTheTopPanelsFlightOrAtOnceWithoutIt) {
     EXPECT_EQ(flight.From, std::vector<glm::vec2>{glm::vec2(3.0f, -1.0f)});
     Frames(5);
     EXPECT_EQ(mData->Keys.Value(), 2);
+    EXPECT_EQ(store.GetInt("Keys", -1), 6); // the player's already: a save now keeps them
     Frames(10);
     EXPECT_EQ(mData->Keys.Value(), 6);
     EXPECT_EQ(store.GetInt("Keys", -1), 6);

@@ -229,11 +229,13 @@ void ESAreaBehaviour::BindGoldEarning(Entity& entity, CArea& area) {
         }
         watch->Done = true;
         _mData->CCData.AreasData[size_t(area.UniqueID)].AllCitiesConnected = true;
-        _mData->SaveContinentData();
         glm::vec3 from = area.AreaUnlock && area.AreaUnlock->UnlockForMoneyButton
                              ? area.AreaUnlock->UnlockForMoneyButton->GetTransform().Position()
                              : area.GetTransform().Position();
         _mMeta->AddKeys(1, glm::vec2(from));
+        // The flag and the key reach the store in one flush: a crash between two flushes would keep
+        // the flag, and the area never awards its key again.
+        _mData->SaveContinentData();
         auto grades = std::move(watch->Grades);
         for (Subscription& s : grades) {
             s.Dispose();

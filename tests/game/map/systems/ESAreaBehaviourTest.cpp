@@ -1,10 +1,15 @@
 // Area states derived from the record at launch and as levels, openings and countries change;
-// buying and free openings; the blocking colliders; the key for a fully connected area.
+// buying and free openings; the blocking colliders; the key for a fully connected area, which
+// reaches the store in the same flush as the area's flag.
 #include "AreaSystemsFixture.h"
 #include "FakeVibration.h"
 #include "framework/core/Triggerable.h"
+#include "framework/modules/JsonRecord.h"
+#include "game/data/FakeKeyFlight.h"
 #include "platform/input/EventTrigger.h"
 #include "platform/physics2d/components/PolygonCollider2D.h"
+#include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreTestSupport.h"
 
 #include <functional>
 #include <string>
@@ -258,6 +263,40 @@ TEST_F(ESAreaBehaviourTest, FullyConnectedAreaAwardsOneKey) {
         build.Cities[0]->Grade.SetValue(0);
         build.Cities[0]->Grade.SetValue(1);
         EXPECT_EQ(mData->Keys.Value(), 1);
+    }
+}
+
+// The game on the device's SQLite store, killed just after the award: a second connection to the
+// file reads what a crash would leave, the last flush. The flag without the key would never award
+// the key again.
+TEST_F(ESAreaBehaviourTest, TheAwardedKeyAndTheAreasFlagSurviveACrashTogether) {
+    for (const bool flying : {false, true}) {
+        SCOPED_TRACE(flying ? "the key still in its flight" : "no key flight");
+        TempFolder folder;
+        SqliteKeyValueStore device(folder.Path());
+        PlayerStore::Scope onDevice{device};
+        Stop();
+        Start();
+        FakeKeyFlight flight;
+        Subscription provision;
+        if (flying) {
+            provision = Managers::Provide<IKeyFlight>(flight);
+        }
+        build.Cities[0]->Grade.SetValue(1);
+        build.Cities[1]->Grade.SetValue(1);
+        ASSERT_TRUE(Record().AreasData[0].AllCitiesConnected);
+        ASSERT_EQ(flight.From.size(), flying ? 1u : 0u);
+
+        const SqliteKeyValueStore afterCrash(folder.Path());
+        ContinentSaveData saved;
+        JsonRecord::FromText(afterCrash.GetString(MData::ContinentKey(def.UniqueID), ""), saved);
+        EXPECT_TRUE(saved.AreasData.at(0).AllCitiesConnected);
+        EXPECT_EQ(afterCrash.GetInt(MData::KeysKey, 0), 1);
+        Frames(flight.FlightFrames + 2);
+        EXPECT_EQ(mData->Keys.Value(), 1); // landed once, not on top of the stored one
+        EXPECT_EQ(device.GetInt(MData::KeysKey, 0), 1);
+
+        Stop(); // the next launch saves into the memory store again
     }
 }
 
