@@ -5,7 +5,6 @@
 #include "framework/ecs/Entity.h"
 #include "game/app/pools/MPool.h"
 #include "game/config/Curves.h"
-#include "game/data/MData.h"
 #include "game/data/MMeta.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CRoad.h"
@@ -25,7 +24,7 @@ void ESRoadBehaviour::DeclareSystem(SystemDeclarations& d) const {
 }
 
 AsyncTask<> ESRoadBehaviour::OnSystemEnable() {
-    co_await Managers::ResolveAllAsync(*this, "roads are not laid out", _mData, _mPool, _mMeta);
+    co_await Managers::ResolveAllAsync(*this, "roads are not laid out", _mPool, _mMeta);
 }
 
 void ESRoadBehaviour::OnSystemDisable() {
@@ -69,20 +68,11 @@ void ESRoadBehaviour::OnEntityUnregistered(Entity& entity) {
     }
 }
 
-void ESRoadBehaviour::CountTutorialRoad() {
-    if (!_mData || _mData->UpgradeTutorialCompleted.Value()) {
-        return;
-    }
-    _mData->TutorialRoadsBuilt.SetValue(_mData->TutorialRoadsBuilt.Value() + 1);
-    _mData->RoadTutorialCompleted.SetValue(true);
-}
-
 void ESRoadBehaviour::LayOutRoad(CRoad& road) {
     const auto [c1, c2] = road.ConnectedCities.Value();
     if (!c1 || !c2) {
         return; // a pooled road before road building gave it its cities
     }
-    CountTutorialRoad();
     LineRenderer* line = road.RoadLine;
 
     glm::vec3 p1 = c1->Object().GetTransform().Position();

@@ -20,7 +20,6 @@
 namespace wf {
 
 class CRoad;
-class MData;
 class MMeta;
 class MPool;
 
@@ -56,10 +55,8 @@ protected:
 private:
     // The instanced renderer, when the road is drawn by it; null otherwise.
     IRoadView* InstancedView(const CRoad& road) const;
-    void CountTutorialRoad();
 
     ESRoadBehaviourSettings _settings;
-    MData* _mData = nullptr;
     MPool* _mPool = nullptr;
     MMeta* _mMeta = nullptr;
     std::map<CRoad*, Subscription> _appearing;

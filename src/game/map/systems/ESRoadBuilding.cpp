@@ -248,6 +248,7 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
             }
             a.RoadsToBuild.Add({&a, &b});
             b.RoadsToBuild.Add({&b, &a});
+            CountTutorialRoads(2);
             // A city's first road makes it grade 1.
             if (a.Grade.Value() <= 0) {
                 a.Grade.SetValue(1);
@@ -261,6 +262,14 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
     _cityDraggedFrom = {};
     _selectedCity = {};
     TurnOffSelection();
+}
+
+void ESRoadBuilding::CountTutorialRoads(int roads) {
+    if (_mData->UpgradeTutorialCompleted.Value()) {
+        return;
+    }
+    _mData->TutorialRoadsBuilt.SetValue(_mData->TutorialRoadsBuilt.Value() + roads);
+    _mData->RoadTutorialCompleted.SetValue(true);
 }
 
 void ESRoadBuilding::SetSelectionPoint(LineRenderer& line, glm::vec3 start, glm::vec3 end, bool snapped,

@@ -1,7 +1,7 @@
 // ESRoadBuilding: follows a drag from one city to another, draws the selection line along the cities
 // it passes, prices the missing pieces and, when the finger is lifted over an affordable target that
 // no closed area blocks, prices the chain to that target once more, takes exactly that money and
-// queues each missing piece as two one-way roads. Also
+// queues each missing piece as two one-way roads, which the tutorial counts. Also
 // turns every queued road request of a city (its own drags and the saved connections) into a road
 // spawned from the road pool.
 //
@@ -95,6 +95,9 @@ private:
     double ChainCost() const;
     // Whether every city of the current line is still there.
     bool HitCitiesAlive() const;
+    // Counts roads the player bought for the tutorial, until the upgrade tutorial is done. Roads
+    // rebuilt from the save at launch are not counted: a restart must not advance the tutorial.
+    void CountTutorialRoads(int roads);
     void ShowCostPopup(const glm::vec3& at, double cost);
     void HideCostPopup();
     static glm::vec3 PositionOf(const CCity& city);

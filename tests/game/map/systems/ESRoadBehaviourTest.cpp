@@ -1,5 +1,5 @@
 // Road lifecycle: where a road and its twin lie, the quad that replaces the line, the growing line,
-// the instanced hand-over, the tutorial's road count, and returning a road to the pool.
+// the instanced hand-over, and returning a road to the pool.
 #include "RoadSystemsFixture.h"
 #include "platform/scene/Transform.h"
 
@@ -117,20 +117,6 @@ TEST_F(ESRoadBehaviourTest, ARoadDeletedWhileAppearingStopsGrowing) {
     Seconds(2.0);
     EXPECT_FALSE(road.Object().ActiveSelf());
     EXPECT_EQ(road.RoadLine->Positions().at(1), tip);
-}
-
-TEST_F(ESRoadBehaviourTest, RoadsCountForTheTutorialOnlyUntilTheUpgradeTutorialIsDone) {
-    for (bool upgradeDone : {false, true}) {
-        SCOPED_TRACE(upgradeDone);
-        StartFresh();
-        mData->UpgradeTutorialCompleted.SetValue(upgradeDone);
-        mData->TutorialRoadsBuilt.SetValue(0);
-        mData->RoadTutorialCompleted.SetValue(false);
-        Connect(0, 1);
-        Frames(3);
-        EXPECT_EQ(mData->TutorialRoadsBuilt.Value(), upgradeDone ? 0 : 2);
-        EXPECT_EQ(mData->RoadTutorialCompleted.Value(), !upgradeDone);
-    }
 }
 
 } // namespace

@@ -5,10 +5,7 @@
 #include "FakeVibration.h"
 #include "RoadSystemsFixture.h"
 #include "platform/core/Log.h"
-#include "platform/input/EventSystem.h"
-#include "platform/input/PhysicsRaycaster.h"
 #include "platform/render/components/SpriteRenderer.h"
-#include "support/PointerEvents.h"
 
 #include <set>
 #include <string>
@@ -161,27 +158,21 @@ TEST_F(ESRoadBuildingTest, LiftingOverACityAfterEmptyMapChargesExactlyTheChainBu
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartFresh();
-        Make("EventSystem").AddBehaviour<EventSystem>();
-        mainCamera->Object().AddBehaviour<PhysicsRaycaster>();
+        ListenToPointers();
         behaviour->UnlockNewArea(Area(1));
         LetCitiesGrowIn();
         const double price = Price({{0, 1}, {1, 2}});
         ASSERT_GT(Price({{0, 1}}), 0.0);
         const double money = price + c.moneyOverPrice;
         Record().Money = money;
-        auto screen = [this](glm::vec3 world) { return glm::vec2(EventAt(world).Position); };
-        constexpr int finger = 100;
 
-        PushPointer(*backend, PlatformEventType::PointerDown, finger, screen(CityPos(0)));
-        Frames(1);
+        Finger(PlatformEventType::PointerDown, CityPos(0));
         for (float x : {1.5f, 2.5f, 3.5f, 4.0f}) { // past city 1, stopping short of city 2
-            PushPointer(*backend, PlatformEventType::PointerMove, finger, screen({x, 1.5f, 0.0f}));
-            Frames(1);
+            Finger(PlatformEventType::PointerMove, {x, 1.5f, 0.0f});
         }
         ASSERT_EQ(roadBuilding->CityDraggedFrom(), &City(0));
         ASSERT_EQ(roadBuilding->SelectedCity(), nullptr);
-        PushPointer(*backend, PlatformEventType::PointerUp, finger, screen(CityPos(2)));
-        Frames(1);
+        Finger(PlatformEventType::PointerUp, CityPos(2));
 
         EXPECT_EQ(RoadCount(), c.built ? 4 : 0);
         EXPECT_EQ(PairedConnection(0, 1), c.built);
@@ -192,6 +183,31 @@ TEST_F(ESRoadBuildingTest, LiftingOverACityAfterEmptyMapChargesExactlyTheChainBu
         for (int id : {0, 1, 2}) {
             EXPECT_FALSE(City(id).SelectionSprite->Enabled()) << id;
         }
+    }
+}
+
+// The tutorial counts the two one-way roads of every piece the player buys, until the upgrade
+// tutorial is done; the roads rebuilt from the save at the next launch are not counted again.
+TEST_F(ESRoadBuildingTest, OnlyRoadsThePlayerBuysCountForTheTutorial) {
+    for (bool upgradeDone : {false, true}) {
+        SCOPED_TRACE(upgradeDone);
+        StartFresh();
+        ListenToPointers();
+        mData->UpgradeTutorialCompleted.SetValue(upgradeDone);
+        mData->TutorialRoadsBuilt.SetValue(0);
+        mData->RoadTutorialCompleted.SetValue(false);
+        Record().Money = 1e6;
+
+        FingerDrag(0, 1);
+        ASSERT_TRUE(PairedConnection(0, 1));
+        const int counted = upgradeDone ? 0 : 2;
+        EXPECT_EQ(mData->TutorialRoadsBuilt.Value(), counted);
+        EXPECT_EQ(mData->RoadTutorialCompleted.Value(), !upgradeDone);
+
+        Restart();
+        LetCitiesGrowIn();
+        ASSERT_TRUE(PairedConnection(0, 1)); // rebuilt from the save
+        EXPECT_EQ(mData->TutorialRoadsBuilt.Value(), counted);
     }
 }
 

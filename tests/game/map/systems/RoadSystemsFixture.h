@@ -10,7 +10,10 @@
 #include "game/map/systems/ESCityData.h"
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
+#include "platform/input/EventSystem.h"
+#include "platform/input/PhysicsRaycaster.h"
 #include "platform/render/components/LineRenderer.h"
+#include "support/PointerEvents.h"
 
 #include <algorithm>
 #include <utility>
@@ -96,6 +99,25 @@ protected:
         const glm::vec3 a = CityPos(from);
         const glm::vec3 b = CityPos(to);
         Drag(from, {{(a + b) * 0.5f, nullptr}, {b, &City(to)}}, release);
+    }
+
+    // An event system over the map camera, so pointer events pushed into the backend reach the
+    // cities as a finger's would. Call after Start.
+    void ListenToPointers() {
+        Make("EventSystem").AddBehaviour<EventSystem>();
+        mainCamera->Object().AddBehaviour<PhysicsRaycaster>();
+    }
+    // One finger's press, move or lift at a world point, handled in one frame.
+    void Finger(PlatformEventType type, glm::vec3 world) {
+        PushPointer(*backend, type, 100, glm::vec2(EventAt(world).Position));
+        Frames(1);
+    }
+    // A finger pressed on one city, moved over the map halfway and onto the other, and lifted there.
+    void FingerDrag(int from, int to) {
+        Finger(PlatformEventType::PointerDown, CityPos(from));
+        Finger(PlatformEventType::PointerMove, (CityPos(from) + CityPos(to)) * 0.5f);
+        Finger(PlatformEventType::PointerMove, CityPos(to));
+        Finger(PlatformEventType::PointerUp, CityPos(to));
     }
 
     // The other ends of the roads that start at the city, in order.
