@@ -109,6 +109,8 @@ void ESCountryBehaviour::UnlockForGold(CCountry& country) {
     PlayButtonVibration();
     _mData->Keys.SetValue(_mData->Keys.Value() - country.UnlockCost);
     record.Unlocked = true;
+    // The keys and the open country reach the store in one flush.
+    _mData->SaveContinentData();
     // The others stay as they are: one open country more changes nobody else's offer.
     UpdateCountryState(country);
 }
@@ -119,6 +121,7 @@ void ESCountryBehaviour::UnlockForFree(CCountry& country) {
     }
     PlayButtonVibration();
     _mData->CCData.CountriesData[size_t(country.UniqueID)].Unlocked = true;
+    _mData->SaveContinentData();
     // The first open country turns every other free offer into a price. Copied: a state change
     // may switch objects and so change the component list while it is walked.
     std::vector<CCountry*> all;

@@ -257,6 +257,9 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
                 b.Grade.SetValue(1);
             }
         }
+        // The roads and the money they cost reach the store in one flush: a crash never keeps one
+        // without the other.
+        _mData->SaveContinentData();
     }
     HideCostPopup();
     _cityDraggedFrom = {};

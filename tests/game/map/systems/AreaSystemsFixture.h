@@ -8,6 +8,7 @@
 
 #include "framework/core/EngineFixture.h"
 #include "framework/ecs/EcsWorld.h"
+#include "framework/modules/JsonRecord.h"
 #include "game/app/pools/MPool.h"
 #include "game/camera/MCamera.h"
 #include "game/config/MConfig.h"
@@ -180,6 +181,12 @@ protected:
     }
 
     ContinentSaveData& Record() { return mData->CCData; }
+    // The record as last saved to the store (what a crash would leave after the last flush).
+    std::unique_ptr<ContinentSaveData> SavedRecord() {
+        auto saved = std::make_unique<ContinentSaveData>();
+        JsonRecord::FromText(store.GetString(MData::ContinentKey(def.UniqueID), ""), *saved);
+        return saved;
+    }
     CArea& Area(int id) { return *build.Areas[size_t(id)]; }
     AreaState StateOf(int id) { return Area(id).State.Value(); }
     // Runs frames until the money and level mirrors have followed the record.

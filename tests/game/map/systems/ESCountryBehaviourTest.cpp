@@ -84,10 +84,15 @@ TEST_F(ESCountryBehaviourTest, BuyingNeedsTheWholePriceAndOpensTheCountrysAreas)
     EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 0);
 
     mData->Keys.SetValue(3); // exactly the price
+    const int flushes = store.FlushCount();
     countries->UnlockForGold(Country(1));
     EXPECT_EQ(Country(1).State.Value(), CS::Unlocked);
     EXPECT_TRUE(Record().CountriesData[1].Unlocked);
     EXPECT_EQ(mData->Keys.Value(), 0);
+    // The keys and the open country in one flush: a crash keeps both or neither.
+    EXPECT_GT(store.FlushCount(), flushes);
+    EXPECT_TRUE(SavedRecord()->CountriesData[1].Unlocked);
+    EXPECT_EQ(store.GetInt(MData::KeysKey, -1), 0);
     EXPECT_EQ(vibration.Count(VibrationsTypes::UIButtonClick), 1);
     EXPECT_EQ(BadgeOf(1), (Badge{false, false}));
     EXPECT_EQ(StateOf(3), AreaState::CanUnlockForFree);

@@ -211,6 +211,28 @@ TEST_F(ESRoadBuildingTest, OnlyRoadsThePlayerBuysCountForTheTutorial) {
     }
 }
 
+// A crash right after a purchase keeps both the roads and the money they cost, or neither.
+TEST_F(ESRoadBuildingTest, APurchaseIsSavedWithItsMoneyInOneFlush) {
+    Start();
+    // Keys awarded before: the award of the area the road completes, which saves too, stays out.
+    for (AreaSaveData& area : Record().AreasData) {
+        area.AllCitiesConnected = true;
+    }
+    mData->SaveContinentData();
+    Restart();
+    LetCitiesGrowIn();
+    ListenToPointers();
+    Record().Money = 1e6;
+    const int flushes = store.FlushCount();
+    FingerDrag(0, 1);
+    ASSERT_TRUE(PairedConnection(0, 1));
+    EXPECT_GT(store.FlushCount(), flushes);
+    const auto saved = SavedRecord();
+    EXPECT_DOUBLE_EQ(saved->Money, 1e6 - Price({{0, 1}}));
+    EXPECT_EQ(saved->CitiesData.at(0).ConnectedCities, std::vector<int>{1});
+    EXPECT_EQ(saved->CitiesData.at(1).ConnectedCities, std::vector<int>{0});
+}
+
 TEST_F(ESRoadBuildingTest, TheLineAndThePriceFollowTheFinger) {
     StartWithOpenAreas({1});
     FakeCostPopup costPopup;
