@@ -240,6 +240,7 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
     }
     if (buildable && !_roadIsBlocked && _currentCost <= _mData->CCData.Money) {
         _mData->CCData.Money -= _currentCost;
+        int pieces = 0;
         for (int i = 0; i + 1 < _hitSize; ++i) {
             CCity& a = *_hitResultsCities[size_t(i)].Get();
             CCity& b = *_hitResultsCities[size_t(i) + 1].Get();
@@ -248,7 +249,7 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
             }
             a.RoadsToBuild.Add({&a, &b});
             b.RoadsToBuild.Add({&b, &a});
-            CountTutorialRoads(2);
+            ++pieces;
             // A city's first road makes it grade 1.
             if (a.Grade.Value() <= 0) {
                 a.Grade.SetValue(1);
@@ -258,8 +259,10 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
             }
         }
         // The roads and the money they cost reach the store in one flush: a crash never keeps one
-        // without the other.
+        // without the other. The tutorial's count (saved on its own) comes after: a crash between
+        // loses a step of the tutorial, never counts roads that are not there.
         _mData->SaveContinentData();
+        CountTutorialRoads(2 * pieces);
     }
     HideCostPopup();
     _cityDraggedFrom = {};
@@ -268,7 +271,7 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
 }
 
 void ESRoadBuilding::CountTutorialRoads(int roads) {
-    if (_mData->UpgradeTutorialCompleted.Value()) {
+    if (roads <= 0 || _mData->UpgradeTutorialCompleted.Value()) {
         return;
     }
     _mData->TutorialRoadsBuilt.SetValue(_mData->TutorialRoadsBuilt.Value() + roads);
