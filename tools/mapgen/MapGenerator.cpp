@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <functional>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/vec2.hpp>
+#include <limits>
 #include <numeric>
 #include <queue>
 #include <stdexcept>
@@ -474,7 +476,7 @@ private:
                 const Vec q = (_g.Center[cell] - middle) / Vec(_rx, _rx * Aspect);
                 const bool onGridEdge = std::find(_g.Neighbour[cell].begin(), _g.Neighbour[cell].end(), -1) !=
                                         _g.Neighbour[cell].end();
-                _land[cell] = !onGridEdge && isLand(q);
+                _land[cell] = !onGridEdge && isLand(q) ? 1 : 0;
                 count += _land[cell];
             }
             const double actual = count * 1.5 * Sqrt3 * _size * _size;
@@ -525,7 +527,7 @@ private:
                 }
         }
         for (int cell = 0; cell < cellCount; ++cell)
-            _land[cell] = !sea[cell];
+            _land[cell] = sea[cell] != 0 ? 0 : 1;
     }
 
     bool CollectLandCells() {
@@ -629,7 +631,8 @@ private:
 
     // Start area: a roomy area in the lower middle of the land, where the camera opens the game.
     void PickStartArea() {
-        Vec landMiddle(0.0), landLo(INFINITY), landHi(-INFINITY);
+        constexpr double Infinity = std::numeric_limits<double>::infinity();
+        Vec landMiddle(0.0), landLo(Infinity), landHi(-Infinity);
         for (int cell : _landCells) {
             landMiddle += _g.Center[cell];
             landLo = glm::min(landLo, _g.Center[cell]);
@@ -640,7 +643,8 @@ private:
         std::vector<size_t> sizes;
         for (const AreaWork& area : _areas)
             sizes.push_back(area.Cells.size());
-        std::nth_element(sizes.begin(), sizes.begin() + sizes.size() / 2, sizes.end());
+        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2),
+                         sizes.end());
         const size_t medianSize = sizes[sizes.size() / 2];
         for (int a = 0; a < _options.Areas; ++a)
             if (_areas[a].Cells.size() >= medianSize &&
@@ -800,7 +804,7 @@ private:
             std::vector<std::pair<double, int>> remainders;
             int given = 0;
             for (int a = 0; a < _options.Areas; ++a) {
-                const double share = left * _areas[a].Cells.size() / total;
+                const double share = left * static_cast<double>(_areas[a].Cells.size()) / total;
                 const int whole = static_cast<int>(share);
                 cityCount[a] += whole;
                 given += whole;

@@ -32,9 +32,16 @@ Rgb FromColor(glm::vec4 c) {
     return {channel(c.r), channel(c.g), channel(c.b)};
 }
 
+// Where the pixel at column x, row y samples the shapes drawn into it.
+glm::vec2 PixelCentre(int x, int y) {
+    return {static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+}
+
 class Image {
 public:
-    Image(int width, int height, Rgb fill) : _width(width), _height(height), _pixels(width * height, fill) {}
+    Image(int width, int height, Rgb fill)
+        : _width(width), _height(height),
+          _pixels(static_cast<size_t>(width) * static_cast<size_t>(height), fill) {}
 
     void Set(int x, int y, Rgb c) {
         if (x >= 0 && y >= 0 && x < _width && y < _height)
@@ -68,7 +75,7 @@ public:
                   y1 = static_cast<int>(std::ceil(std::max(a.y, b.y) + r));
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                if (MapGeometry::DistanceToSegment({x + 0.5f, y + 0.5f}, a, b) <= r)
+                if (MapGeometry::DistanceToSegment(PixelCentre(x, y), a, b) <= r)
                     Set(x, y, c);
     }
 
@@ -77,7 +84,7 @@ public:
              ++y)
             for (int x = static_cast<int>(centre.x - radius) - 1;
                  x <= static_cast<int>(centre.x + radius) + 1; ++x)
-                if (glm::length(glm::vec2(x + 0.5f, y + 0.5f) - centre) <= radius)
+                if (glm::length(PixelCentre(x, y) - centre) <= radius)
                     Set(x, y, c);
     }
 

@@ -7,9 +7,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <exception>
 #include <stdexcept>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     wf::MapGeneratorOptions options;
     std::string out, preview;
     float previewScale = 16.0f;
@@ -60,4 +63,16 @@ int main(int argc, char** argv) {
         std::printf("%s: preview\n", preview.c_str());
     }
     return 0;
+}
+
+} // namespace
+
+// Whatever the generator or the writer could not handle is reported rather than left to abort().
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wayfare-mapgen: %s\n", e.what());
+        return 1;
+    }
 }

@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
             s.Texture = atlasTexture;
             s.Uv = RegionUv(*r);
             s.Size = glm::vec2(r->Size) / 128.0f;
+            const int column = i % 3, row = i / 3; // a 3 x 3 grid of sprites
             s.World = glm::translate(glm::mat4(1.0f),
-                                     {-3.0f + float(i % 3) * 3.0f, -1.5f + float(i / 3) * 2.0f, -1.0f});
+                                     {-3.0f + float(column) * 3.0f, -1.5f + float(row) * 2.0f, -1.0f});
             renderer.DrawSprite(s);
         }
         glm::ivec2 screen = camera.ScreenSize();
