@@ -2,7 +2,7 @@
 # The rules the build enforces beyond the compiler. Fails on the first broken one.
 #
 #   scripts/check.sh              layering of includes, then clang-format on every tracked source
-#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over src/, using BUILD's
+#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over src/ and tools/, using BUILD's
 #                                 compile_commands.json (so it runs after that tree is configured)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,16 +30,16 @@ tidy() { # build dir
     out=$(cd "$build" && pwd -P)
     local tidier
     tidier=$(command -v run-clang-tidy || command -v run-clang-tidy-14)
-    # The game's own sources and headers (tools/ are developer programs, and every file costs
-    # seconds); the compiler's warnings are GCC's to give, not clang's. In a unity build the
-    # compile database lists the batches, not the sources: tidy reads each batch once, and a
-    # finding in one of its sources is reported there, as in a header.
-    local files="($root/src/.*\\.cpp|$out/src/.*/unity_[0-9]+_cxx\\.cxx)"
+    # The game's own sources and headers, and the developer programs in tools/ (mapgen makes the
+    # maps the game ships); the compiler's warnings are GCC's to give, not clang's. In a unity
+    # build the compile database lists the batches, not the sources: tidy reads each batch once,
+    # and a finding in one of its sources is reported there, as in a header.
+    local files="($root/(src|tools)/.*\\.cpp|$out/(src|tools)/.*/unity_[0-9]+_cxx\\.cxx)"
     grep -qE "\"file\": \"$files\"" "$build/compile_commands.json" || {
-        echo "tidy: no source of src/ in $build/compile_commands.json" >&2
+        echo "tidy: no source of src/ or tools/ in $build/compile_commands.json" >&2
         exit 1
     }
-    "$tidier" -quiet -p "$build" -j "$jobs" -header-filter="^$root/src/" \
+    "$tidier" -quiet -p "$build" -j "$jobs" -header-filter="^$root/(src|tools)/" \
         -extra-arg=-Wno-everything "^$files\$" >"$build/clang-tidy.log" 2>&1 || {
         grep -v '^clang-tidy-\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter' \
             "$build/clang-tidy.log" >&2
