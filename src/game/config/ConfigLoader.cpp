@@ -1,7 +1,8 @@
 #include "game/config/ConfigLoader.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/core/ReadWholeFile.h"
+
+#include <optional>
 #include <system_error>
 
 namespace wf {
@@ -23,13 +24,13 @@ ConfigLoadResult ConfigLoader::LoadDirectory(const std::filesystem::path& config
         if (!std::filesystem::exists(file, ec)) {
             return; // MConfig says which record is missing
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in.is_open()) {
+        const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+        if (!bytes) {
             result.Errors.push_back(file.string() +
                                     ": expected a readable file, found one that cannot be opened");
             return;
         }
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string text(bytes->begin(), bytes->end());
         slot = LoadRecord<R>(text, file.string(), result.Errors, result.Warnings);
     });
     return result;

@@ -1,13 +1,13 @@
 #include "platform/text/Font.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/text/GlyphAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 // The one stb_truetype implementation of the program.
@@ -51,13 +51,13 @@ Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path) {
     auto font = std::make_unique<Font>(PrivateTag{}, path);
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(path);
+    if (!bytes) {
         Log::Error(
             fmt::format("[Font]: cannot open font file '{}'; text falls back to placeholder boxes", path));
         return font;
     }
-    font->_bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    font->_bytes = std::move(*bytes);
     auto face = std::make_unique<Face>();
     const int offset = font->_bytes.size() >= 12 ? stbtt_GetFontOffsetForIndex(font->_bytes.data(), 0) : -1;
     if (offset < 0 || stbtt_InitFont(&face->Info, font->_bytes.data(), offset) == 0) {
