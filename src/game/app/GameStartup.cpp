@@ -12,7 +12,7 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem
     MData::SetDataFolder(dataFolder);
     MData::SetAppVersion(WAYFARE_VERSION);
     std::string renderError;
-    if (!_render->Start(*_engine, renderError)) {
+    if (!_render->Start(*_engine, dataFolder / ArtCacheFileName, renderError)) {
         _error = "cannot draw: " + renderError;
         return;
     }

@@ -32,6 +32,10 @@ public:
     GameStartup(const GameStartup&) = delete;
     GameStartup& operator=(const GameStartup&) = delete;
 
+    // The painted art atlas is kept in the data folder under this name, so a launch of the same
+    // build reads it instead of painting it again.
+    static constexpr const char* ArtCacheFileName = "art_atlas.cache";
+
     bool Ok() const { return _error.empty(); }
     const std::string& Error() const { return _error; }
 

@@ -1,14 +1,17 @@
 #include "game/app/RenderHost.h"
 
 #include "game/art/SpriteCatalog.h"
+#include "platform/art/ArtAtlasCache.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/gl/GlRenderDevice.h"
 
+#include <optional>
+
 namespace wf {
 
-bool RenderHost::Start(Engine& engine, std::string& error) {
+bool RenderHost::Start(Engine& engine, const std::filesystem::path& artCacheFile, std::string& error) {
     if (engine.GetBackend().IsHeadless()) {
         auto recorder = std::make_unique<RecordingRenderDevice>();
         recorder->SetKeepGeometry(false); // nobody reads a running game's geometry back
@@ -21,7 +24,11 @@ bool RenderHost::Start(Engine& engine, std::string& error) {
         _device = std::move(gl);
     }
     _renderer = std::make_unique<Renderer>(*_device);
-    _art = std::make_unique<ArtLibrary>(*_device, SpriteCatalog());
+    std::optional<ArtAtlasCache> cache;
+    if (!artCacheFile.empty()) {
+        cache.emplace(artCacheFile, SpriteArtVersion);
+    }
+    _art = std::make_unique<ArtLibrary>(*_device, SpriteCatalog(), cache ? &*cache : nullptr);
     _sceneRenderer = std::make_unique<SceneRenderer>(*_renderer);
     _uiRenderer = std::make_unique<UiRenderer>(*_sceneRenderer);
     _engine = &engine;

@@ -11,6 +11,7 @@
 #include "platform/render/components/SceneRenderer.h"
 #include "platform/ui/UiRenderer.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,8 @@ class Engine;
 class RenderHost {
 public:
     // Creates the device for the engine's backend; false (with the reason) when OpenGL is unusable.
-    bool Start(Engine& engine, std::string& error);
+    // The art atlas is kept in artCacheFile between launches (painted every time when empty).
+    bool Start(Engine& engine, const std::filesystem::path& artCacheFile, std::string& error);
     ~RenderHost();
 
     Renderer& GetRenderer() { return *_renderer; }

@@ -11,11 +11,16 @@
 #include "platform/art/SpriteRecipe.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace wf {
+
+// Bump whenever what a paint function draws changes. A rebuilt program never reuses an atlas cached
+// by another build anyway (the cache keys on the program file); this guards what that cannot see.
+inline constexpr std::uint32_t SpriteArtVersion = 1;
 
 inline constexpr int SpriteColorCount = art::ColorFamilyCount;
 inline constexpr int SpriteStyleCount = art::BuildingStyleCount;

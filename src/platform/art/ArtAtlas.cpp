@@ -1,5 +1,6 @@
 #include "platform/art/ArtAtlas.h"
 
+#include "platform/art/ArtAtlasCache.h"
 #include "platform/art/PngWriter.h"
 #include "platform/art/SdfCanvas.h"
 #include "platform/art/ShelfPacker.h"
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 #include <glm/common.hpp>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 namespace wf {
@@ -30,7 +32,7 @@ int NextPowerOfTwo(int v) {
 
 } // namespace
 
-ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes) {
+ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes, const ArtAtlasCache* cache) {
     for (SpriteRecipe& r : ToolkitSprites()) {
         recipes.push_back(std::move(r));
     }
@@ -45,6 +47,20 @@ ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes) {
             throw std::invalid_argument(fmt::format("recipes: two sprites are called \"{}\"", r.Name));
         }
     }
+    if (!cache) {
+        PaintAndPack(recipes);
+        return;
+    }
+    const std::uint64_t key = cache->KeyFor(recipes);
+    if (std::optional<AtlasImage> stored = cache->Load(key, recipes)) {
+        _image = std::move(*stored);
+        return;
+    }
+    PaintAndPack(recipes);
+    cache->Save(key, _image);
+}
+
+void ArtAtlas::PaintAndPack(const std::vector<SpriteRecipe>& recipes) {
     // Tallest first keeps the shelves full.
     std::vector<std::size_t> order(recipes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -62,22 +78,24 @@ ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes) {
         }
         places[i] = *at;
     }
-    _width = AtlasWidth;
-    _height = NextPowerOfTwo(packer.UsedHeight());
-    _pixels.assign(static_cast<std::size_t>(_width) * _height * 4, 0);
+    const int width = AtlasWidth;
+    const int height = NextPowerOfTwo(packer.UsedHeight());
+    _image.Width = width;
+    _image.Height = height;
+    _image.Pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
 
-    _regions.reserve(recipes.size());
+    _image.Regions.reserve(recipes.size());
     for (std::size_t i = 0; i < recipes.size(); ++i) {
         const SpriteRecipe& r = recipes[i];
         SdfCanvas canvas(r.Size.x, r.Size.y, static_cast<float>(r.Size.x) / 100.0f);
         r.Paint(canvas);
         const std::vector<std::uint8_t> rgba = canvas.ToRgba8();
         for (int y = 0; y < r.Size.y; ++y) {
-            std::memcpy(&_pixels[(static_cast<std::size_t>(places[i].y + y) * _width + places[i].x) * 4],
+            std::memcpy(&_image.Pixels[(static_cast<std::size_t>(places[i].y + y) * width + places[i].x) * 4],
                         &rgba[static_cast<std::size_t>(y) * r.Size.x * 4],
                         static_cast<std::size_t>(r.Size.x) * 4);
         }
-        const glm::vec2 atlasSize(static_cast<float>(_width), static_cast<float>(_height));
+        const glm::vec2 atlasSize(static_cast<float>(width), static_cast<float>(height));
         const glm::vec2 min = glm::vec2(places[i]) + glm::vec2(r.UvInset);
         const glm::vec2 max = glm::vec2(places[i] + r.Size) - glm::vec2(r.UvInset);
         AtlasRegion region{r.Name,
@@ -87,17 +105,17 @@ ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes) {
                            glm::max(glm::ivec2(max - min + glm::vec2(0.5f)), glm::ivec2(1)),
                            r.Pivot,
                            r.Border};
-        _regions.push_back(std::move(region));
+        _image.Regions.push_back(std::move(region));
     }
 }
 
 const AtlasRegion* ArtAtlas::Find(std::string_view name) const {
     const auto it = _byName.find(std::string(name));
-    return it == _byName.end() ? nullptr : &_regions[it->second];
+    return it == _byName.end() ? nullptr : &_image.Regions[it->second];
 }
 
 bool ArtAtlas::WritePng(const std::string& path) const {
-    return wf::WritePng(path, _width, _height, _pixels.data());
+    return wf::WritePng(path, _image.Width, _image.Height, _image.Pixels.data());
 }
 
 } // namespace wf

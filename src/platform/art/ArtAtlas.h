@@ -9,6 +9,7 @@
 // image can be uploaded row by row as it is. Pivots are in sprite space with y up.
 #pragma once
 
+#include "platform/art/AtlasImage.h"
 #include "platform/art/SpriteRecipe.h"
 
 #include <cstdint>
@@ -21,29 +22,23 @@
 
 namespace wf {
 
-// One named sprite in the atlas.
-struct AtlasRegion {
-    std::string Name;
-    glm::vec2 UvMin;  // top-left corner, 0..1 of the atlas
-    glm::vec2 UvMax;  // bottom-right corner
-    glm::ivec2 Pixel; // top-left pixel of the sprite in the atlas
-    glm::ivec2 Size;  // pixels
-    glm::vec2 Pivot;  // 0..1 of the sprite, origin bottom-left, y up
-    glm::vec4 Border; // nine-slice insets in pixels: left, bottom, right, top (all 0 when not sliced)
-};
+class ArtAtlasCache;
 
 class ArtAtlas {
 public:
     // Paints and packs the recipes and the toolkit's sprites; the game's art takes a few tens of
     // milliseconds. Throws std::invalid_argument naming the recipe when two share a name, one has
     // no paint function or a size below 1 x 1, or they do not all fit in 2048 x 4096 pixels.
-    explicit ArtAtlas(std::vector<SpriteRecipe> recipes);
+    // With a cache (observed for the call), an intact stored atlas of these recipes is taken
+    // instead of painting, and a freshly painted one is stored for the next launch.
+    explicit ArtAtlas(std::vector<SpriteRecipe> recipes, const ArtAtlasCache* cache = nullptr);
 
-    int Width() const { return _width; }
-    int Height() const { return _height; }
+    int Width() const { return _image.Width; }
+    int Height() const { return _image.Height; }
     // Width x Height x 4 bytes, premultiplied RGBA, row 0 = top.
-    const std::vector<std::uint8_t>& Pixels() const { return _pixels; }
-    const std::vector<AtlasRegion>& Regions() const { return _regions; }
+    const std::vector<std::uint8_t>& Pixels() const { return _image.Pixels; }
+    const std::vector<AtlasRegion>& Regions() const { return _image.Regions; }
+    const AtlasImage& Image() const { return _image; }
     // The region of that name, or nullptr when the atlas has none.
     const AtlasRegion* Find(std::string_view name) const;
     // Writes the atlas as PNG (for looking at it); false with a logged error when that fails.
@@ -53,10 +48,10 @@ public:
     static constexpr int Padding = 2;
 
 private:
-    int _width = 0;
-    int _height = 0;
-    std::vector<std::uint8_t> _pixels;
-    std::vector<AtlasRegion> _regions;
+    // Packs and paints the checked recipes into _image.
+    void PaintAndPack(const std::vector<SpriteRecipe>& recipes);
+
+    AtlasImage _image;
     std::unordered_map<std::string, std::size_t> _byName;
 };
 

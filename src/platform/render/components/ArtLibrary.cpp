@@ -12,8 +12,8 @@ namespace {
 ArtLibrary* gCurrent = nullptr;
 }
 
-ArtLibrary::ArtLibrary(RenderDevice& device, std::vector<SpriteRecipe> recipes)
-    : _device(device), _atlas(std::move(recipes)), _fonts(std::make_unique<FontSet>()) {
+ArtLibrary::ArtLibrary(RenderDevice& device, std::vector<SpriteRecipe> recipes, const ArtAtlasCache* cache)
+    : _device(device), _atlas(std::move(recipes), cache), _fonts(std::make_unique<FontSet>()) {
     _texture =
         _device.CreateTexture(_atlas.Width(), _atlas.Height(), TextureFormat::Rgba8, _atlas.Pixels(), true);
     gCurrent = this;

@@ -21,9 +21,9 @@ class SpriteRenderer;
 
 class ArtLibrary {
 public:
-    // Paints the atlas from the recipes (the toolkit's own sprites come with it), uploads it to
-    // the device and loads the fonts.
-    ArtLibrary(RenderDevice& device, std::vector<SpriteRecipe> recipes);
+    // Paints the atlas from the recipes (the toolkit's own sprites come with it), or takes it from
+    // the cache when one is given and holds it, uploads it to the device and loads the fonts.
+    ArtLibrary(RenderDevice& device, std::vector<SpriteRecipe> recipes, const ArtAtlasCache* cache = nullptr);
     ~ArtLibrary();
     ArtLibrary(const ArtLibrary&) = delete;
     ArtLibrary& operator=(const ArtLibrary&) = delete;
