@@ -15,7 +15,9 @@ namespace wf {
 namespace {
 
 constexpr std::array<std::uint8_t, 8> Magic{'W', 'F', 'A', 'T', 'L', 'A', 'S', 1};
-constexpr std::size_t HeaderSize = Magic.size() + 8 + 4 + 4 + 4; // magic, key, width, height, regions
+// The file is the pixels, the regions, a footer and the checksum of all before it. Pixels first
+// let a load read the file straight into the image's buffer and cut the rest off, with no copy.
+constexpr std::size_t FooterSize = Magic.size() + 8 + 4 + 4 + 4; // magic, key, width, height, regions
 constexpr std::size_t ChecksumSize = 8;
 // Larger than any atlas the packer makes; a header claiming more is corrupt.
 constexpr int MaxSide = 8192;
@@ -151,27 +153,32 @@ std::uint64_t ArtAtlasCache::KeyFor(const std::vector<SpriteRecipe>& recipes) co
 
 std::optional<AtlasImage> ArtAtlasCache::Load(std::uint64_t key,
                                               const std::vector<SpriteRecipe>& recipes) const {
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(_file);
-    if (!bytes || bytes->size() < HeaderSize + ChecksumSize) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(_file);
+    if (!bytes || bytes->size() < FooterSize + ChecksumSize) {
         return std::nullopt;
     }
-    const std::size_t bodySize = bytes->size() - ChecksumSize;
+    const std::size_t footerAt = bytes->size() - ChecksumSize - FooterSize;
     std::uint64_t stored = 0;
-    std::memcpy(&stored, bytes->data() + bodySize, ChecksumSize);
-    if (stored != Checksum(bytes->data(), bodySize)) {
+    std::memcpy(&stored, bytes->data() + footerAt + FooterSize, ChecksumSize);
+    if (stored != Checksum(bytes->data(), footerAt + FooterSize)) {
         return std::nullopt;
     }
-    Reader in(bytes->data(), bodySize);
-    const std::uint8_t* magic = in.Advance(Magic.size());
+    Reader footer(bytes->data() + footerAt, FooterSize);
+    const std::uint8_t* magic = footer.Advance(Magic.size());
     std::uint64_t storedKey = 0;
     AtlasImage image;
     std::uint32_t regionCount = 0;
-    if (!magic || std::memcmp(magic, Magic.data(), Magic.size()) != 0 || !in.Take(storedKey) ||
-        storedKey != key || !in.Take(image.Width) || !in.Take(image.Height) || !in.Take(regionCount) ||
-        image.Width < 1 || image.Height < 1 || image.Width > MaxSide || image.Height > MaxSide ||
-        regionCount != recipes.size()) {
+    if (!magic || std::memcmp(magic, Magic.data(), Magic.size()) != 0 || !footer.Take(storedKey) ||
+        storedKey != key || !footer.Take(image.Width) || !footer.Take(image.Height) ||
+        !footer.Take(regionCount) || image.Width < 1 || image.Height < 1 || image.Width > MaxSide ||
+        image.Height > MaxSide || regionCount != recipes.size()) {
         return std::nullopt;
     }
+    const std::size_t pixelBytes = static_cast<std::size_t>(image.Width) * image.Height * 4;
+    if (pixelBytes > footerAt) {
+        return std::nullopt;
+    }
+    Reader in(bytes->data() + pixelBytes, footerAt - pixelBytes);
     image.Regions.resize(regionCount);
     for (std::size_t i = 0; i < regionCount; ++i) {
         AtlasRegion& r = image.Regions[i];
@@ -179,23 +186,18 @@ std::optional<AtlasImage> ArtAtlasCache::Load(std::uint64_t key,
             return std::nullopt;
         }
     }
-    const std::size_t pixelBytes = static_cast<std::size_t>(image.Width) * image.Height * 4;
-    const std::uint8_t* pixels = in.Advance(pixelBytes);
-    if (!pixels || !in.AtEnd()) {
+    if (!in.AtEnd()) {
         return std::nullopt;
     }
-    image.Pixels.assign(pixels, pixels + pixelBytes);
+    image.Pixels = std::move(*bytes);
+    image.Pixels.resize(pixelBytes); // the regions and footer go; the pixels stay where they were read
     return image;
 }
 
 bool ArtAtlasCache::Save(std::uint64_t key, const AtlasImage& image) const {
     Writer w;
-    w.Bytes.reserve(HeaderSize + image.Pixels.size() + image.Regions.size() * 96 + ChecksumSize);
-    w.PutBytes(Magic.data(), Magic.size());
-    w.Put(key);
-    w.Put(image.Width);
-    w.Put(image.Height);
-    w.Put(static_cast<std::uint32_t>(image.Regions.size()));
+    w.Bytes.reserve(image.Pixels.size() + image.Regions.size() * 96 + FooterSize + ChecksumSize);
+    w.PutBytes(image.Pixels.data(), image.Pixels.size());
     for (const AtlasRegion& r : image.Regions) {
         w.PutName(r.Name);
         w.Put(r.UvMin);
@@ -205,7 +207,11 @@ bool ArtAtlasCache::Save(std::uint64_t key, const AtlasImage& image) const {
         w.Put(r.Pivot);
         w.Put(r.Border);
     }
-    w.PutBytes(image.Pixels.data(), image.Pixels.size());
+    w.PutBytes(Magic.data(), Magic.size());
+    w.Put(key);
+    w.Put(image.Width);
+    w.Put(image.Height);
+    w.Put(static_cast<std::uint32_t>(image.Regions.size()));
     w.Put(Checksum(w.Bytes.data(), w.Bytes.size()));
 
     std::filesystem::path temp = _file;

@@ -103,7 +103,9 @@ TEST_F(ArtAtlasCacheTest, ABadOrStaleCacheIsPaintedAgainAndRewritten) {
         {"one byte short", [](auto& b) { b.pop_back(); }},
         {"a byte too many", [](auto& b) { b.push_back(0); }},
         {"a pixel byte flipped", [](auto& b) { b[b.size() / 2] ^= 0x10; }},
-        {"a region byte flipped", [](auto& b) { b[40] ^= 0x01; }},
+        // The file ends with the regions, a 28-byte footer (key, size, count) and the checksum.
+        {"a region byte flipped", [](auto& b) { b[b.size() - 40] ^= 0x01; }},
+        {"a footer byte flipped", [](auto& b) { b[b.size() - 20] ^= 0x01; }},
         {"the checksum flipped", [](auto& b) { b.back() ^= 0x80; }},
         {"another art version", nullptr, Version + 1},
         {"a recipe's pivot changed", nullptr, Version, 0.75f},
