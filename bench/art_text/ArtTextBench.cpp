@@ -1,14 +1,18 @@
-// Start-up cost of painting the game's art atlas, and per-frame cost of laying text out, each beside a
-// baseline run in the same program: one shape over the same number of pixels, and decoding the
-// same UTF-8 bytes without laying them out.
+// Start-up cost of painting the game's art atlas and of taking it from the atlas cache, and
+// per-frame cost of laying text out, each beside a baseline run in the same program: one shape over
+// the same number of pixels, one plain read of the cache file's bytes (the floor a load can reach),
+// and decoding the same UTF-8 bytes without laying them out.
 #include "game/art/SpriteCatalog.h"
 #include "platform/art/ArtAtlas.h"
+#include "platform/art/ArtAtlasCache.h"
 #include "platform/art/SdfCanvas.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/text/FontSet.h"
 #include "platform/text/TextLayout.h"
 #include "platform/text/Utf8.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -33,6 +37,42 @@ void BM_Baseline_OneShapePerAtlasPixel(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Baseline_OneShapePerAtlasPixel)->Unit(benchmark::kMillisecond);
+
+// One cache file for the whole run, written by painting once.
+const wf::ArtAtlasCache& Cache() {
+    static const wf::ArtAtlasCache cache = [] {
+        wf::ArtAtlasCache c(std::filesystem::temp_directory_path() / "wayfare_bench_art_atlas.cache",
+                            wf::SpriteArtVersion);
+        std::filesystem::remove(c.File());
+        const wf::ArtAtlas painted(wf::SpriteCatalog(), &c);
+        return c;
+    }();
+    return cache;
+}
+
+void BM_ArtAtlasFromCache(benchmark::State& state) {
+    const wf::ArtAtlasCache& cache = Cache();
+    for (auto _ : state) {
+        wf::ArtAtlas atlas(wf::SpriteCatalog(), &cache);
+        benchmark::DoNotOptimize(atlas.Pixels().data());
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(cache.File())));
+}
+BENCHMARK(BM_ArtAtlasFromCache)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same bytes read from the same file in one sized read, nothing checked or parsed.
+void BM_Baseline_ReadCacheFileBytes(benchmark::State& state) {
+    const wf::ArtAtlasCache& cache = Cache();
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const auto read = wf::ReadWholeFile(cache.File());
+        bytes += static_cast<std::int64_t>(read->size());
+        benchmark::DoNotOptimize(read->data());
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_Baseline_ReadCacheFileBytes)->Unit(benchmark::kMillisecond);
 
 const std::string Paragraph =
     "Drag from city to city to build roads. Every car that arrives pays money and experience; "
