@@ -4,6 +4,7 @@
 // premultiplied alpha, so the art is crisp at any phone density and no asset ships. The recipes
 // come from whoever owns the art (the game's catalogue); the engine's own ToolkitSprites are added
 // after them. Owns the image and the named regions; the renderer uploads Pixels() as one texture.
+// Given an ArtAtlasCache, a launch of the same build takes the stored image instead of painting.
 //
 // Image rows run top to bottom (row 0 first), and uv (0, 0) is the top-left pixel's corner, so the
 // image can be uploaded row by row as it is. Pivots are in sprite space with y up.
