@@ -46,8 +46,8 @@ RunState::~RunState() {
     // The engine has stopped every wait while its scenes were there; what its last destructors
     // started meanwhile ends here, and finds no engine any more to reach for.
     CurrentRun() = nullptr;
-    StopWaiting();
-    ResetAll();
+    _scheduler.CancelAll();
+    ResetAll(); // stops the routines too
 }
 
 void RunState::StopWaiting() {
