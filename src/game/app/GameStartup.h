@@ -41,10 +41,9 @@ public:
 
     Engine& GetEngine() { return *_engine; }
     RenderHost& Render() { return *_render; }
-    KeyValueStore& Store() { return _store; }
 
     // Ends the run as a quit does and flushes the store; false when the flush failed. Once only:
-    // later calls (and the destructor) do nothing, and only Store, Ok and Error are left to ask.
+    // later calls (and the destructor) do nothing, and only Ok and Error are left to ask.
     bool Stop();
 
 private:
