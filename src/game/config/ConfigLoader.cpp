@@ -30,7 +30,7 @@ ConfigLoadResult ConfigLoader::LoadDirectory(const std::filesystem::path& config
                                     ": expected a readable file, found one that cannot be opened");
             return;
         }
-        const std::string text(bytes->begin(), bytes->end());
+        const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
         slot = LoadRecord<R>(text, file.string(), result.Errors, result.Warnings);
     });
     return result;
