@@ -293,14 +293,15 @@ void ESAreaView::GrowIn(Transform& transform) {
     Transform* t = &transform;
     // An object still growing from an earlier start grows to the size that one was heading for,
     // not to the fraction it had reached.
-    auto [it, fresh] = _growing.try_emplace(t, Growth{t->LocalScale(), 0, t->Object().Life()});
-    if (!fresh && !it->second.Alive()) {
-        // Another object, made where a destroyed one that was growing lay.
-        it->second = Growth{t->LocalScale(), 0, t->Object().Life()};
+    // A new entry has no life flag yet, and neither does the growth of a destroyed object that lay
+    // where this one was made: both start from the current scale.
+    Growth& growth = _growing[t];
+    if (!growth.Alive()) {
+        growth = Growth{t->LocalScale(), 0, t->Object().Life()};
     }
     const int generation = ++_growthGeneration;
-    it->second.Generation = generation;
-    const glm::vec3 target = it->second.Target;
+    growth.Generation = generation;
+    const glm::vec3 target = growth.Target;
     StartRoutine(CorCol::LerpValue01(
                      _settings.LerpDuration, _settings.UpsizeCurve,
                      [this, t, target, generation](float v) {
