@@ -226,8 +226,8 @@ void MMeta::ResetContinent() {
     for (CArea* area : areas) {
         for (CCity* city : area->Cities) {
             city->Grade.SetValue(0);
-            for (SoaEntity car : city->AssignedCarsEntities) {
-                if (ICarWorld* cars = _carWorld.Get()) {
+            if (ICarWorld* cars = city->AssignedCarsEntities.empty() ? nullptr : _carWorld.Get()) {
+                for (SoaEntity car : city->AssignedCarsEntities) {
                     cars->DeleteCarEntity(car);
                 }
             }
