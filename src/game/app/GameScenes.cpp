@@ -12,6 +12,7 @@
 #include "game/app/ShowRateUsOperation.h"
 #include "game/app/pools/MPool.h"
 #include "game/camera/MCamera.h"
+#include "game/cars/MSimWorld.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/ConfigLoader.h"
 #include "game/config/Curves.h"
@@ -190,9 +191,17 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
     auto& incomePool = poolObject.CreateChild("IncomeTextPool").AddBehaviour<ObjectPool>();
     poolObject.AddBehaviour<MPool>().SetPools(&mainPool, &roadsPool, &incomePool);
 
+    managers.CreateChild("MSimWorld").AddBehaviour<MSimWorld>(BuildSimSystems());
+
     auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
     ads.ShowGdpr = false; // the consent popup comes with the consent screen
     return config;
+}
+
+MSimWorldSystems GameScenes::BuildSimSystems() {
+    // The systems of the car world beside its own movement systems.
+    MSimWorldSystems systems;
+    return systems;
 }
 
 void GameScenes::BuildOperations(Scene& scene) {

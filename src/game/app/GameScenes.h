@@ -13,6 +13,7 @@ namespace wf {
 
 class Engine;
 class MConfig;
+struct MSimWorldSystems;
 class Scene;
 class SceneObject;
 class UIConfig;
@@ -35,6 +36,7 @@ private:
     void BuildLoader(Scene& scene);
     void BuildMain(Scene& scene);
     MConfig& BuildManagers(SceneObject& managers);
+    static MSimWorldSystems BuildSimSystems();
     void BuildOperations(Scene& scene);
     void BuildCamera(Scene& scene, SceneObject& managers);
     void BuildSystems(Scene& scene);
