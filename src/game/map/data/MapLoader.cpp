@@ -12,7 +12,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <sstream>
-#include <unordered_map>
+#include <utility>
 
 namespace wf {
 
@@ -412,55 +412,46 @@ std::vector<uint8_t> CheckAreas(const MapDefinition& map, FaultList& faults) {
     return usable;
 }
 
-// Whether any edge of a properly crosses an edge of b (a shared border is fine, a crossing is not);
-// only a's edges that reach b's box are tried.
-bool OutlinesCross(const std::vector<glm::vec2>& pa, const std::vector<glm::vec2>& pb, const Aabb2D& boxB) {
-    for (size_t i = 0; i < pa.size(); ++i) {
-        const glm::vec2 a0 = pa[i], a1 = pa[(i + 1) % pa.size()];
-        if (!Aabb2D{glm::min(a0, a1), glm::max(a0, a1)}.Overlaps(boxB)) {
+// No two usable area outlines overlap: no edge of one properly crosses an edge of another (a shared
+// border is fine). One grid holds the boxes of every edge of every usable outline, so each edge is
+// tried only against the edges near it; the work grows with the number of points, not with the
+// square of the areas or of their points.
+void CheckAreasDoNotOverlap(const MapDefinition& map, const UsableOutlines& usable, FaultList& faults) {
+    struct Edge {
+        int Area;
+        glm::vec2 A, B;
+    };
+    std::vector<Edge> edges;
+    std::vector<Aabb2D> boxes;
+    for (int a = 0; a < map.AreasCount(); ++a) {
+        if (!usable.Areas[a]) {
             continue;
         }
-        for (size_t j = 0; j < pb.size(); ++j) {
-            if (MapGeometry::SegmentsCrossProperly(a0, a1, pb[j], pb[(j + 1) % pb.size()])) {
-                return true;
-            }
+        const std::vector<glm::vec2>& outline = map.Areas[a].Outline;
+        for (size_t i = 0; i < outline.size(); ++i) {
+            const glm::vec2 p0 = outline[i], p1 = outline[(i + 1) % outline.size()];
+            edges.push_back({a, p0, p1});
+            boxes.push_back({glm::min(p0, p1), glm::max(p0, p1)});
         }
     }
-    return false;
-}
-
-// No two usable area outlines overlap. A grid of the outlines' boxes finds the pairs worth the
-// edge-by-edge test, so a large continent does not compare every area with every other.
-void CheckAreasDoNotOverlap(const MapDefinition& map, const UsableOutlines& usable, FaultList& faults) {
-    std::vector<Aabb2D> boxes(static_cast<size_t>(map.AreasCount()));
-    std::vector<std::uint8_t> present(boxes.size(), 0);
-    for (int a = 0; a < map.AreasCount(); ++a) {
-        if (usable.Areas[a]) {
-            const auto [lo, hi] = MapGeometry::BoundingBox(map.Areas[a].Outline);
-            boxes[a] = {lo, hi};
-            present[a] = 1;
-        }
-    }
+    const std::vector<std::uint8_t> present(boxes.size(), 1);
     UniformGrid2D grid;
     grid.Build(boxes, present);
-    std::vector<int> candidates;
-    for (int a = 0; a < map.AreasCount(); ++a) {
-        if (!present[a]) {
-            continue;
-        }
-        candidates.clear();
-        grid.VisitBox(boxes[a], [&](std::uint32_t b) {
-            if (static_cast<int>(b) > a && boxes[a].Overlaps(boxes[b])) {
-                candidates.push_back(static_cast<int>(b));
+    std::vector<std::pair<int, int>> overlapping; // (lower area, higher area)
+    for (size_t e = 0; e < edges.size(); ++e) {
+        grid.VisitBox(boxes[e], [&](std::uint32_t f) {
+            const Edge& mine = edges[e];
+            const Edge& other = edges[f];
+            if (other.Area > mine.Area && boxes[e].Overlaps(boxes[f]) &&
+                MapGeometry::SegmentsCrossProperly(mine.A, mine.B, other.A, other.B)) {
+                overlapping.emplace_back(mine.Area, other.Area);
             }
         });
-        std::sort(candidates.begin(), candidates.end());
-        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-        for (int b : candidates) {
-            if (OutlinesCross(map.Areas[a].Outline, map.Areas[b].Outline, boxes[b])) {
-                faults.Add(Item("Areas", a), "Outline overlaps the outline of area " + std::to_string(b));
-            }
-        }
+    }
+    std::sort(overlapping.begin(), overlapping.end());
+    overlapping.erase(std::unique(overlapping.begin(), overlapping.end()), overlapping.end());
+    for (const auto& [a, b] : overlapping) {
+        faults.Add(Item("Areas", a), "Outline overlaps the outline of area " + std::to_string(b));
     }
 }
 
@@ -500,30 +491,33 @@ void CheckCities(const MapDefinition& map, const UsableOutlines& usable, FaultLi
     }
 }
 
-// No two cities closer than MinCityDistance, found through a grid of cells that size.
+// No two cities closer than MinCityDistance. Each city's box reaches half that distance around it, so
+// two cities too close have touching boxes, and the grid names only those pairs worth measuring.
 void CheckCitySpacing(const MapDefinition& map, FaultList& faults) {
-    std::unordered_map<long long, std::vector<int>> grid;
-    const float cell = MapRules::MinCityDistance;
-    auto key = [](long long x, long long y) { return (x << 32) ^ (y & 0xffffffffLL); };
+    const float half = 0.5f * MapRules::MinCityDistance;
+    std::vector<Aabb2D> boxes(static_cast<size_t>(map.CitiesCount()));
+    for (int c = 0; c < map.CitiesCount(); ++c) {
+        boxes[c] = Aabb2D{map.Cities[c].Position, map.Cities[c].Position}.Expanded(half);
+    }
+    const std::vector<std::uint8_t> present(boxes.size(), 1);
+    UniformGrid2D grid;
+    grid.Build(boxes, present);
+    std::vector<int> close;
     for (int c = 0; c < map.CitiesCount(); ++c) {
         const glm::vec2 p = map.Cities[c].Position;
-        const long long gx = static_cast<long long>(std::floor(p.x / cell));
-        const long long gy = static_cast<long long>(std::floor(p.y / cell));
-        for (long long dx = -1; dx <= 1; ++dx) {
-            for (long long dy = -1; dy <= 1; ++dy) {
-                auto it = grid.find(key(gx + dx, gy + dy));
-                if (it == grid.end()) {
-                    continue;
-                }
-                for (int other : it->second) {
-                    if (glm::length(map.Cities[other].Position - p) < MapRules::MinCityDistance) {
-                        faults.Add(Item("Cities", c), "lies closer than " + Num(MapRules::MinCityDistance) +
-                                                          " to city " + std::to_string(other));
-                    }
-                }
+        close.clear();
+        grid.VisitBox(boxes[c], [&](std::uint32_t other) {
+            if (static_cast<int>(other) < c &&
+                glm::length(map.Cities[other].Position - p) < MapRules::MinCityDistance) {
+                close.push_back(static_cast<int>(other));
             }
+        });
+        std::sort(close.begin(), close.end());
+        close.erase(std::unique(close.begin(), close.end()), close.end());
+        for (int other : close) {
+            faults.Add(Item("Cities", c), "lies closer than " + Num(MapRules::MinCityDistance) + " to city " +
+                                              std::to_string(other));
         }
-        grid[key(gx, gy)].push_back(c);
     }
 }
 
