@@ -1,5 +1,11 @@
 // One movement pass over 100 000 cars in the struct-of-arrays world, beside the same pass over
-// plain std::vector arrays of the same structs (the baseline: what streaming the bytes costs).
+// plain std::vector arrays of the same structs, and beside the limit any pass over those bytes
+// meets: a plain read-and-write loop over as many bytes (which fits in the last-level cache, as the
+// cars do) and over a working set eight times the size of a 32 MiB last-level cache (main memory).
+//
+// Every pass counts the bytes it moves, reads and writes apart: a car's records are read and, since
+// every cache line of them is written to, written back. So bytes_per_second of a car pass divided
+// by that of StreamLimit_ReadWrite_CarBytes is the share of the streaming limit it reaches.
 #include "platform/soa/SoaWorld.h"
 
 #include <algorithm>
@@ -53,10 +59,42 @@ float FrameStep() {
     return dt;
 }
 
-void Finish(benchmark::State& state, std::size_t bytesPerCar) {
+// readPerCar are the bytes a pass reads of a car; writtenPerCar those it writes back.
+void Finish(benchmark::State& state, std::size_t readPerCar, std::size_t writtenPerCar) {
     state.SetItemsProcessed(state.iterations() * CarCount);
-    state.SetBytesProcessed(state.iterations() * CarCount * static_cast<std::int64_t>(bytesPerCar));
+    state.SetBytesProcessed(state.iterations() * CarCount *
+                            static_cast<std::int64_t>(readPerCar + writtenPerCar));
 }
+
+// --- The limit: a plain read-and-write pass --------------------------------------------------
+
+// Every float read, changed and written back, in a loop the compiler vectorises: the fastest a pass
+// that touches each byte once can go over a working set of this size.
+void StreamReadWrite(benchmark::State& state, std::size_t bytes) {
+    std::vector<float> data(bytes / sizeof(float), 1.0f);
+    const float dt = FrameStep();
+    for (auto _ : state) {
+        float* p = data.data();
+        const std::size_t n = data.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            p[i] += dt;
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(2 * data.size() * sizeof(float)));
+}
+
+// As many bytes as the two-record car pass moves (Movement and View of every car).
+void BM_StreamLimit_ReadWrite_CarBytes(benchmark::State& state) {
+    StreamReadWrite(state, CarCount * (sizeof(Movement) + sizeof(View)));
+}
+BENCHMARK(BM_StreamLimit_ReadWrite_CarBytes);
+
+// 256 MiB: no last-level cache holds it, so this is what main memory gives.
+void BM_StreamLimit_ReadWrite_BeyondLastLevelCache(benchmark::State& state) {
+    StreamReadWrite(state, std::size_t{256} << 20);
+}
+BENCHMARK(BM_StreamLimit_ReadWrite_BeyondLastLevelCache)->Unit(benchmark::kMillisecond);
 
 // --- One include: Movement --------------------------------------------------------------------
 
@@ -72,7 +110,7 @@ void BM_Move_PlainVector(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    Finish(state, sizeof(Movement));
+    Finish(state, sizeof(Movement), sizeof(Movement));
 }
 BENCHMARK(BM_Move_PlainVector);
 
@@ -87,7 +125,7 @@ void BM_Move_SoaWorld(benchmark::State& state) {
         cars.Each([dt](Movement& m) { Step(m, dt); });
         benchmark::ClobberMemory();
     }
-    Finish(state, sizeof(Movement));
+    Finish(state, sizeof(Movement), sizeof(Movement));
 }
 BENCHMARK(BM_Move_SoaWorld);
 
@@ -108,7 +146,7 @@ void BM_MoveView_PlainVector(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    Finish(state, sizeof(Movement) + sizeof(View));
+    Finish(state, sizeof(Movement) + sizeof(View), sizeof(Movement) + sizeof(View));
 }
 BENCHMARK(BM_MoveView_PlainVector);
 
@@ -128,7 +166,7 @@ void BM_MoveView_SoaWorld(benchmark::State& state) {
         });
         benchmark::ClobberMemory();
     }
-    Finish(state, sizeof(Movement) + sizeof(View));
+    Finish(state, sizeof(Movement) + sizeof(View), sizeof(Movement) + sizeof(View));
 }
 BENCHMARK(BM_MoveView_SoaWorld);
 
@@ -150,7 +188,7 @@ void BM_MoveSkipWaiting_PlainVector(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
-    Finish(state, sizeof(Movement) + 1);
+    Finish(state, sizeof(Movement) + 1, sizeof(Movement));
 }
 BENCHMARK(BM_MoveSkipWaiting_PlainVector);
 
@@ -169,7 +207,7 @@ void BM_MoveSkipWaiting_SoaWorld(benchmark::State& state) {
         cars.Each([dt](Movement& m) { Step(m, dt); });
         benchmark::ClobberMemory();
     }
-    Finish(state, sizeof(Movement) + 1);
+    Finish(state, sizeof(Movement) + 1, sizeof(Movement));
 }
 BENCHMARK(BM_MoveSkipWaiting_SoaWorld);
 
