@@ -1,11 +1,14 @@
 // Archetype matching in the late pass: 10 000 entities, one component changed on each per frame.
 //
 // Timed: the late pass's matching (CheckEntitiesRegistrationUpdates) and the delivery of joined and
-// left entities to the systems. Not timed: the component toggling that raises the flags.
+// left entities to the systems. Not timed: the component toggling that raises the flags. The time
+// is taken around the late pass alone (manual time), so no case pays for pausing and resuming the
+// benchmark's clock, which costs more than a late pass with nothing to do.
 //   MembershipFlips   - the change moves every entity in or out of an archetype each frame
 //   SameMembership    - the change touches a type no archetype names: matching without joins
-//   NoChange          - baseline: the same world with nothing changed
-//   PlainMaskLoop     - baseline: the bare subset/intersection tests over the same masks
+//   NoChange          - the same world with nothing changed: what a quiet frame costs
+//   PlainMaskLoop     - baseline: the same subset/exclusion tests on one machine word per entity in a
+//                       plain array, the least matching 10 000 masks against two archetypes can cost
 #include "framework/ecs/EcsWorld.h"
 #include "framework/ecs/Entity.h"
 #include "framework/ecs/EntityComponent.h"
@@ -15,6 +18,8 @@
 #include "platform/loop/Engine.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -81,14 +86,15 @@ struct World10k {
 void RunLatePass(benchmark::State& state, Change change) {
     World10k w;
     for (auto _ : state) {
-        state.PauseTiming();
         if (change == Change::MembershipFlips) {
             World10k::Toggle(w.cities);
         } else if (change == Change::SameMembership) {
             World10k::Toggle(w.unwatched);
         }
-        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
         w.LatePass();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.SetItemsProcessed(state.iterations() * kEntities);
     state.counters["archetype_members"] =
@@ -106,34 +112,32 @@ void BM_LatePass_NoChange(benchmark::State& state) {
 }
 
 void BM_PlainMaskLoop(benchmark::State& state) {
-    // The same 10 000 masks against the same two archetype masks, nothing else.
-    std::vector<BitSet> masks(kEntities);
+    // The same 10 000 component sets against the same two archetypes (both types; the first only),
+    // each set one word of a plain array: bit 0 the road-like type, bit 1 the city-like one.
+    std::vector<std::uint32_t> masks(kEntities);
     for (int i = 0; i < kEntities; ++i) {
-        masks[size_t(i)].SetBit(0);
-        if (i % 2 == 0) {
-            masks[size_t(i)].SetBit(1);
-        }
+        masks[size_t(i)] = (i % 2 == 0) ? 0b11u : 0b01u;
     }
-    BitSet both;
-    both.SetBit(0);
-    both.SetBit(1);
-    BitSet one;
-    one.SetBit(0);
-    BitSet none;
+    std::uint32_t both = 0b11u;
+    std::uint32_t one = 0b01u;
+    std::uint32_t excluded = 0u;
+    benchmark::DoNotOptimize(both);
+    benchmark::DoNotOptimize(one);
+    benchmark::DoNotOptimize(excluded);
     for (auto _ : state) {
         int suitable = 0;
-        for (const BitSet& m : masks) {
-            suitable += (!none.IsIntersectWith(m) && both.IsSubsetOf(m)) ? 1 : 0;
-            suitable += (!none.IsIntersectWith(m) && one.IsSubsetOf(m)) ? 1 : 0;
+        for (const std::uint32_t m : masks) {
+            suitable += ((m & excluded) == 0 && (m & both) == both) ? 1 : 0;
+            suitable += ((m & excluded) == 0 && (m & one) == one) ? 1 : 0;
         }
         benchmark::DoNotOptimize(suitable);
     }
     state.SetItemsProcessed(state.iterations() * kEntities);
 }
 
-BENCHMARK(BM_LatePass_MembershipFlips)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LatePass_SameMembership)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LatePass_NoChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatePass_MembershipFlips)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatePass_SameMembership)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LatePass_NoChange)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainMaskLoop)->Unit(benchmark::kMicrosecond);
 
 } // namespace
