@@ -1,7 +1,9 @@
 // Start-up cost of painting the game's art atlas and of taking it from the atlas cache, and
-// per-frame cost of laying text out, each beside a baseline run in the same program: one shape over
-// the same number of pixels, one plain read of the cache file's bytes (the floor a load can reach),
-// and decoding the same UTF-8 bytes without laying them out.
+// per-frame cost of laying text out, each beside a baseline run in the same program: a plain loop
+// that paints one anti-aliased circle into every pixel of an image as large as the atlas (the floor
+// of painting those pixels at all; the canvas's own fill of one shape over them stands between),
+// one plain read of the cache file's bytes (the floor a load can reach), and decoding the same UTF-8
+// bytes without laying them out.
 #include "game/art/SpriteCatalog.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/art/ArtAtlasCache.h"
@@ -11,9 +13,13 @@
 #include "platform/text/TextLayout.h"
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <filesystem>
+#include <glm/vec4.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -25,9 +31,19 @@ void BM_ArtAtlasBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_ArtAtlasBuild)->Unit(benchmark::kMillisecond);
 
-// Baseline: one circle over a canvas as large as the atlas, every pixel evaluated once.
-void BM_Baseline_OneShapePerAtlasPixel(benchmark::State& state) {
+const wf::ArtAtlas& SizedAtlas() {
     static const wf::ArtAtlas sized(wf::SpriteCatalog());
+    return sized;
+}
+
+void SetAtlasPixels(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(SizedAtlas().Width()) *
+                            SizedAtlas().Height());
+}
+
+// The canvas's fill path with one shape over a canvas as large as the atlas, every pixel evaluated.
+void BM_SdfCanvasFill_OneShapePerAtlasPixel(benchmark::State& state) {
+    const wf::ArtAtlas& sized = SizedAtlas();
     // Its edge runs through every pixel, so no tile is skipped or filled without asking it.
     const wf::Shape everywhereEdge{[](glm::vec2) { return 0.0f; }};
     for (auto _ : state) {
@@ -35,8 +51,34 @@ void BM_Baseline_OneShapePerAtlasPixel(benchmark::State& state) {
         canvas.Fill(everywhereEdge, wf::Paint::Solid({1, 1, 1, 1}));
         benchmark::DoNotOptimize(canvas.PixelAt(0, 0));
     }
+    SetAtlasPixels(state);
 }
-BENCHMARK(BM_Baseline_OneShapePerAtlasPixel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdfCanvasFill_OneShapePerAtlasPixel)->Unit(benchmark::kMillisecond);
+
+// Baseline: a plain loop over the same pixels of a premultiplied float image, each one a circle's
+// distance, its one-pixel anti-aliased coverage and a "source over" of a solid colour.
+void BM_Baseline_PlainLoopOverAtlasPixels(benchmark::State& state) {
+    const int width = SizedAtlas().Width(), height = SizedAtlas().Height();
+    const float cx = 0.5f * static_cast<float>(width), cy = 0.5f * static_cast<float>(height);
+    const float radius = 0.45f * static_cast<float>(std::min(width, height));
+    const glm::vec4 colour{0.9f, 0.5f, 0.2f, 1.0f};
+    for (auto _ : state) {
+        std::vector<glm::vec4> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y) {
+            const float dy = static_cast<float>(y) + 0.5f - cy;
+            glm::vec4* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            for (int x = 0; x < width; ++x) {
+                const float dx = static_cast<float>(x) + 0.5f - cx;
+                const float distance = std::sqrt(dx * dx + dy * dy) - radius;
+                const float a = std::clamp(0.5f - distance, 0.0f, 1.0f) * colour.a;
+                row[x] = glm::vec4(colour.r * a, colour.g * a, colour.b * a, a) + row[x] * (1.0f - a);
+            }
+        }
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    SetAtlasPixels(state);
+}
+BENCHMARK(BM_Baseline_PlainLoopOverAtlasPixels)->Unit(benchmark::kMillisecond);
 
 // One cache file for the whole run, written by painting once.
 const wf::ArtAtlasCache& Cache() {
