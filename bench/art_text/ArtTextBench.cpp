@@ -62,8 +62,9 @@ void BM_Baseline_PlainLoopOverAtlasPixels(benchmark::State& state) {
     const float cx = 0.5f * static_cast<float>(width), cy = 0.5f * static_cast<float>(height);
     const float radius = 0.45f * static_cast<float>(std::min(width, height));
     const glm::vec4 colour{0.9f, 0.5f, 0.2f, 1.0f};
+    // Made once: the floor is the painting, not the page faults of a fresh 30 MB image.
+    std::vector<glm::vec4> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (auto _ : state) {
-        std::vector<glm::vec4> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
         for (int y = 0; y < height; ++y) {
             const float dy = static_cast<float>(y) + 0.5f - cy;
             glm::vec4* row = pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

@@ -68,20 +68,29 @@ void Finish(benchmark::State& state, std::size_t readPerCar, std::size_t written
 
 // --- The limit: a plain read-and-write pass --------------------------------------------------
 
-// Every float read, changed and written back, in a loop the compiler vectorises: the fastest a pass
-// that touches each byte once can go over a working set of this size.
+// Every float read, changed and written back, four 16-byte vectors at a time (written with the
+// compiler's vector types: at -O2 it would not vectorise a plain loop with a remainder): the
+// fastest a pass that touches each byte once can go over a working set of this size.
+using Floats4 = float __attribute__((vector_size(16)));
+
 void StreamReadWrite(benchmark::State& state, std::size_t bytes) {
-    std::vector<float> data(bytes / sizeof(float), 1.0f);
+    constexpr std::size_t Unroll = 4;
+    std::vector<Floats4> data(bytes / sizeof(Floats4) / Unroll * Unroll, Floats4{1.0f, 1.0f, 1.0f, 1.0f});
     const float dt = FrameStep();
+    const Floats4 step{dt, dt, dt, dt};
     for (auto _ : state) {
-        float* p = data.data();
+        Floats4* p = data.data();
         const std::size_t n = data.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            p[i] += dt;
+        for (std::size_t i = 0; i < n; i += Unroll) {
+            p[i] += step;
+            p[i + 1] += step;
+            p[i + 2] += step;
+            p[i + 3] += step;
         }
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(2 * data.size() * sizeof(float)));
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(2 * data.size() * sizeof(Floats4)));
 }
 
 // As many bytes as the two-record car pass moves (Movement and View of every car).
