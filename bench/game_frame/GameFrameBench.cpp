@@ -1,7 +1,9 @@
 // One frame of the real game as the headless recorder draws it: the whole default continent in
 // view (sea, 30 area fills and outlines, 125 cities with circle and building, decorations, badges,
-// the UI) plus 2 000 instanced quads standing in for cars and roads. The baseline draws the same
-// frame with batching off, so every item is its own call.
+// and the UI canvases the launched game shows, whose calls ui_calls counts) plus 2 000 instanced
+// quads standing in for cars and roads. Every country is opened (the developer switch
+// OpenAllCountry in a copy of the content), so every city is drawn, not only those of the start
+// area. The baseline draws the same frame with batching off, so every item is its own call.
 #include "game/app/GameStartup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
@@ -11,7 +13,10 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
 #include <glm/ext/matrix_transform.hpp>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 
@@ -28,6 +33,23 @@ fs::path BenchDataFolder() {
     return folder;
 }
 
+// The shipped content copied beside the data folder, with every country open from the first launch.
+fs::path OpenContinentContent(const fs::path& dataFolder) {
+    const fs::path content = dataFolder / "content";
+    fs::copy(WAYFARE_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path dev = content / "config" / "DevConfig.json";
+    std::ifstream in(dev);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string closed = "\"OpenAllCountry\": false";
+    const std::size_t at = text.find(closed);
+    if (at == std::string::npos) {
+        throw std::runtime_error(dev.string() + " has no \"OpenAllCountry\": false to switch on");
+    }
+    text.replace(at, closed.size(), "\"OpenAllCountry\": true");
+    std::ofstream(dev, std::ios::trunc) << text;
+    return content;
+}
+
 struct GameFrame {
     fs::path dataFolder = BenchDataFolder();
     std::unique_ptr<GameStartup> game;
@@ -35,7 +57,10 @@ struct GameFrame {
     GameFrame() {
         Log::SetEnabled(false);
         game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), dataFolder,
-                                             WAYFARE_CONTENT_DIR);
+                                             OpenContinentContent(dataFolder));
+        if (!game->Ok()) {
+            throw std::runtime_error(game->Error());
+        }
         game->GetEngine().RunFrames(400); // loaded, launched, the camera move done
         auto& cars = game->GetEngine()
                          .Scenes()
@@ -70,6 +95,7 @@ void Frame(benchmark::State& state, bool batching) {
     const FrameStats& stats = frame.game->Render().GetRenderer().Stats();
     state.counters["draw_calls"] = stats.DrawCalls;
     state.counters["instanced_calls"] = stats.InstancedCalls;
+    state.counters["ui_calls"] = stats.UiCalls;
     state.counters["items"] = stats.Items;
 }
 
