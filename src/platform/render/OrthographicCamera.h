@@ -22,6 +22,10 @@ struct ViewRect {
     glm::vec2 Size() const { return Max - Min; }
     glm::vec2 Center() const { return (Min + Max) * 0.5f; }
     bool Contains(glm::vec2 p) const { return p.x >= Min.x && p.x <= Max.x && p.y >= Min.y && p.y <= Max.y; }
+    // Whether the two share any point (touching edges count).
+    bool Overlaps(const ViewRect& o) const {
+        return Min.x <= o.Max.x && o.Min.x <= Max.x && Min.y <= o.Max.y && o.Min.y <= Max.y;
+    }
 };
 
 class OrthographicCamera {

@@ -26,6 +26,8 @@ public:
 
     // Mitres longer than this many half widths are clamped.
     static constexpr float MitreLimit = 3.0f;
+    // How far a stroke of width can reach past its points (a clamped mitre), for bounds.
+    static constexpr float Reach(float width) { return width * 0.5f * MitreLimit; }
 };
 
 } // namespace wf

@@ -20,6 +20,19 @@ RecordingRenderDevice::RecordingRenderDevice() {
 
 std::vector<Vertex> RecordingRenderDevice::CallVertices(const RecordedCall& call) const {
     std::vector<Vertex> out;
+    if (call.Retained) {
+        const RecordedMesh* mesh = FindMesh(call.Mesh);
+        if (mesh == nullptr)
+            return out;
+        const glm::mat4& world = call.World;
+        out.reserve(mesh->Indices.size());
+        for (std::uint32_t i : mesh->Indices) {
+            const Vertex& v = mesh->Vertices[i];
+            out.push_back(
+                {glm::vec3(world * glm::vec4(v.Position, 1.0f)), v.Uv, TintPacked(v.Color, call.Mat.Color)});
+        }
+        return out;
+    }
     if (call.Kind == DrawKind::Instanced || _indices.empty())
         return out;
     out.reserve(call.IndexCount);
@@ -43,6 +56,17 @@ int RecordingRenderDevice::LiveTextureCount() const {
     for (const RecordedTexture& t : _textures)
         n += t.Alive ? 1 : 0;
     return n;
+}
+
+int RecordingRenderDevice::MeshUpdateCount(MeshId mesh) const {
+    const RecordedMesh* m = FindMesh(mesh);
+    return m ? m->Updates : 0;
+}
+
+const RecordingRenderDevice::RecordedMesh* RecordingRenderDevice::FindMesh(MeshId mesh) const {
+    if (mesh == 0 || mesh > _meshes.size() || !_meshes[mesh - 1].Alive)
+        return nullptr;
+    return &_meshes[mesh - 1];
 }
 
 int RecordingRenderDevice::LiveMeshCount() const {
@@ -82,17 +106,32 @@ void RecordingRenderDevice::DestroyTexture(TextureId texture) {
 
 MeshId RecordingRenderDevice::CreateMesh(std::span<const Vertex> vertices,
                                          std::span<const std::uint32_t> indices) {
-    for (std::uint32_t i : indices)
-        if (i >= vertices.size())
-            throw std::invalid_argument(
-                fmt::format("indices: {} is past the {} vertices", i, vertices.size()));
-    _meshes.push_back({std::uint32_t(vertices.size()), std::uint32_t(indices.size()), true});
+    CheckIndices(vertices.size(), indices);
+    RecordedMesh& m = _meshes.emplace_back();
+    m.Vertices.assign(vertices.begin(), vertices.end());
+    m.Indices.assign(indices.begin(), indices.end());
+    m.Alive = true;
     return MeshId(_meshes.size());
 }
 
+void RecordingRenderDevice::UpdateMesh(MeshId mesh, std::span<const Vertex> vertices,
+                                       std::span<const std::uint32_t> indices) {
+    CheckIndices(vertices.size(), indices);
+    if (FindMesh(mesh) == nullptr) {
+        Log::Error(fmt::format("[Renderer]: UpdateMesh of unknown mesh {}", mesh));
+        return;
+    }
+    RecordedMesh& m = _meshes[mesh - 1];
+    m.Vertices.assign(vertices.begin(), vertices.end());
+    m.Indices.assign(indices.begin(), indices.end());
+    ++m.Updates;
+}
+
 void RecordingRenderDevice::DestroyMesh(MeshId mesh) {
-    if (mesh > 0 && mesh <= _meshes.size())
-        _meshes[mesh - 1].Alive = false;
+    if (mesh > 0 && mesh <= _meshes.size()) {
+        // The slot stays so ids are never reused; its geometry goes.
+        _meshes[mesh - 1] = {};
+    }
 }
 
 void RecordingRenderDevice::SetGlobalFloat(std::string_view name, float value) {
@@ -139,9 +178,9 @@ void RecordingRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
     r.Kind = DrawKind::Instanced;
     r.Texture = call.Mat.Texture == 0 ? WhiteTexture() : call.Mat.Texture;
     r.Mesh = call.Mesh;
-    if (call.Mesh > 0 && call.Mesh <= _meshes.size()) {
-        r.VertexCount = _meshes[call.Mesh - 1].VertexCount;
-        r.IndexCount = _meshes[call.Mesh - 1].IndexCount;
+    if (const RecordedMesh* mesh = FindMesh(call.Mesh)) {
+        r.VertexCount = std::uint32_t(mesh->Vertices.size());
+        r.IndexCount = std::uint32_t(mesh->Indices.size());
     }
     r.InstanceCount = std::uint32_t(call.Matrices.size());
     r.ItemCount = 1;
@@ -150,6 +189,26 @@ void RecordingRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
     r.Mat = call.Mat;
     if (_keepGeometry)
         r.Instances.assign(call.Matrices.begin(), call.Matrices.end());
+}
+
+void RecordingRenderDevice::DrawMesh(const MeshDrawCall& call) {
+    const RecordedMesh* mesh = FindMesh(call.Mesh);
+    if (mesh == nullptr)
+        return; // as the GL device: a destroyed mesh draws nothing
+    RecordedCall& r = _calls.emplace_back();
+    r.Pass = RenderPass::World;
+    r.Kind = call.Kind;
+    r.Texture = WhiteTexture();
+    r.Mesh = call.Mesh;
+    r.Retained = true;
+    r.VertexCount = std::uint32_t(mesh->Vertices.size());
+    r.IndexCount = std::uint32_t(mesh->Indices.size());
+    r.InstanceCount = 1;
+    r.ItemCount = 1;
+    r.FirstZ = r.LastZ = call.Z;
+    r.FirstOrder = r.LastOrder = call.Order;
+    r.Mat.Color = call.Tint;
+    r.World = call.World;
 }
 
 void RecordingRenderDevice::EndFrame() {

@@ -14,8 +14,8 @@ struct RecordedCall {
     RenderPass Pass = RenderPass::World;
     DrawKind Kind = DrawKind::Sprite;
     TextureId Texture = 0;
-    MeshId Mesh = 0;               // instanced calls only
-    std::uint32_t VertexCount = 0; // instanced: the mesh's vertices
+    MeshId Mesh = 0;               // instanced and retained calls only
+    std::uint32_t VertexCount = 0; // instanced and retained: the mesh's vertices
     std::uint32_t IndexCount = 0;
     std::uint32_t InstanceCount = 0; // 1 for batched calls
     std::uint32_t ItemCount = 0;     // items merged into the call (instanced: 1)
@@ -24,8 +24,10 @@ struct RecordedCall {
     int FirstOrder = 0;
     float LastZ = 0.0f;
     int LastOrder = 0;
-    Material Mat;                     // instanced calls only
+    Material Mat;                     // instanced calls; retained calls: Color is the tint
     std::vector<glm::mat4> Instances; // instanced calls, when geometry is kept
+    bool Retained = false;            // a mesh kept on the device, drawn once
+    glm::mat4 World{1.0f};            // retained calls only
 };
 
 struct RecordedTexture {
@@ -52,8 +54,11 @@ public:
     // The last frame's uploaded geometry (empty when geometry is not kept).
     const std::vector<Vertex>& LastVertices() const { return _vertices; }
     const std::vector<std::uint32_t>& LastIndices() const { return _indices; }
-    // The vertices a batched call draws, in index order (one per index).
+    // The vertices a batched or retained call draws, in index order (one per index): a retained
+    // mesh's vertices come placed by the call's world and multiplied by its tint, as drawn.
     std::vector<Vertex> CallVertices(const RecordedCall& call) const;
+    // Times a mesh's geometry was replaced after it was made.
+    int MeshUpdateCount(MeshId mesh) const;
     // A global value, or fallback when never set.
     float GlobalFloat(std::string_view name, float fallback = 0.0f) const;
     const RecordedTexture& Texture(TextureId id) const;
@@ -66,20 +71,25 @@ public:
     void UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels) override;
     void DestroyTexture(TextureId texture) override;
     MeshId CreateMesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) override;
+    void UpdateMesh(MeshId mesh, std::span<const Vertex> vertices,
+                    std::span<const std::uint32_t> indices) override;
     void DestroyMesh(MeshId mesh) override;
     void SetGlobalFloat(std::string_view name, float value) override;
     void BeginFrame(glm::ivec2 viewportSize, const glm::vec4& clearColor) override;
     void UploadGeometry(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) override;
     void Draw(const DrawCall& call) override;
     void DrawInstanced(const InstancedDrawCall& call) override;
+    void DrawMesh(const MeshDrawCall& call) override;
     void EndFrame() override;
 
 private:
     struct RecordedMesh {
-        std::uint32_t VertexCount = 0;
-        std::uint32_t IndexCount = 0;
+        std::vector<Vertex> Vertices;
+        std::vector<std::uint32_t> Indices;
+        int Updates = 0;
         bool Alive = false;
     };
+    const RecordedMesh* FindMesh(MeshId mesh) const;
 
     bool _keepGeometry = true;
     int _frames = 0;

@@ -1,8 +1,16 @@
 #include "platform/render/RenderTypes.h"
 
 #include <algorithm>
+#include <fmt/format.h>
+#include <stdexcept>
 
 namespace wf {
+
+void CheckIndices(std::size_t vertexCount, std::span<const std::uint32_t> indices) {
+    for (std::uint32_t i : indices)
+        if (i >= vertexCount)
+            throw std::invalid_argument(fmt::format("indices: {} is past the {} vertices", i, vertexCount));
+}
 
 const char* DrawKindName(DrawKind kind) {
     switch (kind) {

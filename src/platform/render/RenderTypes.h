@@ -5,10 +5,12 @@
 // when packed into a vertex, so every texture and every blend is premultiplied.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <span>
 
 namespace wf {
 
@@ -48,6 +50,9 @@ struct Vertex {
     glm::vec2 Uv{0.0f};
     std::uint32_t Color = 0xffffffffu;
 };
+
+// Throws std::invalid_argument naming the first index that is not below vertexCount.
+void CheckIndices(std::size_t vertexCount, std::span<const std::uint32_t> indices);
 
 // Premultiplies a straight-alpha colour (components clamped to 0..1) and packs it as RGBA8,
 // red in the lowest byte.

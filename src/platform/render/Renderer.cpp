@@ -58,15 +58,16 @@ void Renderer::DrawSprite(const SpriteDraw& sprite) {
     AddItem(DrawKind::Sprite, sprite.Texture, t.z, sprite.Order, firstIndex, firstVertex);
 }
 
+void Renderer::CheckWorldMeshKind(DrawKind kind) {
+    if (kind == DrawKind::Instanced || kind == DrawKind::UiImage || kind == DrawKind::UiText)
+        throw std::invalid_argument(fmt::format("kind: {} is not a world mesh kind", DrawKindName(kind)));
+}
+
 void Renderer::DrawMesh(DrawKind kind, TextureId texture, std::span<const Vertex> vertices,
                         std::span<const std::uint32_t> indices, const glm::mat4& world, const glm::vec4& tint,
                         int order) {
-    if (kind == DrawKind::Instanced || kind == DrawKind::UiImage || kind == DrawKind::UiText)
-        throw std::invalid_argument(fmt::format("kind: {} is not a world mesh kind", DrawKindName(kind)));
-    for (std::uint32_t i : indices)
-        if (i >= vertices.size())
-            throw std::invalid_argument(
-                fmt::format("indices: {} is past the {} vertices", i, vertices.size()));
+    CheckWorldMeshKind(kind);
+    CheckIndices(vertices.size(), indices);
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
     bool tinted = tint != glm::vec4(1.0f);
@@ -97,6 +98,21 @@ void Renderer::DrawLine(std::span<const glm::vec3> points, float width, const Gr
     if (PolylineStroke::Append(points, width, closed, colors, _geometry.Vertices, _geometry.Indices) == 0)
         return;
     AddItem(kind, 0, points.front().z, order, firstIndex, firstVertex);
+}
+
+void Renderer::DrawRetained(DrawKind kind, MeshId mesh, const glm::mat4& world, const glm::vec4& tint,
+                            int order) {
+    CheckWorldMeshKind(kind);
+    if (mesh == 0)
+        throw std::invalid_argument("mesh: 0 is not a mesh");
+    _retained.push_back({mesh, world, tint});
+    Item& item = _items.emplace_back();
+    item.Kind = kind;
+    item.Texture = _device.WhiteTexture();
+    item.Z = world[3].z;
+    item.Order = order;
+    item.Seq = std::uint32_t(_items.size() - 1);
+    item.Retained = std::int32_t(_retained.size() - 1);
 }
 
 void Renderer::DrawInstanced(MeshId mesh, const Material& material, std::span<const glm::mat4> matrices,
@@ -176,10 +192,11 @@ void Renderer::BuildWorldBatches() {
     std::size_t open = NoBatch;
     for (std::uint32_t index : _sorted) {
         const Item& item = _items[index];
-        if (item.Instanced >= 0) {
+        if (item.Instanced >= 0 || item.Retained >= 0) {
             Batch& b = _batches.emplace_back();
             b.Instanced = item.Instanced;
-            b.Call.Kind = DrawKind::Instanced;
+            b.Retained = item.Retained;
+            b.Call.Kind = item.Kind;
             b.Call.Texture = item.Texture;
             b.Call.FirstZ = b.Call.LastZ = item.Z;
             b.Call.FirstOrder = b.Call.LastOrder = item.Order;
@@ -224,6 +241,20 @@ void Renderer::EndFrame() {
             ++_stats.WorldCalls;
             _stats.Instances += int(inst.Count);
             ++_stats.Items;
+        } else if (b.Retained >= 0) {
+            const RetainedItem& kept = _retained[std::size_t(b.Retained)];
+            MeshDrawCall call;
+            call.Kind = b.Call.Kind;
+            call.Mesh = kept.Mesh;
+            call.ViewProjection = _worldViewProjection;
+            call.World = kept.World;
+            call.Tint = kept.Tint;
+            call.Z = b.Call.FirstZ;
+            call.Order = b.Call.FirstOrder;
+            _device.DrawMesh(call);
+            ++_stats.RetainedCalls;
+            ++_stats.WorldCalls;
+            ++_stats.Items;
         } else {
             _device.Draw(b.Call);
             ++(b.Call.Pass == RenderPass::World ? _stats.WorldCalls : _stats.UiCalls);
@@ -239,6 +270,7 @@ void Renderer::EndFrame() {
     _items.clear();
     _instanced.clear();
     _matrices.clear();
+    _retained.clear();
     _drawIndices.clear();
     _batches.clear();
 }

@@ -3,7 +3,8 @@
 //
 // World items sort by z, larger first (the camera looks along +z, so larger is further away), then
 // by order, smaller first, then by submission. Consecutive items of the same kind and texture
-// share one call; instanced batches are split into calls of at most MaxInstancesPerCall. The UI
+// share one call; instanced batches are split into calls of at most MaxInstancesPerCall; a
+// retained mesh is always a call of its own, so it keeps its place in the depth order. The UI
 // pass draws after the world in submission order. The renderer owns the frame's buffers and
 // reuses them, so a frame like the last one allocates nothing.
 #pragma once
@@ -37,6 +38,7 @@ struct FrameStats {
     int WorldCalls = 0;
     int UiCalls = 0;
     int InstancedCalls = 0;
+    int RetainedCalls = 0;
     int Items = 0;
     int Vertices = 0;
     int Instances = 0;
@@ -67,6 +69,10 @@ public:
     // of its first point. closed joins the last point back to the first.
     void DrawLine(std::span<const glm::vec3> points, float width, const Gradient& colors, bool closed,
                   int order, DrawKind kind = DrawKind::Line);
+    // A mesh kept on the device (RetainedMesh), placed by world and sorted by its translation's z,
+    // its colours multiplied by tint. Nothing of its geometry is copied or uploaded this frame.
+    // Throws std::invalid_argument for mesh 0 or a kind that is not a world mesh kind.
+    void DrawRetained(DrawKind kind, MeshId mesh, const glm::mat4& world, const glm::vec4& tint, int order);
     // matrices.size() instances of mesh; the matrices are copied, so the caller may reuse them.
     void DrawInstanced(MeshId mesh, const Material& material, std::span<const glm::mat4> matrices, float z,
                        int order);
@@ -91,6 +97,7 @@ private:
         std::uint32_t IndexCount = 0;
         std::uint32_t VertexCount = 0;
         std::int32_t Instanced = -1; // into _instanced
+        std::int32_t Retained = -1;  // into _retained
     };
     struct InstancedItem {
         MeshId Mesh = 0;
@@ -98,11 +105,18 @@ private:
         std::uint32_t FirstMatrix = 0;
         std::uint32_t Count = 0;
     };
+    struct RetainedItem {
+        MeshId Mesh = 0;
+        glm::mat4 World{1.0f};
+        glm::vec4 Tint{1.0f};
+    };
     struct Batch {
         DrawCall Call;
         std::int32_t Instanced = -1;
+        std::int32_t Retained = -1;
     };
 
+    static void CheckWorldMeshKind(DrawKind kind);
     void AddItem(DrawKind kind, TextureId texture, float z, int order, std::uint32_t firstIndex,
                  std::uint32_t firstVertex);
     void BuildWorldBatches();
@@ -127,6 +141,7 @@ private:
     std::vector<std::uint32_t> _sorted;
     std::vector<InstancedItem> _instanced;
     std::vector<glm::mat4> _matrices;
+    std::vector<RetainedItem> _retained;
     std::vector<std::uint32_t> _drawIndices;
     std::vector<Batch> _batches;
     FrameStats _stats;

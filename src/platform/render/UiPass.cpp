@@ -59,10 +59,7 @@ void UiPass::AddTriangles(DrawKind kind, TextureId texture, std::span<const Vert
                           const glm::vec4& tint) {
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
-    for (std::uint32_t i : indices)
-        if (i >= vertices.size())
-            throw std::invalid_argument(
-                fmt::format("indices: {} is past the {} vertices", i, vertices.size()));
+    CheckIndices(vertices.size(), indices);
     bool tinted = tint != glm::vec4(1.0f);
     for (const Vertex& v : vertices) {
         glm::vec4 p = toScreen * glm::vec4(v.Position, 1.0f);

@@ -43,6 +43,7 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
     }
     std::unique_ptr<SceneObject> out = std::move(*it);
     _roots.erase(it);
+    Transform::HierarchyChanged();
     return out;
 }
 
@@ -53,6 +54,7 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
         return true;
     });
     _roots.push_back(std::move(object));
+    Transform::HierarchyChanged();
 }
 
 } // namespace wf

@@ -1,5 +1,6 @@
 #include "platform/scene/Transform.h"
 
+#include "platform/loop/RunState.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -8,6 +9,22 @@
 #include <stdexcept>
 
 namespace wf {
+
+namespace {
+unsigned& HierarchyCounter() {
+    static unsigned counter = 0;
+    static const RunState::Reset reset{[] { counter = 0; }};
+    return counter;
+}
+} // namespace
+
+unsigned Transform::HierarchyVersion() {
+    return HierarchyCounter();
+}
+
+void Transform::HierarchyChanged() {
+    ++HierarchyCounter();
+}
 
 int Transform::SiblingIndex() const {
     if (!_parent) {
@@ -25,6 +42,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, int(s.size()));
     s.insert(s.begin() + index, this);
+    HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -91,6 +109,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkDirty();
+    HierarchyChanged();
     bool parentActive = !parent || parent->Object().ActiveInHierarchy();
     _object->RefreshActivation(parentActive);
 }

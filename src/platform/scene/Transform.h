@@ -54,6 +54,10 @@ public:
 
     // Increases whenever this transform's world matrix may have changed (renderers cache on it).
     unsigned Version() const;
+    // Increases whenever any object changes parent, place among its siblings or scene: the order
+    // of a hierarchy walk may then differ (the scene renderer keeps its draw order on it).
+    static unsigned HierarchyVersion();
+    static void HierarchyChanged();
 
 private:
     friend class SceneObject;

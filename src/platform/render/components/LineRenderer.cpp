@@ -1,9 +1,11 @@
 #include "platform/render/components/LineRenderer.h"
 
+#include "platform/render/PolylineStroke.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Transform.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <stdexcept>
 
 namespace wf {
@@ -13,16 +15,33 @@ void LineRenderer::SetUseWorldSpace(bool world) {
     _worldVersion = 0;
 }
 
+void LineRenderer::PointsChanged() {
+    _worldVersion = 0;
+    _pointsMin = _points.empty() ? glm::vec2(0.0f) : glm::vec2(_points.front());
+    _pointsMax = _pointsMin;
+    for (const glm::vec3& p : _points) {
+        _pointsMin = glm::min(_pointsMin, glm::vec2(p));
+        _pointsMax = glm::max(_pointsMax, glm::vec2(p));
+    }
+}
+
 void LineRenderer::SetPositions(std::span<const glm::vec3> points) {
     _points.assign(points.begin(), points.end());
-    _worldVersion = 0;
+    PointsChanged();
 }
 
 void LineRenderer::SetPosition(std::size_t index, const glm::vec3& point) {
     if (index >= _points.size())
         throw std::out_of_range(fmt::format("index: {} is past the {} points", index, _points.size()));
     _points[index] = point;
-    _worldVersion = 0;
+    PointsChanged();
+}
+
+bool LineRenderer::WorldBounds(ViewRect& bounds) const {
+    const float reach = PolylineStroke::Reach(Width);
+    const glm::vec2 min = _pointsMin - reach, max = _pointsMax + reach;
+    bounds = _worldSpace ? ViewRect{min, max} : PlacedRect(GetTransform().LocalToWorld(), min, max);
+    return true;
 }
 
 void LineRenderer::Submit(RenderContext& context) {

@@ -27,12 +27,17 @@ public:
     const std::vector<glm::vec3>& Positions() const { return _points; }
 
     void Submit(RenderContext& context) override;
+    bool WorldBounds(ViewRect& bounds) const override;
 
 private:
+    void PointsChanged();
+
     std::vector<glm::vec3> _points;
     std::vector<glm::vec3> _world; // local points placed by the transform
     bool _worldSpace = true;
     unsigned _worldVersion = 0; // transform version _world was made for; 0 = stale
+    glm::vec2 _pointsMin{0.0f}; // of _points, in their own space
+    glm::vec2 _pointsMax{0.0f};
 };
 
 } // namespace wf

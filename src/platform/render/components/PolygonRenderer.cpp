@@ -7,6 +7,7 @@
 #include "platform/scene/SceneObject.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 
 namespace wf {
 
@@ -15,20 +16,37 @@ void PolygonRenderer::SetPoints(std::span<const glm::vec2> points) {
     _triangles.clear();
     _fill.clear();
     _strokeWidth = -1.0f;
+    _fillStale = true;
     if (!Triangulator::EarClip(_points, _triangles)) {
         Log::Warning(fmt::format("[PolygonRenderer]: polygon of {} points is degenerate or crosses itself",
                                  _points.size()),
                      Object().Name());
     }
-    for (glm::vec2 p : _points)
+    _localMin = _points.empty() ? glm::vec2(0.0f) : _points.front();
+    _localMax = _localMin;
+    for (glm::vec2 p : _points) {
         _fill.push_back({{p, 0.0f}, {0.0f, 0.0f}, 0xffffffffu});
+        _localMin = glm::min(_localMin, p);
+        _localMax = glm::max(_localMax, p);
+    }
+}
+
+bool PolygonRenderer::WorldBounds(ViewRect& bounds) const {
+    const float reach = ShowOutline ? PolylineStroke::Reach(OutlineWidth) : 0.0f;
+    bounds = PlacedRect(GetTransform().LocalToWorld(), _localMin - reach, _localMax + reach);
+    return true;
 }
 
 void PolygonRenderer::Submit(RenderContext& context) {
-    const Transform& transform = GetTransform();
-    if (ShowFill && !_triangles.empty())
-        context.Render.DrawMesh(DrawKind::Polygon, 0, _fill, _triangles, transform.LocalToWorld(), FillColor,
-                                Order);
+    const glm::mat4& world = GetTransform().LocalToWorld();
+    RenderDevice& device = context.Render.Device();
+    if (ShowFill && !_triangles.empty()) {
+        if (_fillStale || !_fillMesh.IsOn(device)) {
+            _fillMesh.Upload(device, _fill, _triangles);
+            _fillStale = false;
+        }
+        context.Render.DrawRetained(DrawKind::Polygon, _fillMesh.Id(), world, FillColor, Order);
+    }
     if (ShowOutline && _points.size() >= 2) {
         if (_strokeWidth != OutlineWidth) {
             // Stroked once in local space, in white: the colour is a tint, so a colour blend or a
@@ -42,10 +60,16 @@ void PolygonRenderer::Submit(RenderContext& context) {
                 local.emplace_back(p, 0.0f);
             static const Gradient white = Gradient::Solid(glm::vec4(1.0f));
             PolylineStroke::Append(local, OutlineWidth, true, white, _strokeVertices, _strokeIndices);
+            _strokeStale = true;
         }
-        if (!_strokeIndices.empty())
-            context.Render.DrawMesh(DrawKind::Outline, 0, _strokeVertices, _strokeIndices,
-                                    transform.LocalToWorld(), OutlineColor, Order + OutlineOrderOffset);
+        if (_strokeIndices.empty())
+            return;
+        if (_strokeStale || !_strokeMesh.IsOn(device)) {
+            _strokeMesh.Upload(device, _strokeVertices, _strokeIndices);
+            _strokeStale = false;
+        }
+        context.Render.DrawRetained(DrawKind::Outline, _strokeMesh.Id(), world, OutlineColor,
+                                    Order + OutlineOrderOffset);
     }
 }
 

@@ -1,9 +1,12 @@
 // Draws a polygon on its object's transform: a filled area (concave allowed) and an outline of a
 // width (in the object's local units). The fill is triangulated and the outline stroked when the
-// points or the width change, never per frame; colours are tints of that geometry.
+// points or the width change, never per frame, and both are kept on the device as retained
+// meshes: a frame sends only the transform and the colours, which tint that white geometry, so a
+// colour change or a move uploads nothing.
 #pragma once
 
 #include "platform/render/RenderTypes.h"
+#include "platform/render/RetainedMesh.h"
 #include "platform/render/components/RendererBehaviour.h"
 
 #include <cstdint>
@@ -31,14 +34,21 @@ public:
     const std::vector<std::uint32_t>& Triangles() const { return _triangles; }
 
     void Submit(RenderContext& context) override;
+    bool WorldBounds(ViewRect& bounds) const override;
 
 private:
     std::vector<glm::vec2> _points;
+    glm::vec2 _localMin{0.0f};
+    glm::vec2 _localMax{0.0f};
     std::vector<Vertex> _fill;
     std::vector<std::uint32_t> _triangles;
     std::vector<Vertex> _strokeVertices;
     std::vector<std::uint32_t> _strokeIndices;
     float _strokeWidth = -1.0f; // width the stroke was made for; negative = stale
+    RetainedMesh _fillMesh;
+    RetainedMesh _strokeMesh;
+    bool _fillStale = true;   // the points changed since the fill was uploaded
+    bool _strokeStale = true; // the stroke changed since it was uploaded
 };
 
 } // namespace wf

@@ -1,9 +1,18 @@
-// The base of every behaviour that draws into the world: the SceneRenderer finds the active and
-// enabled ones each frame and asks each to submit its items.
+// The base of every behaviour that draws into the world. A renderer joins the list of enabled
+// renderers when it becomes active and enabled and leaves it when it stops, so the SceneRenderer
+// finds what to draw without looking at every behaviour of every object each frame.
+//
+// A renderer that knows where its items fall says so in WorldBounds; the SceneRenderer then skips
+// it while that rectangle is off screen.
 #pragma once
 
+#include "platform/render/OrthographicCamera.h"
 #include "platform/render/components/RenderContext.h"
 #include "platform/scene/Behaviour.h"
+
+#include <cstddef>
+#include <glm/mat4x4.hpp>
+#include <vector>
 
 namespace wf {
 
@@ -15,8 +24,26 @@ public:
     // Gets ready to submit (text lays itself out here, so every glyph it needs is in the atlas
     // before any atlas is uploaded). Called before Submit in the same frame.
     virtual void Prepare(RenderContext& /*context*/) {}
-    // Adds this frame's items to context.Render. Called once per drawn frame while active and enabled.
+    // Adds this frame's items to context.Render. Called once per drawn frame while active and
+    // enabled and not culled.
     virtual void Submit(RenderContext& context) = 0;
+    // The world rectangle (x and y) this renderer's items lie in, when it knows it; false means
+    // "anywhere", and the renderer is never culled.
+    virtual bool WorldBounds(ViewRect& /*bounds*/) const { return false; }
+
+    // Every active and enabled renderer, in no particular order.
+    static const std::vector<RendererBehaviour*>& EnabledRenderers();
+    // Increases whenever a renderer joins or leaves that list.
+    static unsigned EnabledVersion();
+
+protected:
+    void OnEnabled() final;
+    void OnDisabled() final;
+    // The world rectangle a local rectangle covers once placed by world.
+    static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
+
+private:
+    std::size_t _enabledIndex = 0; // place in EnabledRenderers() while in it
 };
 
 } // namespace wf

@@ -3,6 +3,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/components/RendererBehaviour.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/Transform.h"
 
 #include <algorithm>
 
@@ -19,18 +20,42 @@ void SceneRenderer::RemovePass(int id) {
     std::erase_if(_passes, [id](const PassEntry& p) { return p.Id == id; });
 }
 
-void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera& camera) {
-    _collected.clear();
+void SceneRenderer::OrderRenderers(const SceneManager& scenes) {
+    const std::vector<RendererBehaviour*>& enabled = RendererBehaviour::EnabledRenderers();
+    _byAddress.assign(enabled.begin(), enabled.end());
+    std::sort(_byAddress.begin(), _byAddress.end());
+    _ordered.clear();
     scenes.ForEachRootObject([this](const SceneObject& root) {
         root.Walk(false, [this](const SceneObject& object) {
             for (const auto& behaviour : object.Behaviours()) {
-                auto* r = dynamic_cast<RendererBehaviour*>(behaviour.get());
-                if (r != nullptr && r->IsActiveAndEnabled())
-                    _collected.push_back(r);
+                // Found among the enabled renderers, so it is one: no type test needed.
+                if (std::binary_search(_byAddress.begin(), _byAddress.end(), behaviour.get()))
+                    _ordered.push_back(static_cast<RendererBehaviour*>(behaviour.get()));
             }
             return true;
         });
     });
+    _orderedScenes = &scenes;
+    _orderedEnabledVersion = RendererBehaviour::EnabledVersion();
+    _orderedHierarchyVersion = Transform::HierarchyVersion();
+}
+
+void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera& camera) {
+    if (_orderedScenes != &scenes || _orderedEnabledVersion != RendererBehaviour::EnabledVersion() ||
+        _orderedHierarchyVersion != Transform::HierarchyVersion())
+        OrderRenderers(scenes);
+
+    const ViewRect view = camera.VisibleRect();
+    _collected.clear();
+    _culled = 0;
+    for (RendererBehaviour* r : _ordered) {
+        ViewRect bounds;
+        if (r->WorldBounds(bounds) && !bounds.Overlaps(view)) {
+            ++_culled;
+            continue;
+        }
+        _collected.push_back(r);
+    }
 
     _renderer.BeginFrame(camera);
     RenderContext context{_renderer, camera, _glyphs};

@@ -1,6 +1,9 @@
-// Draws the loaded scenes: finds every active and enabled renderer behaviour, lets them prepare
-// and submit through the camera, lets the extra passes (the UI toolkit) add theirs, and ends the
-// frame. Owns the glyph textures; observes the Renderer.
+// Draws the loaded scenes: takes the enabled renderers in hierarchy order, skips those whose
+// bounds lie off the camera's view, lets the others prepare and submit, lets the extra passes
+// (the UI toolkit) add theirs, and ends the frame. Owns the glyph textures; observes the Renderer.
+//
+// The hierarchy order is found by one walk of the scenes, and only again when a renderer joined
+// or left or an object moved in the hierarchy; a frame like the last one walks nothing.
 #pragma once
 
 #include "platform/render/components/GlyphTextures.h"
@@ -11,6 +14,7 @@
 
 namespace wf {
 
+class Behaviour;
 class Renderer;
 class OrthographicCamera;
 class RendererBehaviour;
@@ -31,8 +35,10 @@ public:
     void Render(const SceneManager& scenes, const OrthographicCamera& camera);
 
     GlyphTextures& Glyphs() { return _glyphs; }
-    // Renderer behaviours submitted in the last frame.
+    // Renderer behaviours submitted in the last frame (the ones in view).
     int LastSubmitted() const { return int(_collected.size()); }
+    // Renderer behaviours skipped in the last frame because they lay off screen.
+    int LastCulled() const { return _culled; }
 
 private:
     struct PassEntry {
@@ -40,11 +46,20 @@ private:
         Pass Run;
     };
 
+    // Puts the enabled renderers into _ordered in the order a walk of the scenes meets them.
+    void OrderRenderers(const SceneManager& scenes);
+
     Renderer& _renderer;
     GlyphTextures _glyphs;
     std::vector<PassEntry> _passes;
     int _nextPassId = 1;
-    std::vector<RendererBehaviour*> _collected; // reused every frame
+    std::vector<RendererBehaviour*> _collected; // in view this frame; reused every frame
+    std::vector<RendererBehaviour*> _ordered;   // every enabled renderer, in hierarchy order
+    std::vector<const Behaviour*> _byAddress;   // the enabled renderers sorted for look-up
+    const SceneManager* _orderedScenes = nullptr;
+    unsigned _orderedEnabledVersion = 0;
+    unsigned _orderedHierarchyVersion = 0;
+    int _culled = 0;
 };
 
 } // namespace wf

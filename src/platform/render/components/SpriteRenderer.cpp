@@ -21,6 +21,12 @@ void SpriteRenderer::SetRegion(TextureId atlasTexture, const AtlasRegion& region
     Pivot = region.Pivot;
 }
 
+bool SpriteRenderer::WorldBounds(ViewRect& bounds) const {
+    const glm::vec2 min = -Pivot * Size;
+    bounds = PlacedRect(GetTransform().LocalToWorld(), min, min + Size);
+    return true;
+}
+
 void SpriteRenderer::Submit(RenderContext& context) {
     SpriteDraw draw;
     draw.Texture = Texture;

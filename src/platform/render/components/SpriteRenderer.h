@@ -22,6 +22,7 @@ public:
     static UvRect RegionUv(const AtlasRegion& region);
 
     void Submit(RenderContext& context) override;
+    bool WorldBounds(ViewRect& bounds) const override;
 };
 
 } // namespace wf

@@ -7,6 +7,7 @@
 #include "platform/text/GlyphAtlas.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <stdexcept>
 
 namespace wf {
@@ -58,6 +59,19 @@ void TextRenderer::Prepare(RenderContext&) {
         _vertices.push_back({{q.Min.x * k, -q.Min.y * k, 0.0f}, {q.UvMin.x, q.UvMin.y}, 0xffffffffu});
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
+    _localMin = glm::vec2(_vertices.empty() ? glm::vec3(0.0f) : _vertices.front().Position);
+    _localMax = _localMin;
+    for (const Vertex& v : _vertices) {
+        _localMin = glm::min(_localMin, glm::vec2(v.Position));
+        _localMax = glm::max(_localMax, glm::vec2(v.Position));
+    }
+}
+
+bool TextRenderer::WorldBounds(ViewRect& bounds) const {
+    if (_dirty || _atlas == nullptr)
+        return false;
+    bounds = PlacedRect(GetTransform().LocalToWorld(), _localMin, _localMax);
+    return true;
 }
 
 void TextRenderer::Submit(RenderContext& context) {

@@ -35,6 +35,8 @@ public:
 
     void Prepare(RenderContext& context) override;
     void Submit(RenderContext& context) override;
+    // Known once laid out; text waiting for a layout is never culled, so it gets one.
+    bool WorldBounds(ViewRect& bounds) const override;
 
 private:
     Font* _font = nullptr;
@@ -47,6 +49,8 @@ private:
     glm::vec2 _size{0.0f};
     std::vector<Vertex> _vertices; // local space, world units, y up
     std::vector<std::uint32_t> _indices;
+    glm::vec2 _localMin{0.0f}; // of the laid-out glyphs, world units
+    glm::vec2 _localMax{0.0f};
 };
 
 } // namespace wf

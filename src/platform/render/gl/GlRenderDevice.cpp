@@ -276,10 +276,7 @@ void GlRenderDevice::DestroyTexture(TextureId texture) {
 }
 
 MeshId GlRenderDevice::CreateMesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) {
-    for (std::uint32_t i : indices)
-        if (i >= vertices.size())
-            throw std::invalid_argument(
-                fmt::format("indices: {} is past the {} vertices", i, vertices.size()));
+    CheckIndices(vertices.size(), indices);
     MeshSlot m;
     m.IndexCount = int(indices.size());
     glGenVertexArrays(1, &m.Vao);
@@ -303,6 +300,30 @@ MeshId GlRenderDevice::CreateMesh(std::span<const Vertex> vertices, std::span<co
     glBindVertexArray(0);
     _meshes.push_back(m);
     return MeshId(_meshes.size());
+}
+
+void GlRenderDevice::UpdateMesh(MeshId mesh, std::span<const Vertex> vertices,
+                                std::span<const std::uint32_t> indices) {
+    CheckIndices(vertices.size(), indices);
+    if (FindMesh(mesh) == nullptr) {
+        Log::Error(fmt::format("[Renderer]: UpdateMesh of unknown mesh {}", mesh));
+        return;
+    }
+    MeshSlot& m = _meshes[mesh - 1];
+    m.IndexCount = int(indices.size());
+    // The element buffer is part of the vertex array's state: bind the array before touching it.
+    glBindVertexArray(m.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.Vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size_bytes()), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.Ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size_bytes()), indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+const GlRenderDevice::MeshSlot* GlRenderDevice::FindMesh(MeshId mesh) const {
+    if (mesh == 0 || mesh > _meshes.size() || _meshes[mesh - 1].Vao == 0)
+        return nullptr;
+    return &_meshes[mesh - 1];
 }
 
 void GlRenderDevice::DestroyMesh(MeshId mesh) {
@@ -375,25 +396,37 @@ void GlRenderDevice::Draw(const DrawCall& call) {
 void GlRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
     WF_ASSERT(call.Matrices.size() <= std::size_t(MaxInstancesPerCall),
               "the renderer splits instanced draws at MaxInstancesPerCall");
-    if (call.Matrices.empty() || call.Mesh == 0 || call.Mesh > _meshes.size() ||
-        _meshes[call.Mesh - 1].Vao == 0)
+    const MeshSlot* mesh = FindMesh(call.Mesh);
+    if (call.Matrices.empty() || mesh == nullptr)
         return;
-    const MeshSlot& mesh = _meshes[call.Mesh - 1];
+    DrawCopies(*mesh, call.Mat, call.ViewProjection, call.Matrices);
+}
+
+void GlRenderDevice::DrawMesh(const MeshDrawCall& call) {
+    const MeshSlot* mesh = FindMesh(call.Mesh);
+    if (mesh == nullptr || mesh->IndexCount == 0)
+        return;
+    Material tint;
+    tint.Color = call.Tint;
+    DrawCopies(*mesh, tint, call.ViewProjection, std::span<const glm::mat4>(&call.World, 1));
+}
+
+void GlRenderDevice::DrawCopies(const MeshSlot& mesh, const Material& material,
+                                const glm::mat4& viewProjection, std::span<const glm::mat4> matrices) {
     Program& p = *_instancedProgram;
     glUseProgram(p.Id);
-    glUniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(call.ViewProjection));
-    glUniform4fv(p.UvRect, 1, glm::value_ptr(call.Mat.Uv));
-    float a = call.Mat.Color.a;
-    glUniform4f(p.Color, call.Mat.Color.r * a, call.Mat.Color.g * a, call.Mat.Color.b * a, a);
-    glUniform2fv(p.ScaleWithGlobal, 1, glm::value_ptr(call.Mat.ScaleWithGlobal));
+    glUniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform4fv(p.UvRect, 1, glm::value_ptr(material.Uv));
+    float a = material.Color.a;
+    glUniform4f(p.Color, material.Color.r * a, material.Color.g * a, material.Color.b * a, a);
+    glUniform2fv(p.ScaleWithGlobal, 1, glm::value_ptr(material.ScaleWithGlobal));
     ApplyGlobals(p);
-    BindTexture(call.Mat.Texture == 0 ? _white : call.Mat.Texture);
+    BindTexture(material.Texture == 0 ? _white : material.Texture);
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(call.Matrices.size_bytes()), call.Matrices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size_bytes()), matrices.data(), GL_STREAM_DRAW);
     glBindVertexArray(mesh.Vao);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr,
-                            GLsizei(call.Matrices.size()));
+                            GLsizei(matrices.size()));
 }
 
 void GlRenderDevice::EndFrame() {

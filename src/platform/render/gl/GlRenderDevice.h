@@ -35,12 +35,15 @@ public:
     void UpdateTexture(TextureId texture, std::span<const std::uint8_t> pixels) override;
     void DestroyTexture(TextureId texture) override;
     MeshId CreateMesh(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) override;
+    void UpdateMesh(MeshId mesh, std::span<const Vertex> vertices,
+                    std::span<const std::uint32_t> indices) override;
     void DestroyMesh(MeshId mesh) override;
     void SetGlobalFloat(std::string_view name, float value) override;
     void BeginFrame(glm::ivec2 viewportSize, const glm::vec4& clearColor) override;
     void UploadGeometry(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices) override;
     void Draw(const DrawCall& call) override;
     void DrawInstanced(const InstancedDrawCall& call) override;
+    void DrawMesh(const MeshDrawCall& call) override;
     void EndFrame() override;
 
 private:
@@ -61,6 +64,11 @@ private:
     bool Init(std::string& error);
     void ApplyGlobals(Program& program);
     void BindTexture(TextureId texture);
+    // The live mesh of an id, or null.
+    const MeshSlot* FindMesh(MeshId mesh) const;
+    // Draws matrices.size() copies of mesh through the instanced program (a retained mesh is one copy).
+    void DrawCopies(const MeshSlot& mesh, const Material& material, const glm::mat4& viewProjection,
+                    std::span<const glm::mat4> matrices);
 
     std::string _description;
     bool _es = false;

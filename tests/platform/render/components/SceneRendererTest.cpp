@@ -122,10 +122,10 @@ TEST_F(SceneRendererTest, OutlineAndLocalLineFollowTheirTransform) {
     Draw();
     auto before = xRange(DrawKind::Outline);
     auto lineBefore = xRange(DrawKind::Line);
-    object.GetTransform().SetLocalPosition({10, 0, 0});
+    object.GetTransform().SetLocalPosition({2, 0, 0}); // still in view
     Draw();
-    EXPECT_NEAR(xRange(DrawKind::Outline).first, before.first + 10.0f, 1e-4f);
-    EXPECT_NEAR(xRange(DrawKind::Line).second, lineBefore.second + 10.0f, 1e-4f);
+    EXPECT_NEAR(xRange(DrawKind::Outline).first, before.first + 2.0f, 1e-4f);
+    EXPECT_NEAR(xRange(DrawKind::Line).second, lineBefore.second + 2.0f, 1e-4f);
 }
 
 TEST_F(SceneRendererTest, DegeneratePolygonIsReportedWithItsObject) {
