@@ -3,13 +3,17 @@
 #include "AreaSystemsFixture.h"
 #include "framework/ecs/Entity.h"
 #include "game/data/format/UtilityCalculations.h"
+#include "platform/render/RecordingRenderDevice.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/components/PolygonRenderer.h"
+#include "platform/render/components/SceneRenderer.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextRenderer.h"
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
+#include <optional>
 #include <stdexcept>
 
 namespace wf::test {
@@ -96,6 +100,51 @@ TEST_F(ESAreaViewTest, LaunchDrawsEachStateInItsColoursDepthAndBadge) {
             EXPECT_TRUE(Near(Area(c.area).Cities.front()->GetTransform().LocalScale(), glm::vec3(1.0f)));
         }
     }
+}
+
+// The map is drawn from meshes kept on the device: opening an area changes the tint its fill and
+// outline are drawn with, and nothing is stroked, triangulated or uploaded again.
+TEST_F(ESAreaViewTest, OpeningRetintsTheKeptMeshesWithoutRebuildingThem) {
+    Start();
+    Seconds(1.5);
+    RecordingRenderDevice device;
+    Renderer renderer(device);
+    SceneRenderer scenes(renderer);
+    OrthographicCamera camera;
+    camera.SetScreenSize({1080, 1920});
+    camera.SetOrthographicSize(60.0f); // the whole continent
+    // The tint of the retained call of that kind whose geometry starts near the area's corner
+    // (a fill at the first triangle's corner, a stroke within its width of the first point).
+    auto drawnTint = [&](int id, DrawKind kind) -> std::optional<glm::vec4> {
+        const bool fill = kind == DrawKind::Polygon;
+        const glm::vec2 corner =
+            fill ? Fill(id).Points().at(Fill(id).Triangles().at(0)) : Outline(id).Points().at(0);
+        const float within = fill ? 1e-4f : Outline(id).OutlineWidth * 2.0f;
+        for (const RecordedCall& call : device.Calls()) {
+            if (!call.Retained || call.Kind != kind)
+                continue;
+            if (glm::distance(glm::vec2(device.CallVertices(call).at(0).Position), corner) <= within)
+                return call.Mat.Color;
+        }
+        return std::nullopt;
+    };
+    scenes.Render(engine->Scenes(), camera);
+    ASSERT_TRUE(drawnTint(1, DrawKind::Polygon));
+    const glm::vec4 closedFill = *drawnTint(1, DrawKind::Polygon);
+    EXPECT_EQ(closedFill, Fill(1).FillColor);
+    const int meshes = device.LiveMeshCount();
+
+    OfferArea1(2000.0);
+    behaviour->UnlockForMoney(Area(1));
+    Seconds(1.5); // the blend is over
+    scenes.Render(engine->Scenes(), camera);
+    EXPECT_EQ(*drawnTint(1, DrawKind::Polygon), CountryOf(1).UnlockedStateColor);
+    EXPECT_NE(*drawnTint(1, DrawKind::Polygon), closedFill);
+    ASSERT_TRUE(drawnTint(1, DrawKind::Outline));
+    EXPECT_EQ(*drawnTint(1, DrawKind::Outline), CountryOf(1).UnlockedStateBorderColor);
+    EXPECT_EQ(device.LiveMeshCount(), meshes);
+    for (const RecordedCall& call : device.Calls())
+        EXPECT_EQ(device.MeshUpdateCount(call.Mesh), 0) << DrawKindName(call.Kind);
 }
 
 TEST_F(ESAreaViewTest, OpeningBlendsInTwoHalvesAndGrowsTheCitiesIn) {

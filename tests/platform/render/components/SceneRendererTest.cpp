@@ -15,6 +15,8 @@
 #include "platform/text/FontSet.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 namespace wf {
@@ -161,6 +163,114 @@ TEST_F(SceneRendererTest, WorldTextIsLaidOutOnceAndDrawnFromTheGlyphTexture) {
     Draw();
     EXPECT_EQ(CallsOf(DrawKind::Text).at(0).VertexCount, 20u);
     EXPECT_EQ(device.Texture(CallsOf(DrawKind::Text)[0].Texture).Alive, true);
+}
+
+} // namespace
+} // namespace wf
+
+namespace wf {
+namespace {
+
+// Off screen is not submitted; panned back into view, it is again. Renderers without bounds
+// (instanced batches) are never culled.
+TEST_F(SceneRendererTest, WhatLiesOffScreenIsNotSubmittedUntilTheCameraPansToIt) {
+    SceneObject& far = Active().CreateObject("far");
+    far.GetTransform().SetLocalPosition({40, 0, 0});
+    auto& sprite = far.AddBehaviour<SpriteRenderer>();
+    auto& area = far.AddBehaviour<PolygonRenderer>();
+    const std::vector<glm::vec2> square = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    area.SetPoints(square);
+    auto& line = Active().CreateObject("road").AddBehaviour<LineRenderer>();
+    const std::vector<glm::vec3> road = {{38, 5, 0}, {42, 5, 0}};
+    line.SetPositions(road);
+    auto& cars = Active().CreateObject("cars").AddBehaviour<InstancedMeshRenderer>();
+    cars.Matrices.assign(3, glm::translate(glm::mat4(1.0f), glm::vec3(40, 0, 0)));
+    cars.Count = 3;
+    engine.RunFrame();
+
+    struct Case {
+        float cameraX;
+        int submitted, culled;
+    };
+    for (const Case& c : {Case{0.0f, 1, 3}, Case{40.0f, 4, 0}, Case{0.0f, 1, 3}}) {
+        camera.Position.x = c.cameraX;
+        Draw();
+        EXPECT_EQ(scenes.LastSubmitted(), c.submitted) << "camera at x " << c.cameraX;
+        EXPECT_EQ(scenes.LastCulled(), c.culled) << "camera at x " << c.cameraX;
+        EXPECT_EQ(CallsOf(DrawKind::Polygon).size(), c.culled == 0 ? 1u : 0u);
+        EXPECT_EQ(CallsOf(DrawKind::Instanced).size(), 1u);
+    }
+    // A sprite that grew into the view is drawn even though its object did not move.
+    camera.Position.x = 0.0f;
+    sprite.Size = glm::vec2(80.0f);
+    Draw();
+    EXPECT_EQ(CallsOf(DrawKind::Sprite).size(), 1u);
+}
+
+// The list of enabled renderers is walked in hierarchy order, as a walk of every object would
+// meet them, whatever order they were enabled in and after objects move in the hierarchy. Draw
+// items tie at the same z and order, so the submission order is the draw order.
+TEST_F(SceneRendererTest, RenderersAreSubmittedInHierarchyOrder) {
+    SceneObject& a = Active().CreateObject("a");
+    SceneObject& b = Active().CreateObject("b");
+    SceneObject& a1 = a.CreateChild("a1");
+    SceneObject& a2 = a.CreateChild("a2");
+    auto mark = [](SceneObject& o, float x) {
+        auto& s = o.AddBehaviour<SpriteRenderer>();
+        s.Color = {x, 1, 1, 1};
+        return &s;
+    };
+    SpriteRenderer* sb = mark(b, 0.1f);
+    mark(a2, 0.2f);
+    mark(a1, 0.3f);
+    SpriteRenderer* sa = mark(a, 0.4f);
+    sa->SetEnabled(false);
+    engine.RunFrame();
+    auto drawnOrder = [&] {
+        Draw();
+        std::vector<float> reds;
+        const std::vector<Vertex> v = device.CallVertices(device.Calls().at(0));
+        for (std::size_t i = 0; i < v.size(); i += 6)
+            reds.push_back(std::round(UnpackColor(v[i].Color).r * 10.0f) / 10.0f);
+        return reds;
+    };
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.3f, 0.2f, 0.1f}));
+    sa->SetEnabled(true); // enabled last, drawn first: its object comes first
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.2f, 0.1f}));
+    a2.GetTransform().SetAsFirstSibling();
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.2f, 0.3f, 0.1f}));
+    b.GetTransform().SetParent(&a1.GetTransform());
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.2f, 0.3f, 0.1f}));
+    a1.GetTransform().SetParent(nullptr); // a1 and b become the last root
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.2f, 0.3f, 0.1f}));
+    a2.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.1f, 0.2f}));
+    sb->SetEnabled(false);
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.2f}));
+}
+
+// New points refill the same mesh; the renderer's mesh is freed with it.
+TEST_F(SceneRendererTest, PolygonKeepsOneMeshRefilledWhenItsPointsChange) {
+    SceneObject& object = Active().CreateObject("area");
+    auto& polygon = object.AddBehaviour<PolygonRenderer>();
+    const std::vector<glm::vec2> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    polygon.SetPoints(square);
+    engine.RunFrame();
+    Draw();
+    Draw();
+    ASSERT_EQ(CallsOf(DrawKind::Polygon).size(), 1u);
+    const MeshId mesh = CallsOf(DrawKind::Polygon)[0].Mesh;
+    EXPECT_EQ(device.LiveMeshCount(), 1);
+    EXPECT_EQ(device.MeshUpdateCount(mesh), 0) << "drawing again uploads nothing";
+    const std::vector<glm::vec2> triangle = {{0, 0}, {2, 0}, {0, 2}};
+    polygon.SetPoints(triangle);
+    Draw();
+    EXPECT_EQ(CallsOf(DrawKind::Polygon).at(0).Mesh, mesh);
+    EXPECT_EQ(device.MeshUpdateCount(mesh), 1);
+    EXPECT_EQ(CallsOf(DrawKind::Polygon)[0].IndexCount, 3u);
+    SceneObject::Destroy(object);
+    engine.RunFrame();
+    EXPECT_EQ(device.LiveMeshCount(), 0);
 }
 
 } // namespace
