@@ -23,6 +23,7 @@
 #include "game/map/scene/ContinentBuilder.h"
 #include "game/map/systems/ESAreaBehaviour.h"
 #include "game/map/systems/ESAreaView.h"
+#include "game/map/systems/ESCarSpawn.h"
 #include "game/map/systems/ESCityData.h"
 #include "game/map/systems/ESCityView.h"
 #include "game/map/systems/ESCountryBehaviour.h"
@@ -257,6 +258,7 @@ void GameScenes::BuildSystems(Scene& scene) {
     systems.AddBehaviour<ESRoadBuilding>();
     systems.AddBehaviour<ESRoadBehaviour>();
     systems.AddBehaviour<ESCityData>();
+    systems.AddBehaviour<ESCarSpawn>();
     systems.AddBehaviour<ESCountryBehaviour>();
     // No instanced renderer yet: each city's circle keeps its own sprite renderer.
     systems.AddBehaviour<ESCityView>();
