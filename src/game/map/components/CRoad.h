@@ -2,7 +2,9 @@
 // look (a line while it appears, an instanced quad afterwards), its income and its twin.
 //
 // A reused road keeps its component: the road systems set ConnectedCities, EndPositions and
-// TripIncome again on every spawn, and disabling the road forgets its twin.
+// TripIncome again on every spawn, and disabling the road forgets its twin and its layout. A road
+// joins its city's list when it is spawned but is laid out only when the road system hears it, late
+// in the frame: until then (LaidOut false) no car may take it.
 #pragma once
 
 #include "framework/ecs/EntityComponent.h"
@@ -34,6 +36,7 @@ public:
     std::pair<glm::vec3, glm::vec3> EndPositions{glm::vec3(0.0f), glm::vec3(0.0f)};
     CRoad* PairedRoad = nullptr; // the road of the opposite direction
     double TripIncome = 0.0;     // what one arrival pays before upgrades
+    bool LaidOut = false;        // its ends and income are set for its current cities
     SoaEntity ViewEntity;        // the road's view record in the car world
     // Executing it returns the road to its pool.
     Signal<> Delete;
@@ -43,7 +46,10 @@ public:
 
 protected:
     // A pooled road may come back for another connection.
-    void OnComponentDisable() override { PairedRoad = nullptr; }
+    void OnComponentDisable() override {
+        PairedRoad = nullptr;
+        LaidOut = false;
+    }
 };
 
 } // namespace wf

@@ -63,21 +63,26 @@ void ESCarSpawn::OnSystemFixedUpdate() {
             continue; // the timer stands still while the city has no road or no car at home
         }
         if (city->CarDelay <= city->CarDelayTimer) {
-            city->CarDelayTimer = 0.0f;
-            city->CarDelay = _mMeta->GetCarSendDelay();
-            SendCar(*city);
+            // A car whose road has no place yet (spawned this frame) goes on the step it has one.
+            if (SendCar(*city)) {
+                city->CarDelayTimer = 0.0f;
+                city->CarDelay = _mMeta->GetCarSendDelay();
+            }
         } else {
             city->CarDelayTimer += step;
         }
     }
 }
 
-void ESCarSpawn::SendCar(CCity& city) {
+bool ESCarSpawn::SendCar(CCity& city) {
     const int roads = int(city.ConnectedRoads.Count());
     if (roads <= 0 || !_mMeta || !_mSimWorld || !_mSimWorld->HasWorld()) {
-        return;
+        return false;
     }
     const CRoad& road = *city.ConnectedRoads[size_t(Random::Range(0, roads))];
+    if (!road.LaidOut) {
+        return false;
+    }
     const float backDelayFraction = Random::Range(0.0f, 1.0f);
     const glm::vec3 lift(0.0f, 0.0f, CarLift);
 
@@ -116,6 +121,7 @@ void ESCarSpawn::SendCar(CCity& city) {
     city.AvailableCarsCount -= 1;
     city.CarsInTransitionCount += 1;
     city.AssignedCarsEntities.push_back(car);
+    return true;
 }
 
 } // namespace wf

@@ -24,8 +24,9 @@ public:
     static constexpr float CarLift = 0.25f;
 
     // Sends one car of the city along one of its roads, each road equally likely, and counts it out.
-    // Nothing for a city without roads or before the car world exists.
-    void SendCar(CCity& city);
+    // False, sending nothing, for a city without roads, before the car world exists, or when the
+    // road picked is not laid out yet.
+    bool SendCar(CCity& city);
 
 protected:
     void DeclareSystem(SystemDeclarations& d) const override;

@@ -86,6 +86,7 @@ void ESRoadBehaviour::LayOutRoad(CRoad& road) {
     const glm::vec3 o = glm::vec3(d.y, -d.x, 0.0f) * road.RoadsOffset;
     road.EndPositions = {p1 + o + d * _settings.RoadOffset, p2 + o - d * _settings.RoadOffset};
     road.TripIncome = _mMeta ? _mMeta->CalculateTripMoney(*c1, *c2) : 0.0;
+    road.LaidOut = true;
 
     if (!line) {
         ReplaceWithLCView(road);
