@@ -33,11 +33,11 @@ protected:
 TEST_F(CarPassAllocationTest, AWarmPassAllocatesNothing) {
     StartCars();
     backend->SetFrameSeconds(0.1);
-    Frames(1); // the passes below step by this frame's 0.1 s
+    Frames(1);        // the passes below step by this frame's 0.1 s
+    LSCarDelay delay; // before the group, which observes them until it is destroyed
+    LSCarMovement movement;
     SoaSystemGroup passes(mSimWorld->World());
     passes.SetShared(*mSimWorld);
-    LSCarDelay delay;
-    LSCarMovement movement;
     passes.Add(delay).Add(movement);
     passes.Init();
 
