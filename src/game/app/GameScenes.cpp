@@ -12,6 +12,9 @@
 #include "game/app/ShowRateUsOperation.h"
 #include "game/app/pools/MPool.h"
 #include "game/camera/MCamera.h"
+#include "game/cars/LSCarView.h"
+#include "game/cars/LSCityView.h"
+#include "game/cars/LSRoadView.h"
 #include "game/cars/MSimWorld.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/ConfigLoader.h"
@@ -101,6 +104,7 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
         if (ArtLibrary* art = ArtLibrary::Current()) {
             const ArtAtlas* atlas = &art->Atlas();
             catalog.Sprite = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
+            catalog.Material = catalog.Sprite; // an instanced material is an atlas sprite on a quad
         }
         for (const std::string& e : ConfigLoader::CheckReferences(*configs.Configs, catalog)) {
             errors.push_back(e);
@@ -200,8 +204,14 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
 }
 
 MSimWorldSystems GameScenes::BuildSimSystems() {
-    // The systems of the car world beside its own movement systems.
+    // The systems of the car world beside its own movement systems: the views draw the city
+    // circles, the roads and the cars instanced, with the circles in the colour the map gives them.
     MSimWorldSystems systems;
+    LSCityViewSettings cityView;
+    cityView.CircleColor = ContinentStyle{}.CircleColor;
+    systems.CityView = std::make_unique<LSCityView>(cityView);
+    systems.RoadView = std::make_unique<LSRoadView>();
+    systems.CarView = std::make_unique<LSCarView>();
     return systems;
 }
 
@@ -260,7 +270,7 @@ void GameScenes::BuildSystems(Scene& scene) {
     systems.AddBehaviour<ESCityData>();
     systems.AddBehaviour<ESCarSpawn>();
     systems.AddBehaviour<ESCountryBehaviour>();
-    // No instanced renderer yet: each city's circle keeps its own sprite renderer.
+    // The circles are drawn instanced by the car world's LSCityView.
     systems.AddBehaviour<ESCityView>();
 }
 

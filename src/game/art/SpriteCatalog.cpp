@@ -3,6 +3,7 @@
 #include "game/art/CarArt.h"
 #include "game/art/DecorationArt.h"
 #include "game/art/IconArt.h"
+#include "game/art/RoadArt.h"
 
 #include <fmt/format.h>
 #include <functional>
@@ -34,6 +35,10 @@ std::vector<SpriteRecipe> SpriteCatalog() {
 
     list.push_back(Recipe("white_circle", Big, centre, art::PaintWhiteCircle));
     list.push_back(Recipe("selection_ring", Big, centre, art::PaintSelectionRing));
+    // Stretched along every road: sampled a pixel inside its edges, so no atlas neighbour bleeds in.
+    SpriteRecipe road = Recipe(std::string(RoadSpriteName), art::RoadSpriteSize, centre, art::PaintRoad);
+    road.UvInset = 1.0f;
+    list.push_back(std::move(road));
     for (int color = 0; color < SpriteColorCount; ++color) {
         const art::Palette& p = art::CityPalette(color);
         for (int style = 0; style < SpriteStyleCount; ++style) {
@@ -44,8 +49,8 @@ std::vector<SpriteRecipe> SpriteCatalog() {
                            [p, style, grade](SdfCanvas& c) { art::PaintBuilding(c, p, style, grade); }));
             }
         }
-        list.push_back(
-            Recipe(CarSpriteName(color), {96, 60}, centre, [p](SdfCanvas& c) { art::PaintCar(c, p); }));
+        list.push_back(Recipe(CarSpriteName(color), art::CarSpriteSize, centre,
+                              [p](SdfCanvas& c) { art::PaintCar(c, p); }));
     }
     // Icon-sized: they are drawn about as wide as a building but are soft shapes without fine detail.
     const std::array<void (*)(SdfCanvas&), DecorationSpriteNames.size()> decorations{

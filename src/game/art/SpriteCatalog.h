@@ -20,7 +20,7 @@ namespace wf {
 
 // Bump whenever what a paint function draws changes. A rebuilt program never reuses an atlas cached
 // by another build anyway (the cache keys on the program file); this guards what that cannot see.
-inline constexpr std::uint32_t SpriteArtVersion = 1;
+inline constexpr std::uint32_t SpriteArtVersion = 2;
 
 inline constexpr int SpriteColorCount = art::ColorFamilyCount;
 inline constexpr int SpriteStyleCount = art::BuildingStyleCount;
@@ -30,6 +30,8 @@ inline constexpr int SpriteGradeCount = art::BuildingGradeCount;
 std::string BuildingSpriteName(int color, int style, int grade);
 // "car_c{color}".
 std::string CarSpriteName(int color);
+// The sprite the instanced road quads are drawn with.
+inline constexpr std::string_view RoadSpriteName = "road";
 
 // The map's decorations, in the order of the map's decoration kinds (Tree, Pine, Hill, Rock).
 inline constexpr std::array<std::string_view, 4> DecorationSpriteNames{"decor_tree", "decor_pine",

@@ -39,7 +39,9 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
         std::string Name;
         glm::ivec2 Size;
     };
-    std::vector<Expected> expected{{"white_circle", {128, 128}}, {"selection_ring", {128, 128}}};
+    std::vector<Expected> expected{{"white_circle", {128, 128}},
+                                   {"selection_ring", {128, 128}},
+                                   {std::string(RoadSpriteName), {14, 30}}}; // a pixel inside each edge
     for (const char* icon :
          {"lock", "key", "coin", "star", "finger", "gear", "sound_on", "sound_off", "vibration"}) {
         expected.push_back({icon, {96, 96}});
@@ -48,7 +50,7 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
         expected.push_back({std::string(decor), {96, 96}});
     }
     for (int color = 0; color < SpriteColorCount; ++color) {
-        expected.push_back({CarSpriteName(color), {96, 60}});
+        expected.push_back({CarSpriteName(color), {128, 70}});
         for (int style = 0; style < SpriteStyleCount; ++style) {
             for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
                 expected.push_back({BuildingSpriteName(color, style, grade), {128, 128}});

@@ -6,16 +6,13 @@
 #include "game/config/MConfig.h"
 #include "game/config/VisualConfig.h"
 #include "game/map/components/CCity.h"
-#include "game/map/systems/LCCityView.h"
 #include "platform/async/FrameRoutine.h"
 #include "platform/render/components/ArtLibrary.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/soa/SoaWorld.h"
 
 #include <fmt/format.h>
-#include <glm/gtc/matrix_transform.hpp>
 #include <utility>
 
 namespace wf {
@@ -124,11 +121,11 @@ void ESCityView::OnEntityRegistered(Entity& entity) {
     if (!city) {
         return;
     }
-    const bool instanced = city->DrawViaMeshInstancing && _settings.ViewWorld;
+    ICityView* view = _cityView.Get();
     if (city->WhiteCircleSR) {
-        city->WhiteCircleSR->SetEnabled(!instanced);
+        city->WhiteCircleSR->SetEnabled(!(city->DrawViaMeshInstancing && view));
     }
-    if (_settings.ViewWorld) {
+    if (view) {
         CreateLCView(*city);
         UpdateLCView(*city);
         // The city may still be moving into place (an area growing in): the record follows it for
@@ -142,40 +139,24 @@ void ESCityView::OnEntityRegistered(Entity& entity) {
 
 void ESCityView::OnEntityUnregistered(Entity& entity) {
     CCity* city = entity.EComponent<CCity>();
-    if (!city || !_settings.ViewWorld) {
+    if (!city) {
         return;
     }
-    if (_settings.ViewWorld->IsAlive(city->ViewEntity)) {
-        _settings.ViewWorld->DelEntity(city->ViewEntity);
+    if (ICityView* view = _cityView.Get()) {
+        view->DeleteView(*city);
     }
-    city->ViewEntity = SoaEntity{};
 }
 
 void ESCityView::CreateLCView(CCity& city) {
-    SoaWorld* world = _settings.ViewWorld;
-    if (!world) {
-        return;
+    if (ICityView* view = _cityView.Get()) {
+        view->CreateView(city);
     }
-    // A city registered again (the system re-enabled) must not leave its old record behind.
-    if (world->IsAlive(city.ViewEntity)) {
-        world->DelEntity(city.ViewEntity);
-    }
-    city.ViewEntity = world->NewEntity();
-    world->Add<LCCityView>(city.ViewEntity).ShouldDraw = city.DrawViaMeshInstancing;
 }
 
 void ESCityView::UpdateLCView(CCity& city) {
-    SoaWorld* world = _settings.ViewWorld;
-    if (!world || !city.WhiteCircleT) {
-        return;
+    if (ICityView* view = _cityView.Get()) {
+        view->UpdateView(city);
     }
-    LCCityView* view = world->IsAlive(city.ViewEntity) ? world->TryGet<LCCityView>(city.ViewEntity) : nullptr;
-    if (!view) {
-        return;
-    }
-    view->WorldPosition = city.WhiteCircleT->Position();
-    view->TSRMatrix =
-        glm::scale(glm::translate(glm::mat4(1.0f), view->WorldPosition), city.WhiteCircleT->LossyScale());
 }
 
 void ESCityView::ShowGradeSprite(CCity& city, int grade) {

@@ -3,15 +3,18 @@
 // the grade, and a city that reaches grade 2 or more squashes its building to nothing, swaps the
 // sprite and grows it back with an overshoot.
 //
-// The circle is drawn either by its own sprite renderer or by the instanced renderer from one
-// LCCityView record per city in a struct-of-arrays world. Without such a world the circles stay on
-// their own renderers, whatever the cities ask, so the map never loses them.
+// The circle is drawn either by its own sprite renderer or by the instanced renderer, reached
+// through the ICityView it provides (resolved at each use), which keeps one view record per city:
+// made when the city registers, written whenever the circle moves or grows, deleted when the city
+// leaves. A city that registers while no instanced renderer is there keeps its own renderer,
+// whatever it asks, so the map never loses a circle.
 //
-// Owns the view records (one per registered city, deleted when the city leaves); a city's running
-// grade animation lives in its UpgradeAnimationDisposable.
+// A city's running grade animation lives in its UpgradeAnimationDisposable.
 #pragma once
 
+#include "framework/core/Needs.h"
 #include "framework/ecs/OnEntitySystem.h"
+#include "game/map/systems/ICityView.h"
 #include "platform/math/AnimationCurve.h"
 
 #include <functional>
@@ -21,16 +24,13 @@ namespace wf {
 
 class CCity;
 class MConfig;
-class SoaWorld;
 class SpriteRenderer;
 
-// The designer values of the city view and where its records go.
+// The designer values of the city view.
 struct ESCityViewSettings {
     // Time fraction of an animation phase in, blend factor out.
     AnimationCurve CitySizeCurveX = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     AnimationCurve CitySizeCurveY = AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
-    // The world of the instanced renderer; null when nothing draws circles instanced.
-    SoaWorld* ViewWorld = nullptr;
     // Points a building renderer at a sprite of the art atlas; empty: keep the renderer's width and
     // take the region from the installed art library.
     std::function<void(SpriteRenderer&, const std::string&)> ApplySprite;
@@ -50,7 +50,8 @@ public:
     // The circle parent's uniform scale at a grade (grade 0 counts as 1).
     static float CircleScale(int grade);
 
-    // A new view record for the city (an older one of the city is deleted first); needs a world.
+    // A new view record for the city (an older one of the city is deleted first); needs the
+    // instanced renderer.
     void CreateLCView(CCity& city);
     // Writes the circle's world position and transform into the city's record, if it has one.
     void UpdateLCView(CCity& city);
@@ -69,6 +70,7 @@ private:
 
     ESCityViewSettings _settings;
     MConfig* _mConfig = nullptr;
+    Needs<ICityView> _cityView{*this, LogLevel::Info, "city circles keep their own sprite renderers"};
 };
 
 } // namespace wf

@@ -1,19 +1,41 @@
 // The five-area continent of AreaSystemsFixture with the city view and the country system on a
-// "CitySystems" object of their own, added once the area systems run. The city view writes its
-// records into a world the test owns and names the sprites it shows instead of drawing them.
+// "CitySystems" object of their own, added once the area systems run. The city view hands its
+// records to a fake instanced renderer the test provides, and names the sprites it shows instead of
+// drawing them.
 #pragma once
 
 #include "AreaSystemsFixture.h"
 #include "FakeVibration.h"
 #include "game/map/systems/ESCityView.h"
 #include "game/map/systems/ESCountryBehaviour.h"
+#include "game/map/systems/ICityView.h"
 #include "platform/render/components/SpriteRenderer.h"
-#include "platform/soa/SoaWorld.h"
+#include "platform/scene/Transform.h"
 
 #include <map>
 #include <string>
 
 namespace wf::test {
+
+// The instanced circle renderer as the city view sees it: what it was last told of each city.
+class FakeCityView : public ICityView {
+public:
+    struct Record {
+        bool ShouldDraw = false;
+        glm::vec3 Position{0.0f}; // of the circle, at the last update
+        glm::vec3 Scale{0.0f};    // the circle's world scale, at the last update
+    };
+    std::map<const CCity*, Record> Records;
+
+    void CreateView(CCity& city) override { Records[&city] = Record{city.DrawViaMeshInstancing}; }
+    void UpdateView(CCity& city) override {
+        if (auto it = Records.find(&city); it != Records.end()) {
+            it->second.Position = city.WhiteCircleT->Position();
+            it->second.Scale = city.WhiteCircleT->LossyScale();
+        }
+    }
+    void DeleteView(CCity& city) override { Records.erase(&city); }
+};
 
 class CitySystemsFixture : public AreaSystemsFixture {
 protected:
@@ -21,7 +43,6 @@ protected:
         // Linear curves make every step of an animation a plain fraction of its phase.
         cityViewSettings.CitySizeCurveX = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
         cityViewSettings.CitySizeCurveY = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
-        cityViewSettings.ViewWorld = &viewWorld;
         cityViewSettings.ApplySprite = [this](SpriteRenderer& r, const std::string& name) {
             shownSprite[&r] = name;
         };
@@ -39,7 +60,7 @@ protected:
         }
     }
 
-    // The cities leave the view world while the engine shuts down: the world must still be there.
+    // The cities leave the instanced renderer while the engine shuts down: it must still be there.
     ~CitySystemsFixture() override { engine.reset(); }
 
     // Start(), then the two systems.
@@ -54,6 +75,8 @@ protected:
         cityView = &systems.AddBehaviour<ESCityView>(cityViewSettings);
         countries = &systems.AddBehaviour<ESCountryBehaviour>();
         vibrationProvision = Managers::Provide<IVibration>(vibration);
+        cityViewProvision =
+            withInstancedCircles ? Managers::Provide<ICityView>(instancedCircles) : Subscription{};
         systems.SetActive(true);
         for (int i = 0; i < 60 && !(cityView->Initialized.Value() && countries->Initialized.Value()); ++i) {
             Frames(1);
@@ -67,7 +90,9 @@ protected:
     CCountry& Country(int id) { return *build.Countries[size_t(id)]; }
     const std::string& SpriteOf(int city) { return shownSprite[City(city).BuildingRenderer]; }
 
-    SoaWorld viewWorld;
+    FakeCityView instancedCircles;
+    bool withInstancedCircles = true; // whether the fake is provided when the systems are added
+    Subscription cityViewProvision;
     ESCityViewSettings cityViewSettings;
     std::map<const SpriteRenderer*, std::string> shownSprite;
     ESCityView* cityView = nullptr;

@@ -1,9 +1,7 @@
 // The city view: the grade-1 look of grades 0 and 1, the squash-and-grow of an upgrade and its
 // restart, the view records and which renderer draws the circle.
 #include "CitySystemsFixture.h"
-#include "game/map/systems/LCCityView.h"
 #include "platform/scene/Transform.h"
-#include "platform/soa/SoaWorld.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -15,7 +13,10 @@ class ESCityViewTest : public CitySystemsFixture {
 protected:
     Transform& Building(int id) { return *City(id).BuildingTransform; }
     float CircleScaleOf(int id) { return City(id).WhiteCircleParent->LocalScale().x; }
-    LCCityView* ViewOf(int id) { return viewWorld.TryGet<LCCityView>(City(id).ViewEntity); }
+    FakeCityView::Record* ViewOf(int id) {
+        auto it = instancedCircles.Records.find(&City(id));
+        return it == instancedCircles.Records.end() ? nullptr : &it->second;
+    }
 };
 
 TEST_F(ESCityViewTest, GradesZeroAndOneShowTheGradeOneLook) {
@@ -60,11 +61,10 @@ TEST_F(ESCityViewTest, UpgradeSquashesSwapsTheSpriteAndSettlesWithAnOvershoot) {
     EXPECT_NEAR(largest, 1.15f, 0.02f);
     EXPECT_TRUE(Near(Building(0).LocalScale(), glm::vec3(1.0f)));
     EXPECT_NEAR(CircleScaleOf(0), 0.85f, 1e-4f);
-    // The record follows the circle's new size: the TSR matrix scale is the circle's world scale.
-    const glm::vec3 worldScale = City(0).WhiteCircleT->LossyScale();
+    // The record follows the circle's new size.
     ASSERT_NE(ViewOf(0), nullptr);
-    EXPECT_NEAR(ViewOf(0)->TSRMatrix[0][0], worldScale.x, 1e-4f);
-    EXPECT_TRUE(Near(glm::vec3(ViewOf(0)->TSRMatrix[3]), City(0).WhiteCircleT->Position()));
+    EXPECT_TRUE(Near(ViewOf(0)->Scale, City(0).WhiteCircleT->LossyScale()));
+    EXPECT_TRUE(Near(ViewOf(0)->Position, City(0).WhiteCircleT->Position()));
 }
 
 TEST_F(ESCityViewTest, ASecondUpgradeRestartsFromTheCurrentScales) {
@@ -101,7 +101,7 @@ TEST_F(ESCityViewTest, ASavedHighGradePlaysTheAnimationOnceAtRegistration) {
 TEST_F(ESCityViewTest, TheCircleIsDrawnInstancedOnlyWhenAskedAndPossible) {
     struct Case {
         const char* name;
-        bool world, instanced;
+        bool renderer, instanced;
         bool ownRenderer, record, shouldDraw;
     };
     const std::vector<Case> cases = {
@@ -111,19 +111,20 @@ TEST_F(ESCityViewTest, TheCircleIsDrawnInstancedOnlyWhenAskedAndPossible) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cityViewSettings.ViewWorld = c.world ? &viewWorld : nullptr;
+        withInstancedCircles = c.renderer;
         if (cityView) {
             Stop();
         }
+        instancedCircles.Records.clear(); // the last run's cities went with its engine
         Start();
         City(0).DrawViaMeshInstancing = c.instanced;
         AddCitySystems();
         EXPECT_EQ(City(0).WhiteCircleSR->Enabled(), c.ownRenderer);
-        LCCityView* record = c.world ? ViewOf(0) : nullptr;
+        FakeCityView::Record* record = ViewOf(0);
         ASSERT_EQ(record != nullptr, c.record);
         if (record) {
             EXPECT_EQ(record->ShouldDraw, c.shouldDraw);
-            EXPECT_TRUE(Near(record->WorldPosition, City(0).WhiteCircleT->Position()));
+            EXPECT_TRUE(Near(record->Position, City(0).WhiteCircleT->Position()));
         }
     }
 }
@@ -133,19 +134,18 @@ TEST_F(ESCityViewTest, TheRecordFollowsTheCityForASecondAndLeavesWithIt) {
     ASSERT_NE(ViewOf(0), nullptr);
     City(0).GetTransform().SetPosition({2.0f, 2.0f, 0.0f});
     Frames(1);
-    EXPECT_NEAR(ViewOf(0)->WorldPosition.x, City(0).WhiteCircleT->Position().x, 1e-4f);
+    EXPECT_NEAR(ViewOf(0)->Position.x, City(0).WhiteCircleT->Position().x, 1e-4f);
     Seconds(1.2);
-    const float settled = ViewOf(0)->WorldPosition.x;
+    const float settled = ViewOf(0)->Position.x;
     City(0).GetTransform().SetPosition({3.0f, 2.0f, 0.0f});
     Frames(2);
-    EXPECT_FLOAT_EQ(ViewOf(0)->WorldPosition.x, settled); // no per-frame writes once settled
+    EXPECT_FLOAT_EQ(ViewOf(0)->Position.x, settled); // no per-frame writes once settled
 
-    const SoaEntity record = City(0).ViewEntity;
-    const size_t before = viewWorld.EntityCount();
+    const size_t before = instancedCircles.Records.size();
     City(0).Object().SetActive(false);
     Frames(1);
-    EXPECT_FALSE(viewWorld.IsAlive(record));
-    EXPECT_EQ(viewWorld.EntityCount(), before - 1);
+    EXPECT_EQ(ViewOf(0), nullptr);
+    EXPECT_EQ(instancedCircles.Records.size(), before - 1);
 }
 
 TEST_F(ESCityViewTest, AStyleWithoutSpritesIsReported) {

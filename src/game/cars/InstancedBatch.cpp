@@ -1,0 +1,88 @@
+#include "game/cars/InstancedBatch.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/components/ArtLibrary.h"
+#include "platform/render/components/InstancedMeshRenderer.h"
+#include "platform/render/components/SpriteRenderer.h"
+#include "platform/scene/SceneObject.h"
+
+#include <fmt/format.h>
+#include <utility>
+
+namespace wf {
+
+InstancedBatch::~InstancedBatch() {
+    Destroy();
+}
+
+Material InstancedBatch::AtlasMaterial(std::string_view sprite, const glm::vec4& color) {
+    Material material;
+    material.Color = color;
+    const ArtLibrary* art = ArtLibrary::Current();
+    if (!art) {
+        return material;
+    }
+    const AtlasRegion* region = art->Atlas().Find(sprite);
+    if (!region) {
+        Log::Warning(fmt::format("[InstancedBatch]: no sprite \"{}\" in the art atlas: drawn as a plain quad",
+                                 sprite));
+        return material;
+    }
+    material.Texture = art->AtlasTexture();
+    material.Uv = SpriteRenderer::RegionUv(*region);
+    return material;
+}
+
+void InstancedBatch::Create(SceneObject& parent, std::string name, const Material& material, float z,
+                            std::size_t capacity) {
+    Destroy();
+    SceneObject& object = parent.CreateChild(std::move(name));
+    auto& renderer = object.AddBehaviour<InstancedMeshRenderer>();
+    renderer.Mat = material;
+    renderer.Z = z;
+    renderer.Matrices.resize(capacity, glm::mat4(1.0f));
+    renderer.Count = 0;
+    _object = WeakRef<SceneObject>(&object);
+    _renderer = WeakRef<InstancedMeshRenderer>(&renderer);
+}
+
+void InstancedBatch::Clear() {
+    _filling = _renderer.Get();
+    if (_filling) {
+        _filling->Count = 0;
+    }
+}
+
+void InstancedBatch::Add(const glm::mat4& matrix) {
+    if (!_filling) {
+        return;
+    }
+    std::vector<glm::mat4>& matrices = _filling->Matrices;
+    if (_filling->Count < matrices.size()) {
+        matrices[_filling->Count] = matrix;
+    } else {
+        matrices.push_back(matrix); // a new maximum: the only time the array grows
+    }
+    ++_filling->Count;
+}
+
+std::size_t InstancedBatch::Count() const {
+    const InstancedMeshRenderer* renderer = _renderer.Get();
+    return renderer ? renderer->Count : 0;
+}
+
+std::size_t InstancedBatch::Capacity() const {
+    const InstancedMeshRenderer* renderer = _renderer.Get();
+    return renderer ? renderer->Matrices.size() : 0;
+}
+
+void InstancedBatch::Destroy() {
+    _filling = nullptr;
+    if (SceneObject* object = _object.Get()) {
+        SceneObject::Destroy(*object);
+    }
+    _object = {};
+    _renderer = {};
+}
+
+} // namespace wf

@@ -1,0 +1,89 @@
+#include "game/cars/LSCarView.h"
+
+#include "framework/core/Manager.h"
+#include "game/camera/MCamera.h"
+#include "game/cars/MSimWorld.h"
+#include "game/cars/ViewRecords.h"
+#include "game/config/MConfig.h"
+#include "game/config/VisualConfig.h"
+#include "game/map/components/MapDepth.h"
+#include "platform/core/Log.h"
+#include "platform/soa/SoaSystemGroup.h"
+
+#include <fmt/format.h>
+
+namespace wf {
+
+void LSCarView::Init(SoaSystemGroup& systems) {
+    _cars.emplace(systems.World());
+}
+
+void LSCarView::Destroy(SoaSystemGroup& /*systems*/) {
+    _batches.clear(); // each batch destroys its object
+    _cars.reset();
+}
+
+const InstancedBatch* LSCarView::Batch(int colorIndex) const {
+    if (colorIndex < 0 || std::size_t(colorIndex) >= _batches.size() || !_batches[std::size_t(colorIndex)]) {
+        return nullptr;
+    }
+    return &*_batches[std::size_t(colorIndex)];
+}
+
+void LSCarView::MakeBatches(SceneObject& parent) {
+    const auto& sets = _mConfig->Visuals().SpriteSets;
+    if (sets.empty()) {
+        return;
+    }
+    _batches.resize(std::size_t(sets.rbegin()->first) + 1);
+    for (const auto& [color, set] : sets) {
+        InstancedBatch& batch = _batches[std::size_t(color)].emplace();
+        batch.Create(parent, fmt::format("Cars_{}", int(color)),
+                     InstancedBatch::AtlasMaterial(set.CarMaterial, glm::vec4(1.0f)), MapDepth::Car,
+                     _settings.MaxCarsOfSameColor);
+    }
+}
+
+void LSCarView::Run(SoaSystemGroup& systems) {
+    if (!_mCamera) {
+        _mCamera = Managers::Resolve<MCamera>();
+    }
+    if (!_mConfig) {
+        _mConfig = Managers::Resolve<MConfig>();
+    }
+    if (!_mCamera || !_mConfig) {
+        return;
+    }
+    if (_batches.empty()) {
+        MakeBatches(systems.Shared<MSimWorld>().Object());
+    }
+    for (auto& batch : _batches) {
+        if (batch) {
+            batch->Clear();
+        }
+    }
+    const ViewRect& bounds = _mCamera->CullingBounds();
+    _cars->Each([&](const LCCarMovement& movement, LCCarView& view) {
+        if (!bounds.Contains(glm::vec2(movement.Position))) {
+            return;
+        }
+        const float progress =
+            movement.TravelTime > 0.0f ? movement.CurrentTravelTime / movement.TravelTime : 1.0f;
+        view.CurrentScale = _settings.CarSizeCurve.Evaluate(progress);
+        const std::size_t color = std::size_t(view.ColorIndex);
+        if (view.ColorIndex < 0 || color >= _batches.size() || !_batches[color]) {
+            if (!_reportedColorWithoutSet) {
+                _reportedColorWithoutSet = true;
+                Log::Error(fmt::format("[LSCarView]: cars of colour {} have no sprite set in VisualConfig: "
+                                       "they are not drawn",
+                                       view.ColorIndex));
+            }
+            return;
+        }
+        const float length = _settings.CarScaleMultiplier * view.CurrentScale;
+        const glm::vec3 at = movement.Position - glm::vec3(0.0f, 0.0f, LiftOverRoad);
+        _batches[color]->Add(ViewRecords::Tsr(at, view.Rotation, {length, CarAspect * length, length}));
+    });
+}
+
+} // namespace wf

@@ -1,0 +1,77 @@
+// LSCarView: draws the cars on the road, one instanced batch per colour family, culled by the
+// camera.
+//
+// Each frame, once MCamera and MConfig are there, every car that moves (an LCCarMovement and no
+// LCCarDelay) and lies inside the camera's culling rectangle (edges included) is written into the
+// batch of its colour: at its position a little in front of the roads, turned by its Rotation, one
+// quad 1 wide and 0.55 high at scale 1, times CarScaleMultiplier and the size curve over its trip
+// (kept in CurrentScale). Before both managers are there it draws nothing and touches no record.
+// Every visible car is drawn: a batch starts with room for MaxCarsOfSameColor and grows past it
+// when a frame needs more, and the renderer splits it into calls of at most 1023. The batches and
+// their materials (each colour's SpriteSet.CarMaterial, an atlas sprite) are made when MConfig
+// first is there.
+//
+// Owns the batches (and through them child objects of the car world's manager object); observes
+// the world, MCamera and MConfig.
+#pragma once
+
+#include "game/cars/InstancedBatch.h"
+#include "game/cars/LCCarDelay.h"
+#include "game/cars/LCCarMovement.h"
+#include "game/cars/LCCarView.h"
+#include "platform/math/AnimationCurve.h"
+#include "platform/soa/SoaSystem.h"
+#include "platform/soa/SoaWorld.h"
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+namespace wf {
+
+class MCamera;
+class MConfig;
+class SceneObject;
+
+// The designers' values of the car look.
+struct LSCarViewSettings {
+    float CarScaleMultiplier = 0.5f; // length of a car quad at a curve value of 1
+    // Size over trip progress 0..1: cars grow out of the city they leave and shrink into the next.
+    AnimationCurve CarSizeCurve{{{0.0f, 0.5f, 0.0f, 0.0f},
+                                 {0.12f, 1.0f, 0.0f, 0.0f},
+                                 {0.88f, 1.0f, 0.0f, 0.0f},
+                                 {1.0f, 0.5f, 0.0f, 0.0f}}};
+    std::size_t MaxCarsOfSameColor = 256; // room made per colour at start; more visible cars grow it
+};
+
+class LSCarView final : public ISoaSystem {
+public:
+    // Height of a car quad over its length.
+    static constexpr float CarAspect = 0.55f;
+    // How far in front of its road a car is drawn.
+    static constexpr float LiftOverRoad = 0.1f;
+
+    explicit LSCarView(LSCarViewSettings settings = {}) : _settings(std::move(settings)) {}
+
+    void Init(SoaSystemGroup& systems) override;
+    void Run(SoaSystemGroup& systems) override;
+    void Destroy(SoaSystemGroup& systems) override;
+
+    // The batch of a colour value, or null before the batches are made or for a colour without a
+    // sprite set.
+    const InstancedBatch* Batch(int colorIndex) const;
+
+private:
+    using Filter = SoaFilter<SoaInclude<LCCarMovement, LCCarView>, SoaExclude<LCCarDelay>>;
+
+    void MakeBatches(SceneObject& parent);
+
+    LSCarViewSettings _settings;
+    std::optional<Filter> _cars;
+    std::vector<std::optional<InstancedBatch>> _batches; // by colour value
+    MCamera* _mCamera = nullptr;
+    MConfig* _mConfig = nullptr;
+    bool _reportedColorWithoutSet = false;
+};
+
+} // namespace wf
