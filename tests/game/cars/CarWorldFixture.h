@@ -8,15 +8,11 @@
 #include "game/cars/LCCarView.h"
 #include "game/cars/MSimWorld.h"
 #include "game/data/DataFixture.h"
+#include "support/Near.h"
 
 #include <glm/geometric.hpp>
 
 namespace wf::test {
-
-// Positions the movement computes, equal up to float rounding.
-inline bool Near(const glm::vec3& a, const glm::vec3& b) {
-    return glm::distance(a, b) < 1e-4f;
-}
 
 class CarWorldFixture : public DataFixture {
 protected:

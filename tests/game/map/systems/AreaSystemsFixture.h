@@ -26,6 +26,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
+#include "support/Near.h"
 
 #include <glm/geometric.hpp>
 #include <memory>
@@ -33,14 +34,6 @@
 #include <vector>
 
 namespace wf::test {
-
-// Colours and positions the views compute, equal up to float rounding.
-inline bool Near(const glm::vec4& a, const glm::vec4& b) {
-    return glm::length(a - b) < 1e-4f;
-}
-inline bool Near(const glm::vec3& a, const glm::vec3& b) {
-    return glm::length(a - b) < 1e-4f;
-}
 
 inline MapDefinition FiveAreas() {
     MapDefinition map;
