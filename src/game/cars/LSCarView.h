@@ -1,22 +1,21 @@
 // LSCarView: draws the cars on the road, one instanced batch per colour family, culled by the
 // camera.
 //
-// Each frame, once MCamera and MConfig are there, every car that moves (an LCCarMovement and no
-// LCCarDelay) and lies inside the camera's culling rectangle (edges included) is written into the
-// batch of its colour: at its position a little in front of the roads, turned by its Rotation, one
-// quad 1 wide and 0.55 high at scale 1, times CarScaleMultiplier and the size curve over its trip
-// (kept in CurrentScale). Before both managers are there it draws nothing and touches no record.
-// Every visible car is drawn: a batch starts with room for MaxCarsOfSameColor and grows past it
-// when a frame needs more, and the renderer splits it into calls of at most 1023. The batches and
-// their materials (each colour's SpriteSet.CarMaterial, an atlas sprite) are made when MConfig
-// first is there.
+// Each frame, once MCamera and MConfig are there, every car (an LCCarMovement) that lies inside the
+// camera's culling rectangle (edges included) is written into the batch of its colour. A car
+// waiting at its destination stays drawn there, parked at the end of its road and turned for home,
+// rather than vanishing for its wait: at its position a little in front of the roads, turned by its Rotation,
+// one quad 1 wide and 0.55 high at scale 1, times CarScaleMultiplier and the size curve over its trip (kept
+// in CurrentScale). Before both managers are there it draws nothing and touches no record. Every visible car
+// is drawn: a batch starts with room for MaxCarsOfSameColor and grows past it when a frame needs more, and
+// the renderer splits it into calls of at most 1023. The batches and their materials (each colour's
+// SpriteSet.CarMaterial, an atlas sprite) are made when MConfig first is there.
 //
 // Owns the batches (and through them child objects of the car world's manager object); observes
 // the world, MCamera and MConfig.
 #pragma once
 
 #include "game/cars/InstancedBatch.h"
-#include "game/cars/LCCarDelay.h"
 #include "game/cars/LCCarMovement.h"
 #include "game/cars/LCCarView.h"
 #include "platform/math/AnimationCurve.h"
@@ -62,7 +61,7 @@ public:
     const InstancedBatch* Batch(int colorIndex) const;
 
 private:
-    using Filter = SoaFilter<SoaInclude<LCCarMovement, LCCarView>, SoaExclude<LCCarDelay>>;
+    using Filter = SoaFilter<SoaInclude<LCCarMovement, LCCarView>>;
 
     void MakeBatches(SceneObject& parent);
 

@@ -113,7 +113,7 @@ protected:
         view.ColorIndex = color;
         view.SetRotation(forward);
         if (waiting) {
-            World().Add<LCCarDelay>(car);
+            World().Add<LCCarDelay>(car).Delay = 60.0f; // longer than any test runs
         }
         return car;
     }

@@ -1,6 +1,6 @@
 // The car view: nothing before its managers, culling on the inclusive camera bounds, waiting cars
-// left out, the size curve over the trip, the quad facing the way the car drives, and any number
-// of cars of one colour.
+// drawn where they park, the size curve over the trip, the quad facing the way the car drives, and
+// any number of cars of one colour.
 #include "CarViewsFixture.h"
 
 #include <algorithm>
@@ -58,7 +58,8 @@ TEST_F(LSCarViewTest, CarsOnTheCullingBoundsAreDrawnAndCarsBeyondThemAreNot) {
         {"right of it", {bounds.Max.x + off, 0.0f}, false, false},
         {"below it", {0.0f, bounds.Min.y - off}, false, false},
         {"above it", {0.0f, bounds.Max.y + off}, false, false},
-        {"waiting at its destination", {0.0f, 0.0f}, true, false},
+        {"waiting at its destination", {0.0f, 0.0f}, true, true},
+        {"waiting out of view", {bounds.Max.x + off, 0.0f}, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
