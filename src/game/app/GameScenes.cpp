@@ -27,6 +27,7 @@
 #include "game/map/systems/ESAreaBehaviour.h"
 #include "game/map/systems/ESAreaView.h"
 #include "game/map/systems/ESCarSpawn.h"
+#include "game/map/systems/ESCityClick.h"
 #include "game/map/systems/ESCityData.h"
 #include "game/map/systems/ESCityView.h"
 #include "game/map/systems/ESCountryBehaviour.h"
@@ -34,6 +35,8 @@
 #include "game/map/systems/ESRoadBuilding.h"
 #include "game/services/AdMediationController.h"
 #include "game/ui/UIWGameplay.h"
+#include "game/ui/popups/UIPCityUpgradePopup.h"
+#include "game/ui/popups/UIPCostPopup.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
@@ -96,6 +99,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     // Templates are code: register them before the records that name them are checked.
     ContinentBuilder(ContinentArt::Installed()).RegisterRoadTemplate();
     UIWGameplay::RegisterTemplate();
+    UIPCityUpgradePopup::RegisterTemplate();
+    UIPCostPopup::RegisterTemplate();
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
         catalog.Template = [](std::string_view name) {
@@ -264,11 +269,11 @@ void GameScenes::BuildSystems(Scene& scene) {
     ESAreaViewSettings areaView;
     areaView.UpsizeCurve = Curves::EaseInOut().value_or(areaView.UpsizeCurve);
     systems.AddBehaviour<ESAreaView>(areaView);
-    // No price popup yet: road building finds no ICostPopup and builds on release as usual.
     systems.AddBehaviour<ESRoadBuilding>();
     systems.AddBehaviour<ESRoadBehaviour>();
     systems.AddBehaviour<ESCityData>();
     systems.AddBehaviour<ESCarSpawn>();
+    systems.AddBehaviour<ESCityClick>();
     systems.AddBehaviour<ESCountryBehaviour>();
     // The circles are drawn instanced by the car world's LSCityView.
     systems.AddBehaviour<ESCityView>();

@@ -135,4 +135,34 @@ void PaintVibration(SdfCanvas& c) {
     }
 }
 
+const vec4 PopupPanelFill = Hex(0xFBFCFE);
+const vec4 PopupPanelLine = Hex(0xB9C6D6);
+
+void PaintPopupPanel(SdfCanvas& c) {
+    // A soft shadow below lifts the bubble off the map; the corners stay inside the slice borders.
+    c.Fill(RoundedBox({50.0f, 52.5f}, {45.0f, 45.0f}, 22.0f), Paint::Blurred(Hex(0x1C2A3A, 0.35f), 3.0f));
+    c.FillOutlined(RoundedBox({50.0f, 49.0f}, {45.0f, 45.0f}, 22.0f), Paint::Solid(PopupPanelFill),
+                   PopupPanelLine, Line);
+}
+
+void PaintPopupTail(SdfCanvas& c) {
+    // Paint space has y down: the point is at the bottom, the base hidden under the bubble.
+    c.FillOutlined(Polygon({{6.0f, 0.0f}, {94.0f, 0.0f}, {50.0f, 44.0f}}), Paint::Solid(PopupPanelFill),
+                   PopupPanelLine, Line);
+    c.Fill(RoundedBox({50.0f, 2.0f}, {46.0f, 4.0f}), Paint::Solid(PopupPanelFill));
+}
+
+void PaintStatusEnough(SdfCanvas& c) {
+    const vec2 o(50.0f, 50.0f);
+    c.FillOutlined(Circle(o, 44.0f), Paint::Vertical(Hex(0x7DD64A), Hex(0x4FA82A), 6.0f, 94.0f),
+                   Hex(0x2F6E18), Line + 0.6f);
+    c.Fill(
+        Union({Segment({29.0f, 52.0f}, {44.0f, 67.0f}, 6.5f), Segment({44.0f, 67.0f}, {72.0f, 35.0f}, 6.5f)}),
+        Glyph);
+}
+
+void PaintStatusShort(SdfCanvas& c) {
+    c.Fill(Subtract(Circle({50.0f, 50.0f}, 45.0f), RoundedBox({50.0f, 50.0f}, {26.0f, 7.0f}, 3.0f)), Glyph);
+}
+
 } // namespace wf::art

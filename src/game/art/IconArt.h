@@ -1,5 +1,6 @@
 // The game's icons and marks: the city's white circle and selection ring, the unlock badges (lock,
-// key, coin, star), the tutorial's pointing hand and the settings glyphs.
+// key, coin, star), the tutorial's pointing hand, the settings glyphs and the map popups' bubble
+// and money status marks.
 //
 // Glyphs that a button tints (circle, ring, gear, sound, vibration) are painted pure white.
 #pragma once
@@ -20,5 +21,12 @@ void PaintGear(SdfCanvas& c);
 void PaintSoundOn(SdfCanvas& c);
 void PaintSoundOff(SdfCanvas& c);
 void PaintVibration(SdfCanvas& c);
+// The popups' bubble: a light rounded panel meant to be nine-sliced, and the tail under it.
+void PaintPopupPanel(SdfCanvas& c);
+void PaintPopupTail(SdfCanvas& c);
+// Money covers the price: a green disc with a white tick.
+void PaintStatusEnough(SdfCanvas& c);
+// Money is short: a white disc with a bar cut out, tinted by the popup.
+void PaintStatusShort(SdfCanvas& c);
 
 } // namespace wf::art

@@ -67,6 +67,13 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     list.push_back(Recipe("sound_on", Icon, centre, art::PaintSoundOn));
     list.push_back(Recipe("sound_off", Icon, centre, art::PaintSoundOff));
     list.push_back(Recipe("vibration", Icon, centre, art::PaintVibration));
+    // The popups' bubble stretches to any size: its corners are kept whole by the slice borders.
+    SpriteRecipe panel = Recipe("popup_panel", Big, centre, art::PaintPopupPanel);
+    panel.Border = glm::vec4(40.0f);
+    list.push_back(std::move(panel));
+    list.push_back(Recipe("popup_tail", {64, 32}, {0.5f, 0.0f}, art::PaintPopupTail));
+    list.push_back(Recipe("status_enough", Icon, centre, art::PaintStatusEnough));
+    list.push_back(Recipe("status_short", Icon, centre, art::PaintStatusShort));
     return list;
 }
 
