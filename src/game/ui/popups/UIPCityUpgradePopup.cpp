@@ -84,9 +84,9 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
         SceneObject& maxGrade = bubble.CreateChild("MaxGradeParent");
         RectTransform::Of(maxGrade).Place(bottom, buttonSize, {0.0f, 100.0f});
         PopupParts::Icon(maxGrade, "MaxStar", "star", {0.5f, 0.5f}, {80.0f, 80.0f}, {-120.0f, 0.0f});
-        PopupParts::Label(maxGrade, "MaxGradeLabel", {0.5f, 0.5f}, {260.0f, 90.0f}, 56, PopupParts::InkColor,
-                          {40.0f, 0.0f});
-        maxGrade.GetBehaviourInChildren<Text>()->SetText("MAX");
+        Text& maxLabel = PopupParts::Label(maxGrade, "MaxGradeLabel", {0.5f, 0.5f}, {260.0f, 90.0f}, 56,
+                                           PopupParts::InkColor, {40.0f, 0.0f});
+        maxLabel.SetText("MAX");
         popup.MaxGradeParent = &maxGrade;
     });
 }

@@ -129,7 +129,6 @@ protected:
         mPool->SetPools(&mainPool, roadsPool, &incomePool);
         SceneObject& cameraManager = managers.CreateChild("MCamera");
         mCamera = &cameraManager.AddBehaviour<MCamera>();
-        MCameraSettings cameraSettings;
         cameraSettings.MainCamera = mainCamera;
         cameraSettings.CameraBoundsRect = ViewRect{def.Bounds.Min, def.Bounds.Max};
         mCamera->Configure(cameraSettings);
@@ -188,6 +187,8 @@ protected:
     MapDefinition def = FiveAreas();
     ConfigSet config;
     ESAreaViewSettings viewSettings;
+    // The map camera's settings; Start fills in the camera and the bounds.
+    MCameraSettings cameraSettings;
     ContinentBuild build;
     MConfig* mConfig = nullptr;
     MData* mData = nullptr;
