@@ -41,9 +41,11 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
     };
     std::vector<Expected> expected{{"white_circle", {128, 128}},
                                    {"selection_ring", {128, 128}},
-                                   {std::string(RoadSpriteName), {14, 30}}}; // a pixel inside each edge
-    for (const char* icon :
-         {"lock", "key", "coin", "star", "finger", "gear", "sound_on", "sound_off", "vibration"}) {
+                                   {std::string(RoadSpriteName), {14, 30}}, // a pixel inside each edge
+                                   {"popup_panel", {128, 128}},
+                                   {"popup_tail", {64, 32}}};
+    for (const char* icon : {"lock", "key", "coin", "star", "finger", "gear", "sound_on", "sound_off",
+                             "vibration", "status_enough", "status_short"}) {
         expected.push_back({icon, {96, 96}});
     }
     for (std::string_view decor : DecorationSpriteNames) {

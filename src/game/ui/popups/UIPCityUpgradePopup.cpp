@@ -63,12 +63,12 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
         SceneObject& bubble = PopupParts::Bubble(popup.PivotParent->Object(), kUpgradeTail);
 
         const glm::vec2 top{0.5f, 1.0f};
-        popup.CarImage = &PopupParts::Icon(bubble, "CarImage", "", top, kCarBox, {-150.0f, -84.0f});
+        popup.CarImage = &PopupParts::Icon(bubble, "CarImage", "", top, kCarBox, {-150.0f, -40.0f});
         popup.CarCountLabel = &PopupParts::Label(bubble, "CarCountLabel", top, {150.0f, 80.0f}, 56,
-                                                 PopupParts::InkColor, {-5.0f, -84.0f});
-        PopupParts::Icon(bubble, "GradeStar", "star", top, {60.0f, 60.0f}, {115.0f, -84.0f});
+                                                 PopupParts::InkColor, {-5.0f, -48.0f});
+        PopupParts::Icon(bubble, "GradeStar", "star", top, {60.0f, 60.0f}, {115.0f, -58.0f});
         popup.GradeLabel = &PopupParts::Label(bubble, "GradeLabel", top, {130.0f, 80.0f}, 52,
-                                              PopupParts::InkColor, {200.0f, -84.0f});
+                                              PopupParts::InkColor, {200.0f, -48.0f});
 
         const glm::vec2 bottom{0.5f, 0.0f};
         const glm::vec2 buttonSize{470.0f, 124.0f};
@@ -78,11 +78,11 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
             &PopupParts::PriceButton(bubble, "UpgradeButtonNotEnough", bottom, buttonSize, kShortGrey,
                                      popup.UpgradeCostLabelNotEnough);
         for (PIButton* button : {popup.UpgradeButtonEnough, popup.UpgradeButtonNotEnough}) {
-            RectTransform::Of(button->Object()).SetAnchoredPosition({0.0f, 100.0f});
+            RectTransform::Of(button->Object()).SetAnchoredPosition({0.0f, 40.0f});
         }
 
         SceneObject& maxGrade = bubble.CreateChild("MaxGradeParent");
-        RectTransform::Of(maxGrade).Place(bottom, buttonSize, {0.0f, 100.0f});
+        RectTransform::Of(maxGrade).Place(bottom, buttonSize, {0.0f, 40.0f});
         PopupParts::Icon(maxGrade, "MaxStar", "star", {0.5f, 0.5f}, {80.0f, 80.0f}, {-120.0f, 0.0f});
         Text& maxLabel = PopupParts::Label(maxGrade, "MaxGradeLabel", {0.5f, 0.5f}, {260.0f, 90.0f}, 56,
                                            PopupParts::InkColor, {40.0f, 0.0f});
