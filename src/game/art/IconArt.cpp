@@ -77,6 +77,23 @@ void PaintCoin(SdfCanvas& c) {
     c.Fill(Offset(Polygon(StarPoints({50.0f, 52.0f}, 17.0f, 7.5f)), 1.5f), Paint::Solid(Hex(0xD38B1C)));
 }
 
+// A green "+$" tag: money earned, read at a glance over any colour of map.
+void PaintIncomeLabel(SdfCanvas& c) {
+    c.FillOutlined(RoundedBox({50.0f, 33.3f}, {46.0f, 28.0f}, 14.0f),
+                   Paint::Vertical(Hex(0x6DDB72), Hex(0x2F9E44), 6.0f, 60.0f), Hex(0x1B6B2C), Line + 0.4f);
+    const Paint white = Paint::Solid(Hex(0xFFFFFF));
+    c.Fill(
+        Union({Segment({21.0f, 33.3f}, {40.0f, 33.3f}, 4.2f), Segment({30.5f, 23.8f}, {30.5f, 42.8f}, 4.2f)}),
+        white);
+    // The dollar: two bowls turned half a turn from each other, and the stroke through them.
+    const float bowl = 7.6f;
+    const float angle = Pi * 7.0f / 6.0f; // the top bowl's middle, up and to the left
+    c.Fill(Union({Arc({64.0f, 33.3f - bowl}, bowl, 3.4f, angle, Pi * 2.0f / 3.0f),
+                  Arc({64.0f, 33.3f + bowl}, bowl, 3.4f, angle - Pi, Pi * 2.0f / 3.0f),
+                  Segment({64.0f, 13.0f}, {64.0f, 53.6f}, 2.4f)}),
+           white);
+}
+
 void PaintStar(SdfCanvas& c) {
     c.FillOutlined(Offset(Polygon(StarPoints({50.0f, 54.0f}, 42.0f, 19.0f)), 3.0f),
                    Paint::Vertical(Hex(0xFFDD55), Hex(0xF7AE2A), 8.0f, 92.0f), GoldLine, Line + 0.6f);

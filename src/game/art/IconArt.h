@@ -1,6 +1,6 @@
 // The game's icons and marks: the city's white circle and selection ring, the unlock badges (lock,
-// key, coin, star), the tutorial's pointing hand, the settings glyphs and the map popups' bubble
-// and money status marks.
+// key, coin, star), the income label, the tutorial's pointing hand, the settings glyphs and the
+// map popups' bubble and money status marks.
 //
 // Glyphs that a button tints (circle, ring, gear, sound, vibration) are painted pure white.
 #pragma once
@@ -14,6 +14,8 @@ void PaintSelectionRing(SdfCanvas& c);
 void PaintLock(SdfCanvas& c);
 void PaintKey(SdfCanvas& c);
 void PaintCoin(SdfCanvas& c);
+// The floating label of a trip's income: a green "+$" tag, wider than high (96 x 64).
+void PaintIncomeLabel(SdfCanvas& c);
 void PaintStar(SdfCanvas& c);
 // Index finger up; the sprite's pivot is meant to be the fingertip.
 void PaintFinger(SdfCanvas& c);

@@ -61,6 +61,7 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     list.push_back(Recipe("lock", Icon, centre, art::PaintLock));
     list.push_back(Recipe("key", Icon, centre, art::PaintKey));
     list.push_back(Recipe("coin", Icon, centre, art::PaintCoin));
+    list.push_back(Recipe("income_label", {96, 64}, centre, art::PaintIncomeLabel));
     list.push_back(Recipe("star", Icon, centre, art::PaintStar));
     list.push_back(Recipe("finger", Icon, {0.40f, 0.95f}, art::PaintFinger));
     list.push_back(Recipe("gear", Icon, centre, art::PaintGear));

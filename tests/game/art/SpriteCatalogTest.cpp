@@ -48,6 +48,7 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
                              "vibration", "status_enough", "status_short"}) {
         expected.push_back({icon, {96, 96}});
     }
+    expected.push_back({"income_label", {96, 64}});
     for (std::string_view decor : DecorationSpriteNames) {
         expected.push_back({std::string(decor), {96, 96}});
     }
