@@ -15,6 +15,8 @@
 #include "game/cars/LSCarView.h"
 #include "game/cars/LSCityView.h"
 #include "game/cars/LSRoadView.h"
+#include "game/cars/LSIncomeText.h"
+#include "game/cars/MIncomeText.h"
 #include "game/cars/MSimWorld.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/ConfigLoader.h"
@@ -101,6 +103,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIWGameplay::RegisterTemplate();
     UIPCityUpgradePopup::RegisterTemplate();
     UIPCostPopup::RegisterTemplate();
+    const ContinentArt art = ContinentArt::Installed();
+    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
         catalog.Template = [](std::string_view name) {
@@ -201,6 +205,8 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
     auto& incomePool = poolObject.CreateChild("IncomeTextPool").AddBehaviour<ObjectPool>();
     poolObject.AddBehaviour<MPool>().SetPools(&mainPool, &roadsPool, &incomePool);
 
+    // Before the car world: its label pass calls back into this manager until the world is gone.
+    managers.CreateChild("MIncomeText").AddBehaviour<MIncomeText>();
     managers.CreateChild("MSimWorld").AddBehaviour<MSimWorld>(BuildSimSystems());
 
     auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
@@ -217,6 +223,7 @@ MSimWorldSystems GameScenes::BuildSimSystems() {
     systems.CityView = std::make_unique<LSCityView>(cityView);
     systems.RoadView = std::make_unique<LSRoadView>();
     systems.CarView = std::make_unique<LSCarView>();
+    systems.IncomeText = std::make_unique<LSIncomeText>();
     return systems;
 }
 
