@@ -103,8 +103,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIWGameplay::RegisterTemplate();
     UIPCityUpgradePopup::RegisterTemplate();
     UIPCostPopup::RegisterTemplate();
-    const ContinentArt art = ContinentArt::Installed();
-    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);
+    const ContinentArt labelArt = ContinentArt::Installed();
+    MIncomeText::RegisterTemplate(labelArt.Atlas, labelArt.AtlasTexture);
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
         catalog.Template = [](std::string_view name) {
