@@ -2,7 +2,9 @@
 // seconds, what each arrival pays, the wait at the destination, the way home and the check-in.
 
 #include "CarWorldFixture.h"
+#include "game/app/pools/MPool.h"
 #include "game/cars/MIncomeText.h"
+#include "platform/pool/ObjectPool.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -97,8 +99,16 @@ TEST_F(LSCarMovementTest, OnlyTheHomecomingCarLeavesItsCity) {
 
 TEST_F(LSCarMovementTest, TripsPayWhenTheIncomeLabelsAreAtTheirLimit) {
     StartCars();
+    SceneObject& poolObject = Make("MPool");
+    poolObject.SetActive(false); // wakes with its pools set, as in a scene load
+    auto& mainPool = poolObject.CreateChild("MainPool").AddBehaviour<ObjectPool>();
+    auto& labelPool = poolObject.CreateChild("IncomeTextPool").AddBehaviour<ObjectPool>();
+    poolObject.AddBehaviour<MPool>().SetPools(&mainPool, nullptr, &labelPool);
+    poolObject.SetActive(true);
     auto& labels = Make("MIncomeText").AddBehaviour<MIncomeText>();
-    Frames(1);
+    for (int frame = 0; frame < 10 && !Managers::Resolve<MIncomeText>(); ++frame) {
+        Frames(1); // it registers once the pool and the car world are found
+    }
     ASSERT_EQ(Managers::Resolve<MIncomeText>(), &labels);
     labels.CurrentSpawnedTextCount = labels.MaxSpawnedTextCount();
     const double moneyBefore = Money();
