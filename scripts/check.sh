@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The rules the build enforces beyond the compiler. Fails on the first broken one.
 #
-#   scripts/check.sh              layering of includes, then clang-format on every tracked source
+#   scripts/check.sh              layering of includes, no co_await in a condition, then clang-format
+#                                 on every tracked source
 #   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over src/ and tools/, using BUILD's
 #                                 compile_commands.json (so it runs after that tree is configured)
 set -euo pipefail
@@ -19,6 +20,17 @@ format() {
         echo "format: the files above are not in the repository's style: run clang-format -i on them" >&2
         exit 1
     }
+}
+
+awaits() {
+    echo "== check: co_await outside conditions"
+    # GCC 12 resumes a freed coroutine frame when a co_await inside an if or while condition (or a
+    # ternary, or a && / || operand) suspends: await into a local, then test the local.
+    if git grep -nE '\b(if|while|switch) \(.*co_await|(\?|&&|\|\|) *co_await' -- 'src/*.cpp' 'src/*.h' \
+        'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp'; then
+        echo "awaits: await into a local first, then test it (the lines above)" >&2
+        exit 1
+    fi
 }
 
 tidy() { # build dir
@@ -49,7 +61,7 @@ tidy() { # build dir
 }
 
 case "${1:-}" in
-"") layers && format ;;
+"") layers && awaits && format ;;
 tidy) tidy "${2:?usage: check.sh tidy BUILD_DIR}" ;;
 *) echo "usage: check.sh [tidy BUILD_DIR]" >&2 && exit 2 ;;
 esac

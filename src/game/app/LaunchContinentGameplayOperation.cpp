@@ -35,7 +35,8 @@ AsyncTask<> LaunchContinentGameplayOperation::Run(LaunchContinentGameplayOperati
 }
 
 AsyncTask<> OpenContinentSelectionModeOperation::Run() {
-    if (MData* data = co_await Managers::ResolveAsync<MData>()) {
+    MData* data = co_await Managers::ResolveAsync<MData>();
+    if (data) {
         data->SaveContinentData();
     }
 }

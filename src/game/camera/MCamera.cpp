@@ -69,7 +69,8 @@ AsyncTask<> MCamera::ManagerInitialization() {
         AbortRegistration();
         co_return;
     }
-    if (MConfig* config = co_await Managers::ResolveAsync<MConfig>()) {
+    MConfig* config = co_await Managers::ResolveAsync<MConfig>();
+    if (config) {
         // Taken once: a colour changed later in the run does not reach the camera.
         Cam().BackgroundColor = config->Visuals().BackgroundColor.Value();
     }

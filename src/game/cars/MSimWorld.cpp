@@ -8,6 +8,18 @@
 
 namespace wf {
 
+MSimWorld::MSimWorld() : MSimWorld(MSimWorldSystems{}) {}
+
+MSimWorld::MSimWorld(MSimWorldSystems systems)
+    : _carDelay(std::make_unique<LSCarDelay>()), _carMovement(std::make_unique<LSCarMovement>()),
+      _sceneSystems(std::move(systems)) {}
+
+// The groups observe the systems: they go first.
+MSimWorld::~MSimWorld() {
+    _updateSystems.reset();
+    _lateUpdateSystems.reset();
+}
+
 SoaWorld& MSimWorld::World() {
     if (!_world) {
         throw std::logic_error("MSimWorld: the car world does not exist (not initialised or disabled)");
@@ -44,18 +56,19 @@ AsyncTask<> MSimWorld::ManagerInitialization() {
     _world = std::make_unique<SoaWorld>(CacheSize);
     _updateSystems = std::make_unique<SoaSystemGroup>(*_world);
     _updateSystems->SetShared(*this);
-    _updateSystems->Add(std::make_unique<LSCarDelay>());
-    _updateSystems->Add(std::make_unique<LSCarMovement>());
-    if (_sceneSystems.IncomeText) {
-        _updateSystems->Add(std::move(_sceneSystems.IncomeText));
+    for (ISoaSystem* system : {_carDelay.get(), _carMovement.get(), _sceneSystems.IncomeText.get()}) {
+        if (system) {
+            _updateSystems->Add(*system);
+        }
     }
     _updateSystems->Init();
 
     _lateUpdateSystems = std::make_unique<SoaSystemGroup>(*_world);
     _lateUpdateSystems->SetShared(*this);
-    for (auto* system : {&_sceneSystems.CityView, &_sceneSystems.RoadView, &_sceneSystems.CarView}) {
-        if (*system) {
-            _lateUpdateSystems->Add(std::move(*system));
+    for (ISoaSystem* system :
+         {_sceneSystems.CityView.get(), _sceneSystems.RoadView.get(), _sceneSystems.CarView.get()}) {
+        if (system) {
+            _lateUpdateSystems->Add(*system);
         }
     }
     _lateUpdateSystems->Init();
@@ -66,6 +79,17 @@ void MSimWorld::OnManagerDisable() {
     _updateSystems.reset();
     _lateUpdateSystems.reset();
     _world.reset();
+    ReturnCarsToCities();
+}
+
+void MSimWorld::ReturnCarsToCities() {
+    for (const WeakRef<CCity>& ref : _cities) {
+        if (CCity* city = ref.Get()) {
+            city->AvailableCarsCount += city->CarsInTransitionCount;
+            city->CarsInTransitionCount = 0;
+            city->AssignedCarsEntities.clear();
+        }
+    }
 }
 
 void MSimWorld::OnUpdate() {

@@ -6,7 +6,10 @@
 // (the car delay, then the car movement) and the ones the scene hands it in MSimWorldSystems (the
 // income labels after the movement in the per-frame group; the city, road and car views in that
 // order in the late group). Owning them keeps one lifetime for the world and everything that
-// reads it: the groups go before the world, and nothing outside holds a system.
+// reads it: the groups go before the world, and nothing outside holds a system. The systems
+// outlive the groups, which only observe them, so a manager switched off and on again runs the
+// same systems over a new world. Switching it off ends every car on the road: each city gets its
+// cars back as available, so the next world sends them again.
 //
 // Provides ICarWorld (the continent reset deletes cars through it). Cities are registered by
 // UniqueID so the car records can name them by number (FindCity).
@@ -39,8 +42,9 @@ public:
     // Initial capacity of the world's entities and pools; all grow as needed.
     std::size_t CacheSize = 1024;
 
-    MSimWorld() = default;
-    explicit MSimWorld(MSimWorldSystems systems) : _sceneSystems(std::move(systems)) {}
+    MSimWorld();
+    explicit MSimWorld(MSimWorldSystems systems);
+    ~MSimWorld() override;
 
     // The world; throws std::logic_error before initialisation and after the manager is disabled.
     SoaWorld& World();
@@ -61,6 +65,11 @@ protected:
     void OnLateUpdate() override;
 
 private:
+    // Every city's cars on the road come home at once (the world that held them is going).
+    void ReturnCarsToCities();
+
+    std::unique_ptr<ISoaSystem> _carDelay;
+    std::unique_ptr<ISoaSystem> _carMovement;
     MSimWorldSystems _sceneSystems;
     std::unique_ptr<SoaWorld> _world;
     std::unique_ptr<SoaSystemGroup> _updateSystems;

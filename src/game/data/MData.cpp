@@ -90,7 +90,9 @@ AsyncTask<> MData::ManagerInitialization() {
     BindIntRP(RateUsStatus, "RateUsStatus", 0, true);
     BindIntRP(RateUsClosedCount, "RateUsClosedCount", 0, false);
 
-    if (!co_await Managers::ResolveAllAsync(*this, "the continent record is not loaded", _mConfig)) {
+    const bool found =
+        co_await Managers::ResolveAllAsync(*this, "the continent record is not loaded", _mConfig);
+    if (!found) {
         AbortRegistration();
         co_return;
     }

@@ -24,7 +24,9 @@
 namespace wf {
 
 AsyncTask<> MMeta::ManagerInitialization() {
-    if (!co_await Managers::ResolveAllAsync(*this, "the economy does not start", _mData, _mConfig)) {
+    const bool found =
+        co_await Managers::ResolveAllAsync(*this, "the economy does not start", _mData, _mConfig);
+    if (!found) {
         AbortRegistration();
         co_return;
     }

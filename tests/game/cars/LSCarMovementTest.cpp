@@ -150,5 +150,32 @@ TEST_F(LSCarMovementTest, CarsWaitForTheEconomyThenDriveAndPay) {
     EXPECT_NEAR(Money() - moneyBefore, TripIncome, 1e-6);
 }
 
+// Switched off, the car world ends its cars and gives them back to their city; switched on again
+// it runs the same movement over a new world, so a car sent then drives and pays.
+TEST_F(LSCarMovementTest, ACarWorldSwitchedOffAndOnAgainGivesCarsBackAndDrivesAgain) {
+    StartCars();
+    City(0).Grade.SetValue(1);
+    City(0).AvailableCarsCount = 0; // its one car is the one sent below
+    SendCar(0, 1, 4.0f);
+    Frames(1);
+    mSimWorld->Object().SetActive(false);
+    EXPECT_FALSE(mSimWorld->HasWorld());
+    EXPECT_EQ(City(0).CarsInTransitionCount, 0);
+    EXPECT_EQ(City(0).AvailableCarsCount, 1);
+    EXPECT_TRUE(City(0).AssignedCarsEntities.empty());
+
+    mSimWorld->Object().SetActive(true);
+    for (int frame = 0; frame < 5 && !mSimWorld->HasWorld(); ++frame) {
+        Frames(1);
+    }
+    ASSERT_TRUE(mSimWorld->HasWorld());
+    City(0).AvailableCarsCount = 0;
+    const double moneyBefore = Money();
+    const SoaEntity car = SendCar(0, 1, 1.0f);
+    Frames(1);
+    EXPECT_NEAR(Money() - moneyBefore, TripIncome, 1e-6);
+    EXPECT_TRUE(Waiting(car));
+}
+
 } // namespace
 } // namespace wf::test
