@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/core/Assert.h"
+#include "platform/soa/SoaDenseView.h"
 #include "platform/soa/SoaEntity.h"
 #include "platform/soa/SoaEntityRegistry.h"
 
@@ -30,9 +31,6 @@ namespace wf {
 // What the world needs of a pool whatever its component type: removal when an entity dies.
 class SoaPoolBase {
 public:
-    // A dense position that no component has.
-    static constexpr std::size_t NotFound = SIZE_MAX;
-
     virtual ~SoaPoolBase() = default;
     // Removes the entity's component if it has one; true when one was removed. No liveness check:
     // the world calls it while deleting the entity.
@@ -69,6 +67,7 @@ public:
         if (_sparse[index] != Absent) {
             throw std::invalid_argument(Message("entity", "Add", "already has this component"));
         }
+        ++_changes; // before the arrays move, so no walk keeps a view of the old ones
         if constexpr (sizeof...(Args) == 0) {
             _components.emplace_back();
         } else {
@@ -97,27 +96,14 @@ public:
     }
     const T* TryGet(SoaEntity entity) const { return const_cast<SoaPool*>(this)->TryGet(entity); }
 
-    // For a handle known to be alive (taken from a pool during a walk): the dense position of its
-    // component, or NotFound. Tries `hint` first: pools filled and emptied together keep the same
-    // order, and a hit there saves the sparse lookup. Skips the owner check, which only a stale
-    // handle can fail: a slot's components are removed before the slot gets a new owner.
-    std::size_t PositionOfLive(SoaEntity entity, std::size_t hint) const {
-        if (hint < _entities.size() && _entities[hint] == entity) {
-            return hint;
-        }
-        const std::uint32_t index = entity.Index();
-        if (index >= _sparse.size() || _sparse[index] == Absent) {
-            return NotFound;
-        }
-        WF_ASSERT(_entities[_sparse[index]] == entity, "the sparse and dense arrays agree");
-        return _sparse[index];
+    // The pool's arrays as they are now, for a filter's walk; true while Changes() stays the same.
+    SoaDenseView<T> View() {
+        return SoaDenseView<T>{_components.data(), _entities.data(), _components.size(), _sparse.data(),
+                               _sparse.size()};
     }
-    // For a handle known to be alive (taken from a pool during a walk): whether it has a component
-    // here, without the owner check (see PositionOfLive).
-    bool HasLive(SoaEntity entity) const {
-        const std::uint32_t index = entity.Index();
-        return index < _sparse.size() && _sparse[index] != Absent;
-    }
+    // Counts every Add and every removal (never goes down), so a walk can tell cheaply whether its
+    // view of the arrays still holds after a loop body ran.
+    std::uint64_t Changes() const { return _changes; }
 
     // True when the live `entity` has a component here; false for stale handles.
     bool Has(SoaEntity entity) const override { return DenseOf(entity) != Absent; }
@@ -143,6 +129,7 @@ public:
         _components.pop_back();
         _entities.pop_back();
         _sparse[entity.Index()] = Absent;
+        ++_changes;
         return true;
     }
 
@@ -163,7 +150,7 @@ public:
     std::span<const SoaEntity> Entities() const { return _entities; }
 
 private:
-    static constexpr std::uint32_t Absent = UINT32_MAX;
+    static constexpr std::uint32_t Absent = SoaDenseView<T>::Absent;
 
     // The dense position of the entity's component, or Absent. The owner check makes stale handles
     // miss even when their slot's new owner has a component here.
@@ -192,6 +179,7 @@ private:
     std::vector<std::uint32_t> _sparse; // entity slot -> dense position, Absent when none
     std::vector<SoaEntity> _entities;   // dense: owner of each component
     std::vector<T> _components;         // dense: the components
+    std::uint64_t _changes = 0;         // Adds and removals so far
 };
 
 } // namespace wf
