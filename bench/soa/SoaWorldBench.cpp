@@ -2,10 +2,12 @@
 // plain std::vector arrays of the same structs, and beside the limit any pass over those bytes
 // meets: a plain read-and-write loop over as many bytes (which fits in the last-level cache, as the
 // cars do) and over a working set eight times the size of a 32 MiB last-level cache (main memory).
+// Each car pass runs again over 1 000 000 cars, whose records only main memory holds.
 //
 // Every pass counts the bytes it moves, reads and writes apart: a car's records are read and, since
-// every cache line of them is written to, written back. So bytes_per_second of a car pass divided
-// by that of StreamLimit_ReadWrite_CarBytes is the share of the streaming limit it reaches.
+// every cache line of them is written to, written back. So bytes_per_second of a car pass over
+// 100 000 cars divided by that of StreamLimit_ReadWrite_CarBytes is the share of the streaming
+// limit it reaches, and over 1 000 000 cars that of StreamLimit_ReadWrite_BeyondLastLevelCache.
 #include "platform/soa/SoaWorld.h"
 
 #include <algorithm>
@@ -16,6 +18,15 @@
 namespace {
 
 constexpr int CarCount = 100000;
+// Cars whose records (64 bytes each) fill twice a 32 MiB last-level cache, so a pass over them
+// streams from main memory, to be set beside the limit beyond the last-level cache. (About as
+// many as a world holds: an entity handle has 20 bits of index.)
+constexpr int BeyondCacheCarCount = 1000000;
+
+// Every car pass runs over CarCount cars (in cache) and BeyondCacheCarCount (main memory).
+void CarCounts(benchmark::internal::Benchmark* bench) {
+    bench->Arg(CarCount)->Arg(BeyondCacheCarCount);
+}
 
 // The size of a car's movement record: position, direction, speed and trip progress.
 struct Movement {
@@ -53,16 +64,19 @@ inline void Step(Movement& m, float dt) {
     m.Position[2] += m.Direction[2] * distance;
 }
 
+// The frame's time step, read once as a system reads it from the clock: a value the compiler
+// cannot fold, held in a register. (Through DoNotOptimize it stayed tied to a stack slot that the
+// passes reloaded for every car, and that load, queued behind the car's stores, sometimes chained
+// the divisions of successive cars: the same pass ran at two speeds from one process to the next.)
 float FrameStep() {
-    float dt = 0.016f;
-    benchmark::DoNotOptimize(dt);
-    return dt;
+    static volatile float clock = 0.016f;
+    return clock;
 }
 
 // readPerCar are the bytes a pass reads of a car; writtenPerCar those it writes back.
 void Finish(benchmark::State& state, std::size_t readPerCar, std::size_t writtenPerCar) {
-    state.SetItemsProcessed(state.iterations() * CarCount);
-    state.SetBytesProcessed(state.iterations() * CarCount *
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetBytesProcessed(state.iterations() * state.range(0) *
                             static_cast<std::int64_t>(readPerCar + writtenPerCar));
 }
 
@@ -109,7 +123,7 @@ BENCHMARK(BM_StreamLimit_ReadWrite_BeyondLastLevelCache)->Unit(benchmark::kMilli
 
 void BM_Move_PlainVector(benchmark::State& state) {
     std::vector<Movement> cars;
-    for (int i = 0; i < CarCount; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         cars.push_back(MakeMovement(i));
     }
     const float dt = FrameStep();
@@ -121,11 +135,11 @@ void BM_Move_PlainVector(benchmark::State& state) {
     }
     Finish(state, sizeof(Movement), sizeof(Movement));
 }
-BENCHMARK(BM_Move_PlainVector);
+BENCHMARK(BM_Move_PlainVector)->Apply(CarCounts);
 
 void BM_Move_SoaWorld(benchmark::State& state) {
     wf::SoaWorld world(1024);
-    for (int i = 0; i < CarCount; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         world.Add<Movement>(world.NewEntity(), MakeMovement(i));
     }
     auto cars = world.Filter<wf::SoaInclude<Movement>>();
@@ -136,14 +150,14 @@ void BM_Move_SoaWorld(benchmark::State& state) {
     }
     Finish(state, sizeof(Movement), sizeof(Movement));
 }
-BENCHMARK(BM_Move_SoaWorld);
+BENCHMARK(BM_Move_SoaWorld)->Apply(CarCounts);
 
 // --- Two includes: Movement and View, every car has both ---------------------------------------
 
 void BM_MoveView_PlainVector(benchmark::State& state) {
     std::vector<Movement> moves;
     std::vector<View> views;
-    for (int i = 0; i < CarCount; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         moves.push_back(MakeMovement(i));
         views.push_back(View{{0, 0, 0, 1}, 1.0f, i % 5});
     }
@@ -157,11 +171,11 @@ void BM_MoveView_PlainVector(benchmark::State& state) {
     }
     Finish(state, sizeof(Movement) + sizeof(View), sizeof(Movement) + sizeof(View));
 }
-BENCHMARK(BM_MoveView_PlainVector);
+BENCHMARK(BM_MoveView_PlainVector)->Apply(CarCounts);
 
 void BM_MoveView_SoaWorld(benchmark::State& state) {
     wf::SoaWorld world(1024);
-    for (int i = 0; i < CarCount; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         const wf::SoaEntity e = world.NewEntity();
         world.Add<Movement>(e, MakeMovement(i));
         world.Add<View>(e, View{{0, 0, 0, 1}, 1.0f, i % 5});
@@ -177,14 +191,14 @@ void BM_MoveView_SoaWorld(benchmark::State& state) {
     }
     Finish(state, sizeof(Movement) + sizeof(View), sizeof(Movement) + sizeof(View));
 }
-BENCHMARK(BM_MoveView_SoaWorld);
+BENCHMARK(BM_MoveView_SoaWorld)->Apply(CarCounts);
 
 // --- Include Movement, exclude Waiting: one car in ten waits, as at a destination ---------------
 
 void BM_MoveSkipWaiting_PlainVector(benchmark::State& state) {
     std::vector<Movement> moves;
     std::vector<std::uint8_t> waiting;
-    for (int i = 0; i < CarCount; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         moves.push_back(MakeMovement(i));
         waiting.push_back(i % 10 == 0 ? 1 : 0);
     }
@@ -199,11 +213,11 @@ void BM_MoveSkipWaiting_PlainVector(benchmark::State& state) {
     }
     Finish(state, sizeof(Movement) + 1, sizeof(Movement));
 }
-BENCHMARK(BM_MoveSkipWaiting_PlainVector);
+BENCHMARK(BM_MoveSkipWaiting_PlainVector)->Apply(CarCounts);
 
 void BM_MoveSkipWaiting_SoaWorld(benchmark::State& state) {
     wf::SoaWorld world(1024);
-    for (int i = 0; i < CarCount; ++i) {
+    for (int i = 0; i < state.range(0); ++i) {
         const wf::SoaEntity e = world.NewEntity();
         world.Add<Movement>(e, MakeMovement(i));
         if (i % 10 == 0) {
@@ -218,6 +232,6 @@ void BM_MoveSkipWaiting_SoaWorld(benchmark::State& state) {
     }
     Finish(state, sizeof(Movement) + 1, sizeof(Movement));
 }
-BENCHMARK(BM_MoveSkipWaiting_SoaWorld);
+BENCHMARK(BM_MoveSkipWaiting_SoaWorld)->Apply(CarCounts);
 
 } // namespace
