@@ -198,7 +198,7 @@ void RecordingRenderDevice::DrawMesh(const MeshDrawCall& call) {
     RecordedCall& r = _calls.emplace_back();
     r.Pass = RenderPass::World;
     r.Kind = call.Kind;
-    r.Texture = WhiteTexture();
+    r.Texture = call.Texture == 0 ? WhiteTexture() : call.Texture;
     r.Mesh = call.Mesh;
     r.Retained = true;
     r.VertexCount = std::uint32_t(mesh->Vertices.size());

@@ -46,10 +46,12 @@ struct InstancedDrawCall {
     int Order = 0;
 };
 
-// One retained mesh drawn once: placed by World, its vertex colours multiplied by Tint.
+// One retained mesh drawn once: placed by World, its vertex colours multiplied by Tint, sampling
+// Texture at the mesh's uvs.
 struct MeshDrawCall {
     DrawKind Kind = DrawKind::Polygon;
     MeshId Mesh = 0;
+    TextureId Texture = 0; // 0: the white texture
     glm::mat4 ViewProjection{1.0f};
     glm::mat4 World{1.0f};
     glm::vec4 Tint{1.0f}; // straight alpha

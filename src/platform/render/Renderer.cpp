@@ -49,13 +49,8 @@ void Renderer::AddItem(DrawKind kind, TextureId texture, float z, int order, std
 void Renderer::DrawSprite(const SpriteDraw& sprite) {
     auto firstIndex = std::uint32_t(_geometry.Indices.size());
     auto firstVertex = std::uint32_t(_geometry.Vertices.size());
-    glm::vec2 lo = -sprite.Pivot * sprite.Size, hi = lo + sprite.Size;
-    // Corners lie in the local z = 0 plane: two columns and the translation place them.
-    const glm::vec3 ox(sprite.World[0]), oy(sprite.World[1]), t(sprite.World[3]);
-    auto at = [&](float x, float y) { return t + ox * x + oy * y; };
-    _geometry.AppendQuad(at(lo.x, lo.y), at(hi.x, lo.y), at(hi.x, hi.y), at(lo.x, hi.y), sprite.Uv,
-                         PackColor(sprite.Color));
-    AddItem(DrawKind::Sprite, sprite.Texture, t.z, sprite.Order, firstIndex, firstVertex);
+    _geometry.AppendSprite(sprite.World, sprite.Size, sprite.Pivot, sprite.Uv, PackColor(sprite.Color));
+    AddItem(DrawKind::Sprite, sprite.Texture, sprite.World[3].z, sprite.Order, firstIndex, firstVertex);
 }
 
 void Renderer::CheckWorldMeshKind(DrawKind kind) {
@@ -101,14 +96,14 @@ void Renderer::DrawLine(std::span<const glm::vec3> points, float width, const Gr
 }
 
 void Renderer::DrawRetained(DrawKind kind, MeshId mesh, const glm::mat4& world, const glm::vec4& tint,
-                            int order) {
+                            int order, TextureId texture) {
     CheckWorldMeshKind(kind);
     if (mesh == 0)
         throw std::invalid_argument("mesh: 0 is not a mesh");
     _retained.push_back({mesh, world, tint});
     Item& item = _items.emplace_back();
     item.Kind = kind;
-    item.Texture = _device.WhiteTexture();
+    item.Texture = texture == 0 ? _device.WhiteTexture() : texture;
     item.Z = world[3].z;
     item.Order = order;
     item.Seq = std::uint32_t(_items.size() - 1);
@@ -246,6 +241,7 @@ void Renderer::EndFrame() {
             MeshDrawCall call;
             call.Kind = b.Call.Kind;
             call.Mesh = kept.Mesh;
+            call.Texture = b.Call.Texture;
             call.ViewProjection = _worldViewProjection;
             call.World = kept.World;
             call.Tint = kept.Tint;

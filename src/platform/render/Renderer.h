@@ -70,9 +70,11 @@ public:
     void DrawLine(std::span<const glm::vec3> points, float width, const Gradient& colors, bool closed,
                   int order, DrawKind kind = DrawKind::Line);
     // A mesh kept on the device (RetainedMesh), placed by world and sorted by its translation's z,
-    // its colours multiplied by tint. Nothing of its geometry is copied or uploaded this frame.
-    // Throws std::invalid_argument for mesh 0 or a kind that is not a world mesh kind.
-    void DrawRetained(DrawKind kind, MeshId mesh, const glm::mat4& world, const glm::vec4& tint, int order);
+    // its colours multiplied by tint, sampling texture (0: white) at its uvs. Nothing of its
+    // geometry is copied or uploaded this frame. Throws std::invalid_argument for mesh 0 or a kind
+    // that is not a world mesh kind.
+    void DrawRetained(DrawKind kind, MeshId mesh, const glm::mat4& world, const glm::vec4& tint, int order,
+                      TextureId texture = 0);
     // matrices.size() instances of mesh; the matrices are copied, so the caller may reuse them.
     void DrawInstanced(MeshId mesh, const Material& material, std::span<const glm::mat4> matrices, float z,
                        int order);

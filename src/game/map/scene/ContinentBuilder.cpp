@@ -23,6 +23,7 @@
 #include "platform/render/components/ArtLibrary.h"
 #include "platform/render/components/LineRenderer.h"
 #include "platform/render/components/PolygonRenderer.h"
+#include "platform/render/components/SpriteLayerRenderer.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -219,17 +220,21 @@ CArea& ContinentBuilder::BuildArea(const MapDefinition& map, const AreaDefinitio
     collider.SetShape(PolygonShape2D{{def.Outline}});
     area.BlockingCollider = &collider;
 
-    for (std::size_t i = 0; i < def.Decorations.size(); ++i) {
-        BuildDecoration(area, def.Decorations[i], int(i), object);
+    if (!def.Decorations.empty()) {
+        // The decorations never move once grown in: one kept mesh per area draws them all.
+        SceneObject& layerObject = Child(object, "Decorations", glm::vec3(0.0f, 0.0f, MapDepth::Decoration));
+        auto& layer = layerObject.AddBehaviour<SpriteLayerRenderer>();
+        for (std::size_t i = 0; i < def.Decorations.size(); ++i) {
+            layer.Add(BuildDecoration(area, def.Decorations[i], int(i), layerObject));
+        }
     }
     BuildAreaBadge(area, def, object);
     return area;
 }
 
-void ContinentBuilder::BuildDecoration(CArea& area, const DecorationDefinition& def, int index,
-                                       SceneObject& parent) const {
-    SceneObject& object =
-        Child(parent, fmt::format("Decor_{}", index), glm::vec3(def.Position, MapDepth::Decoration));
+SpriteRenderer& ContinentBuilder::BuildDecoration(CArea& area, const DecorationDefinition& def, int index,
+                                                  SceneObject& layer) const {
+    SceneObject& object = Child(layer, fmt::format("Decor_{}", index), glm::vec3(def.Position, 0.0f));
     object.GetTransform().SetLocalScale(glm::vec3(def.Scale, def.Scale, 1.0f));
     auto& sprite = object.AddBehaviour<SpriteRenderer>();
     constexpr float DecorationWidth = 0.45f;
@@ -239,6 +244,7 @@ void ContinentBuilder::BuildDecoration(CArea& area, const DecorationDefinition& 
         sprite.Color = _style.DecorationFallbackColor;
     }
     area.DecorSprites.push_back(&sprite);
+    return sprite;
 }
 
 void ContinentBuilder::BuildAreaBadge(CArea& area, const AreaDefinition& def, SceneObject& parent) const {

@@ -12,7 +12,8 @@
 //       Area_<id>              CArea
 //         Fill, Outline        PolygonRenderer each (fill only / outline only)
 //         Blocking             PolygonCollider2D on the blocking layer
-//         Decor_<i>            SpriteRenderer
+//         Decorations          SpriteLayerRenderer drawing its children's sprites as one kept mesh
+//           Decor_<i>          SpriteRenderer (switched off: the layer draws it)
 //         AreaUnlock           CAreaUnlock: Locked, UnlockForMoney (Enough / NotEnough), UnlockForFree;
 //                              the two buttons as on the country badge
 //         City_<id>            CCity, CClickable, CDraggable, CHoverable, Triggerable, CircleCollider2D
@@ -124,7 +125,9 @@ private:
     CCity& BuildCity(const CityDefinition& def, SceneObject& parent) const;
     void BuildCountryBadge(CCountry& country, const CountryDefinition& def, SceneObject& parent) const;
     void BuildAreaBadge(CArea& area, const AreaDefinition& def, SceneObject& parent) const;
-    void BuildDecoration(CArea& area, const DecorationDefinition& def, int index, SceneObject& parent) const;
+    // A decoration sprite under the area's decoration layer, for the layer to take in.
+    SpriteRenderer& BuildDecoration(CArea& area, const DecorationDefinition& def, int index,
+                                    SceneObject& layer) const;
     // A badge's paid button (Triggerable, collider, affordable and unaffordable looks with price
     // labels) and its free button; both start hidden.
     struct PriceButton {

@@ -407,6 +407,7 @@ void GlRenderDevice::DrawMesh(const MeshDrawCall& call) {
     if (mesh == nullptr || mesh->IndexCount == 0)
         return;
     Material tint;
+    tint.Texture = call.Texture;
     tint.Color = call.Tint;
     DrawCopies(*mesh, tint, call.ViewProjection, std::span<const glm::mat4>(&call.World, 1));
 }

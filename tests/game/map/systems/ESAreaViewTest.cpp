@@ -142,7 +142,8 @@ TEST_F(ESAreaViewTest, OpeningRetintsTheKeptMeshesWithoutRebuildingThem) {
     EXPECT_NE(*drawnTint(1, DrawKind::Polygon), closedFill);
     ASSERT_TRUE(drawnTint(1, DrawKind::Outline));
     EXPECT_EQ(*drawnTint(1, DrawKind::Outline), CountryOf(1).UnlockedStateBorderColor);
-    EXPECT_EQ(device.LiveMeshCount(), meshes);
+    // One new mesh: the opened area's decorations, hidden until now; the fill and outline are kept.
+    EXPECT_EQ(device.LiveMeshCount(), meshes + 1);
     for (const RecordedCall& call : device.Calls())
         EXPECT_EQ(device.MeshUpdateCount(call.Mesh), 0) << DrawKindName(call.Kind);
 }
