@@ -14,6 +14,11 @@ bool Graphic::HitTest(glm::vec2 local) const {
     return r != nullptr && r->Rect().Contains(local);
 }
 
+UiRect Graphic::DrawnRect() const {
+    RectTransform* r = Rect();
+    return r != nullptr ? r->Rect() : UiRect{};
+}
+
 glm::vec4 Graphic::DrawColor(float groupAlpha) const {
     glm::vec4 c = Color * Tint;
     c.a *= groupAlpha;

@@ -14,6 +14,7 @@
 namespace wf {
 
 class RectTransform;
+struct UiRect;
 
 class Graphic : public Behaviour {
 public:
@@ -27,6 +28,9 @@ public:
     RectTransform* Rect() const;
     // Whether the local point (pivot at the origin) counts as on the graphic.
     virtual bool HitTest(glm::vec2 local) const;
+    // The local rectangle the graphic's drawing covers (after Prepare): its rect, unless it draws
+    // beyond it. The UI pass skips a graphic whose drawing lies wholly outside its canvas.
+    virtual UiRect DrawnRect() const;
 
     // Gets ready to draw (text lays out here, before the glyph atlases are uploaded).
     virtual void Prepare(RenderContext& /*context*/) {}

@@ -36,6 +36,7 @@ void Text::Prepare(RenderContext&) {
     RectTransform* rt = Rect();
     if (font == nullptr || rt == nullptr) {
         _indices.clear();
+        _drawn = {};
         return;
     }
     UiRect r = rt->Rect();
@@ -79,6 +80,7 @@ void Text::Prepare(RenderContext&) {
     }
     _vertices.clear();
     _indices.clear();
+    _drawn = {r.Center(), r.Center()};
     // Layout space is pixels with y down from the box's top-left; local space is canvas units, y up.
     const float k = 1.0f / scale;
     const glm::vec2 topLeft{r.Min.x, r.Max.y};
@@ -91,6 +93,9 @@ void Text::Prepare(RenderContext&) {
         _vertices.push_back({{x1, y1, 0.0f}, {q.UvMax.x, q.UvMin.y}});
         _vertices.push_back({{x0, y1, 0.0f}, {q.UvMin.x, q.UvMin.y}});
         _indices.insert(_indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        _drawn = base == 0 ? UiRect{{x0, y0}, {x1, y1}}
+                           : UiRect{glm::min(_drawn.Min, glm::vec2(x0, y0)),
+                                    glm::max(_drawn.Max, glm::vec2(x1, y1))};
     }
 }
 

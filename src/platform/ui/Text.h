@@ -10,6 +10,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/text/TextLayout.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ public:
 
     void Prepare(RenderContext& context) override;
     void Submit(RenderContext& context, float groupAlpha) override;
+    // The laid-out glyphs' box, which may reach beyond the rect (an unwrapped line).
+    UiRect DrawnRect() const override { return _drawn; }
 
 private:
     struct Key {
@@ -60,6 +63,7 @@ private:
     GlyphAtlas* _atlas = nullptr;
     glm::vec2 _laidOutSize{0.0f};
     int _lineCount = 0;
+    UiRect _drawn;                 // the glyphs' box, local space
     std::vector<Vertex> _vertices; // local space, canvas units
     std::vector<std::uint32_t> _indices;
 };

@@ -10,6 +10,7 @@ namespace wf {
 namespace {
 
 struct WalkState {
+    Canvas* Root = nullptr;
     float Alpha = 1.0f;
     bool Blocks = true;
     bool Raycaster = false;
@@ -40,7 +41,7 @@ void Walk(const SceneObject& object, WalkState state, std::vector<UiNode>& out) 
     }
     for (Graphic* g : object.GetBehaviours<Graphic>()) {
         if (g->IsActiveAndEnabled() && g->Rect() != nullptr) {
-            out.push_back({g, state.Alpha, state.Raycaster && state.Blocks});
+            out.push_back({g, state.Root, state.Alpha, state.Raycaster && state.Blocks});
         }
     }
     for (Transform* child : object.GetTransform().Children()) {
@@ -53,7 +54,7 @@ void Walk(const SceneObject& object, WalkState state, std::vector<UiNode>& out) 
 void UiTree::Collect(std::vector<UiNode>& out) {
     out.clear();
     for (Canvas* root : Canvas::RootCanvasesInOrder()) {
-        Walk(root->Object(), {}, out);
+        Walk(root->Object(), {.Root = root}, out);
     }
 }
 

@@ -6,12 +6,14 @@
 
 namespace wf {
 
+class Canvas;
 class Graphic;
 
 struct UiNode {
     Graphic* Target = nullptr;
-    float Alpha = 1.0f;    // product of the enclosing groups' alpha
-    bool Hittable = false; // its canvas has an enabled raycaster and every group blocks raycasts
+    Canvas* Root = nullptr; // the root canvas it is drawn on
+    float Alpha = 1.0f;     // product of the enclosing groups' alpha
+    bool Hittable = false;  // its canvas has an enabled raycaster and every group blocks raycasts
 };
 
 class UiTree {

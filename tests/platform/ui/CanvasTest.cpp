@@ -127,6 +127,47 @@ TEST_F(CanvasTest, DisabledCanvasesAndInactiveObjectsAreNotDrawn) {
     EXPECT_TRUE(device.Calls().empty());
 }
 
+TEST_F(CanvasTest, GraphicsWhollyOutsideTheirCanvasAreNotSubmitted) {
+    SceneObject& root = scene.AddCanvas("root");
+    const glm::vec2 size = root.GetBehaviour<Canvas>()->CanvasSize();
+    // Centred elements of 100 x 100 units moved by (x, y) canvas units.
+    struct Case {
+        const char* name;
+        glm::vec2 offset;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"centre", {0, 0}, true},
+        {"half over the left edge", {-size.x * 0.5f, 0}, true},
+        {"just off the right edge", {size.x * 0.5f + 51.0f, 0}, false},
+        {"far above", {0, size.y}, false},
+        {"touching the bottom edge", {0, -size.y * 0.5f - 50.0f}, true},
+    };
+    for (const Case& c : cases)
+        test::UiScene::AddElement(root, c.name, {100, 100}, c.offset).AddBehaviour<Image>();
+    scenes.Render(scene.engine.Scenes(), camera);
+    int drawn = 0;
+    for (const Case& c : cases)
+        drawn += c.drawn ? 1 : 0;
+    EXPECT_EQ(ui.LastDrawn(), drawn);
+    EXPECT_EQ(ui.LastCulled(), int(std::size(cases)) - drawn);
+    ASSERT_EQ(device.Calls().size(), 1u);
+    EXPECT_EQ(device.Calls()[0].ItemCount, std::uint32_t(drawn));
+    // Every drawn corner lies within a quad's reach of the screen: the off-screen ones were left out.
+    for (const Vertex& v : device.CallVertices(device.Calls()[0])) {
+        EXPECT_GE(v.Position.x, -200.0f);
+        EXPECT_LE(v.Position.x, 1080.0f + 200.0f);
+        EXPECT_LE(v.Position.y, 1920.0f + 200.0f);
+    }
+
+    // Sliding a panel back on screen draws it again.
+    for (Transform* child : root.GetTransform().Children())
+        if (child->Object().Name() == std::string("far above"))
+            RectTransform::Of(child->Object()).Place({0.5f, 0.5f}, {100, 100}, {0, 0});
+    scenes.Render(scene.engine.Scenes(), camera);
+    EXPECT_EQ(ui.LastDrawn(), drawn + 1);
+}
+
 TEST_F(CanvasTest, NestedCanvasWithoutRaycasterCannotBeHit) {
     SceneObject& root = scene.AddCanvas("root");
     Image& hittable = AddImage(root, "hittable");

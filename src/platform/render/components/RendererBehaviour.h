@@ -36,11 +36,12 @@ public:
     // Increases whenever a renderer joins or leaves that list.
     static unsigned EnabledVersion();
 
+    // The world rectangle a local rectangle covers once placed by world.
+    static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
+
 protected:
     void OnEnabled() final;
     void OnDisabled() final;
-    // The world rectangle a local rectangle covers once placed by world.
-    static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
 
 private:
     std::size_t _enabledIndex = 0; // place in EnabledRenderers() while in it
