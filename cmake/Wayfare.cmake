@@ -71,6 +71,7 @@ function(wayfare_bench)
   cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${ARG_NAME} ${sources})
-  target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src")
+  # bench/ too: bench/support holds what several benchmarks measure against (the streaming limit).
+  target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/bench")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()

@@ -9,6 +9,7 @@
 // 100 000 cars divided by that of StreamLimit_ReadWrite_CarBytes is the share of the streaming
 // limit it reaches, and over 1 000 000 cars that of StreamLimit_ReadWrite_BeyondLastLevelCache.
 #include "platform/soa/SoaWorld.h"
+#include "support/StreamLimit.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -80,42 +81,17 @@ void Finish(benchmark::State& state, std::size_t readPerCar, std::size_t written
                             static_cast<std::int64_t>(readPerCar + writtenPerCar));
 }
 
-// --- The limit: a plain read-and-write pass --------------------------------------------------
-
-// Every float read, changed and written back, four 16-byte vectors at a time (written with the
-// compiler's vector types: at -O2 it would not vectorise a plain loop with a remainder): the
-// fastest a pass that touches each byte once can go over a working set of this size.
-using Floats4 = float __attribute__((vector_size(16)));
-
-void StreamReadWrite(benchmark::State& state, std::size_t bytes) {
-    constexpr std::size_t Unroll = 4;
-    std::vector<Floats4> data(bytes / sizeof(Floats4) / Unroll * Unroll, Floats4{1.0f, 1.0f, 1.0f, 1.0f});
-    const float dt = FrameStep();
-    const Floats4 step{dt, dt, dt, dt};
-    for (auto _ : state) {
-        Floats4* p = data.data();
-        const std::size_t n = data.size();
-        for (std::size_t i = 0; i < n; i += Unroll) {
-            p[i] += step;
-            p[i + 1] += step;
-            p[i + 2] += step;
-            p[i + 3] += step;
-        }
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() *
-                            static_cast<std::int64_t>(2 * data.size() * sizeof(Floats4)));
-}
+// --- The limit: a plain read-and-write pass (bench/support/StreamLimit.h) -----------------------
 
 // As many bytes as the two-record car pass moves (Movement and View of every car).
 void BM_StreamLimit_ReadWrite_CarBytes(benchmark::State& state) {
-    StreamReadWrite(state, CarCount * (sizeof(Movement) + sizeof(View)));
+    wf::bench::StreamReadWrite(state, CarCount * (sizeof(Movement) + sizeof(View)));
 }
 BENCHMARK(BM_StreamLimit_ReadWrite_CarBytes);
 
 // 256 MiB: no last-level cache holds it, so this is what main memory gives.
 void BM_StreamLimit_ReadWrite_BeyondLastLevelCache(benchmark::State& state) {
-    StreamReadWrite(state, std::size_t{256} << 20);
+    wf::bench::StreamReadWrite(state, std::size_t{256} << 20);
 }
 BENCHMARK(BM_StreamLimit_ReadWrite_BeyondLastLevelCache)->Unit(benchmark::kMillisecond);
 

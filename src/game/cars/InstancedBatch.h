@@ -50,6 +50,9 @@ public:
     std::size_t Count() const;
     // Room for instances before the array must grow.
     std::size_t Capacity() const;
+    // The renderer the instances are drawn by, or null when its object is gone (benchmarks submit
+    // it on their own renderer).
+    InstancedMeshRenderer* MeshRenderer() const { return _renderer.Get(); }
     // Destroys the child object (at the end of the frame) if it is still there.
     void Destroy();
 
