@@ -53,17 +53,12 @@ void InstancedBatch::Clear() {
     }
 }
 
-void InstancedBatch::Add(const glm::mat4& matrix) {
+glm::mat4* InstancedBatch::Grow() {
     if (!_filling) {
-        return;
-    }
-    std::vector<glm::mat4>& matrices = _filling->Matrices;
-    if (_filling->Count < matrices.size()) {
-        matrices[_filling->Count] = matrix;
-    } else {
-        matrices.push_back(matrix); // a new maximum: the only time the array grows
+        return nullptr;
     }
     ++_filling->Count;
+    return &_filling->Matrices.emplace_back(1.0f);
 }
 
 std::size_t InstancedBatch::Count() const {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/render/RenderTypes.h"
+#include "platform/render/components/InstancedMeshRenderer.h"
 #include "platform/scene/LifeFlag.h"
 
 #include <cstddef>
@@ -20,7 +21,6 @@
 
 namespace wf {
 
-class InstancedMeshRenderer;
 class SceneObject;
 
 class InstancedBatch {
@@ -45,7 +45,20 @@ public:
     // of the same pass.
     void Clear();
     // One more instance this frame.
-    void Add(const glm::mat4& matrix);
+    void Add(const glm::mat4& matrix) {
+        if (glm::mat4* slot = Append()) {
+            *slot = matrix;
+        }
+    }
+    // One more instance this frame, to be written in place through the returned slot (null outside a
+    // pass). Inline and in place: the car view writes one per visible car every frame, and a matrix
+    // built aside and copied in was a large share of that frame.
+    glm::mat4* Append() {
+        if (_filling && _filling->Count < _filling->Matrices.size()) {
+            return &_filling->Matrices[_filling->Count++];
+        }
+        return Grow();
+    }
     // Instances added since Clear.
     std::size_t Count() const;
     // Room for instances before the array must grow.
@@ -57,6 +70,9 @@ public:
     void Destroy();
 
 private:
+    // Append past the array's end (a new maximum: the only time it grows); null outside a pass.
+    glm::mat4* Grow();
+
     WeakRef<SceneObject> _object;
     WeakRef<InstancedMeshRenderer> _renderer;
     InstancedMeshRenderer* _filling = nullptr; // between Clear and the end of the pass

@@ -10,9 +10,16 @@
 #include "platform/core/Log.h"
 #include "platform/soa/SoaSystemGroup.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace wf {
+
+LSCarView::LSCarView(LSCarViewSettings settings) : _settings(std::move(settings)) {
+    for (int i = 0; i <= SizeSamples; ++i) {
+        _sizeSamples[std::size_t(i)] = _settings.CarSizeCurve.Evaluate(float(i) / float(SizeSamples));
+    }
+}
 
 void LSCarView::Init(SoaSystemGroup& systems) {
     _cars.emplace(systems.World());
@@ -63,13 +70,14 @@ void LSCarView::Run(SoaSystemGroup& systems) {
         }
     }
     const ViewRect& bounds = _mCamera->CullingBounds();
-    _cars->Each([&](const LCCarMovement& movement, LCCarView& view) {
+    // Inlined into the walk: called apart, the call and its spills were a large share of the pass.
+    _cars->Each([&](const LCCarMovement& movement, LCCarView& view) __attribute__((always_inline)) {
         if (!bounds.Contains(glm::vec2(movement.Position))) {
             return;
         }
         const float progress =
             movement.TravelTime > 0.0f ? movement.CurrentTravelTime / movement.TravelTime : 1.0f;
-        view.CurrentScale = _settings.CarSizeCurve.Evaluate(progress);
+        view.CurrentScale = SizeAt(progress);
         const std::size_t color = std::size_t(view.ColorIndex);
         if (view.ColorIndex < 0 || color >= _batches.size() || !_batches[color]) {
             if (!_reportedColorWithoutSet) {
@@ -82,7 +90,9 @@ void LSCarView::Run(SoaSystemGroup& systems) {
         }
         const float length = _settings.CarScaleMultiplier * view.CurrentScale;
         const glm::vec3 at = movement.Position - glm::vec3(0.0f, 0.0f, LiftOverRoad);
-        _batches[color]->Add(ViewRecords::Tsr(at, view.Rotation, {length, CarAspect * length, length}));
+        if (glm::mat4* slot = _batches[color]->Append()) {
+            ViewRecords::WriteTsr(*slot, at, view.Rotation, {length, CarAspect * length, length});
+        }
     });
 }
 

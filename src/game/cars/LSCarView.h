@@ -22,6 +22,8 @@
 #include "platform/soa/SoaSystem.h"
 #include "platform/soa/SoaWorld.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -50,7 +52,10 @@ public:
     // How far in front of its road a car is drawn.
     static constexpr float LiftOverRoad = 0.1f;
 
-    explicit LSCarView(LSCarViewSettings settings = {}) : _settings(std::move(settings)) {}
+    // Samples of the size curve a car's size is read from, evenly over the trip.
+    static constexpr int SizeSamples = 256;
+
+    explicit LSCarView(LSCarViewSettings settings = {});
 
     void Init(SoaSystemGroup& systems) override;
     void Run(SoaSystemGroup& systems) override;
@@ -64,8 +69,18 @@ private:
     using Filter = SoaFilter<SoaInclude<LCCarMovement, LCCarView>>;
 
     void MakeBatches(SceneObject& parent);
+    // The size curve at trip progress 0..1 (NaN reads as the start), interpolated between its
+    // samples: equal to the curve at every sample, within a hair of it between them, and without
+    // the curve's search and branches, which cost a fifth of a frame of 100 000 cars.
+    float SizeAt(float progress) const {
+        const float x = (progress > 0.0f ? std::min(progress, 1.0f) : 0.0f) * float(SizeSamples);
+        const int i = std::min(int(x), SizeSamples - 1);
+        const float a = _sizeSamples[std::size_t(i)];
+        return a + (_sizeSamples[std::size_t(i) + 1] - a) * (x - float(i));
+    }
 
     LSCarViewSettings _settings;
+    std::array<float, SizeSamples + 1> _sizeSamples{};
     std::optional<Filter> _cars;
     std::vector<std::optional<InstancedBatch>> _batches; // by colour value
     MCamera* _mCamera = nullptr;
