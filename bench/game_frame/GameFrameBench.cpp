@@ -4,34 +4,34 @@
 // quads standing in for cars and roads. Every country is opened (the developer switch
 // OpenAllCountry in a copy of the content), so every city is drawn, not only those of the start
 // area. The baseline draws the same frame with batching off, so every item is its own call.
+#include "framework/core/Manager.h"
 #include "game/app/GameStartup.h"
+#include "game/cars/LCCarMovement.h"
+#include "game/cars/MSimWorld.h"
+#include "game/config/MConfig.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CContinent.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/components/InstancedMeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "support/BenchDataFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <glm/ext/matrix_transform.hpp>
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
 namespace wf {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A fresh data folder of the process, so the game starts as on a first launch.
-fs::path BenchDataFolder() {
-    fs::path folder = fs::temp_directory_path() / ("wayfare-bench-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
-}
 
 // The shipped content copied beside the data folder, with every country open from the first launch.
 fs::path OpenContinentContent(const fs::path& dataFolder) {
@@ -50,14 +50,27 @@ fs::path OpenContinentContent(const fs::path& dataFolder) {
     return content;
 }
 
+// As OpenContinentContent, with the continent replaced by the map generator's 1 200-city map
+// (8 countries, 240 areas, seed 5), made now into the copy: it is not shipped.
+fs::path OpenLargeContinentContent(const fs::path& dataFolder) {
+    const fs::path content = OpenContinentContent(dataFolder);
+    const std::string command = std::string(WAYFARE_MAPGEN) +
+                                " --seed 5 --countries 8 --areas 240 --cities 1200 --out '" +
+                                (content / "map" / "continent_0.json").string() + "' > /dev/null";
+    if (std::system(command.c_str()) != 0) {
+        throw std::runtime_error("the map generator failed: " + command);
+    }
+    return content;
+}
+
 struct GameFrame {
-    fs::path dataFolder = BenchDataFolder();
+    bench::BenchDataFolder data{"frame"};
     std::unique_ptr<GameStartup> game;
 
     GameFrame() {
         Log::SetEnabled(false);
-        game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), dataFolder,
-                                             OpenContinentContent(dataFolder));
+        game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), data.Path(),
+                                             OpenContinentContent(data.Path()));
         if (!game->Ok()) {
             throw std::runtime_error(game->Error());
         }
@@ -78,7 +91,6 @@ struct GameFrame {
     }
     ~GameFrame() {
         game.reset(); // the store is closed before its folder goes
-        fs::remove_all(dataFolder);
     }
 
     void Draw() {
@@ -108,6 +120,103 @@ void BM_GameFrame_Unbatched_Baseline(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame_Batched)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameFrame_Unbatched_Baseline)->Unit(benchmark::kMicrosecond);
+
+// --- The frame as the player's game runs it --------------------------------------------------------
+//
+// One whole engine frame (every update, the car world's passes and the map systems, then the drawing
+// through the headless recorder), as the program runs it, with every country open: OpenAllCountry
+// also puts every city at grade 3 and gives it its roads, so after the launch every city runs its
+// three cars. The camera stays where the launch put it, on the start area at the usual zoom, as a
+// player sees the map. The baseline is the same game with its cars taken off the road and no city
+// sending any more: the same map, roads and UI, without the car world's work.
+
+struct PlayedGame {
+    bench::BenchDataFolder data{"played"};
+    std::unique_ptr<GameStartup> game;
+    MSimWorld* simWorld = nullptr;
+    int cityCount = 0;
+
+    explicit PlayedGame(bool large) {
+        Log::SetEnabled(false);
+        const fs::path content =
+            large ? OpenLargeContinentContent(data.Path()) : OpenContinentContent(data.Path());
+        game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), data.Path(), content);
+        if (!game->Ok()) {
+            throw std::runtime_error(game->Error());
+        }
+        game->GetEngine().RunFrames(600); // launched, and ten seconds of trips: every car out
+        simWorld = Managers::Resolve<MSimWorld>();
+        const MConfig* config = Managers::Resolve<MConfig>();
+        if (!simWorld || !config || !config->StartContinent) {
+            throw std::runtime_error("the game started without its car world or continent");
+        }
+        cityCount = config->StartContinent->CitiesCount;
+    }
+    ~PlayedGame() { game.reset(); } // the store is closed before its folder goes
+
+    // Every car taken off the road, and no city sends another (until its grade changes).
+    void StopAllCars() {
+        for (int id = 0; id < cityCount; ++id) {
+            if (CCity* city = simWorld->FindCity(id)) {
+                for (const SoaEntity car : city->AssignedCarsEntities) {
+                    simWorld->DeleteCarEntity(car);
+                }
+                city->AssignedCarsEntities.clear();
+                city->CarsInTransitionCount = 0;
+                city->AvailableCarsCount = 0;
+            }
+        }
+        game->GetEngine().RunFrames(180); // the last income labels fade
+    }
+    std::size_t CarsOnTheRoad() { return simWorld->World().Pool<LCCarMovement>().Size(); }
+    int CitiesAtTopGrade() {
+        int count = 0;
+        for (int id = 0; id < cityCount; ++id) {
+            const CCity* city = simWorld->FindCity(id);
+            count += city && city->Grade.Value() == CCity::MaxGrade ? 1 : 0;
+        }
+        return count;
+    }
+};
+
+void PlayedFrames(benchmark::State& state, bool large, bool cars) {
+    PlayedGame played(large);
+    if (!cars) {
+        played.StopAllCars();
+    }
+    Engine& engine = played.game->GetEngine();
+    for (auto _ : state) {
+        engine.RunFrame();
+    }
+    const FrameStats& stats = played.game->Render().GetRenderer().Stats();
+    state.counters["cities"] = played.cityCount;
+    state.counters["cities_grade_3"] = played.CitiesAtTopGrade();
+    state.counters["cars"] = double(played.CarsOnTheRoad());
+    state.counters["draw_calls"] = stats.DrawCalls;
+    state.counters["items"] = stats.Items;
+    state.counters["instances"] = stats.Instances;
+    if (cars && played.CarsOnTheRoad() == 0) {
+        state.SkipWithError("no car on the road: the frame measured is not the one it claims");
+    }
+}
+
+void BM_PlayedFrame_Default_CarsDriving(benchmark::State& state) {
+    PlayedFrames(state, false, true);
+}
+void BM_PlayedFrame_Default_NoCars_Baseline(benchmark::State& state) {
+    PlayedFrames(state, false, false);
+}
+void BM_PlayedFrame_1200Cities_CarsDriving(benchmark::State& state) {
+    PlayedFrames(state, true, true);
+}
+void BM_PlayedFrame_1200Cities_NoCars_Baseline(benchmark::State& state) {
+    PlayedFrames(state, true, false);
+}
+
+BENCHMARK(BM_PlayedFrame_Default_CarsDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrame_Default_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrame_1200Cities_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace wf
