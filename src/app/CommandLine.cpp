@@ -44,6 +44,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--log-file", o.LogFile, "Write the log to this file");
     app.add_option("--script", o.Script, "Play scripted pointer input from this file");
     app.add_option("--record", o.Record, "Write this session's pointer input as a script");
+    app.add_flag("--frame-stats", o.FrameStats,
+                 "Print the mean and worst CPU time of the game thread per frame at exit");
 
     // CLI11 wants argv-style input, program name first, last argument first in its vector form.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

@@ -7,8 +7,12 @@
 #include "platform/loop/InputScript.h"
 #include "platform/store/DataFolder.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fmt/format.h>
+#include <string>
 #include <system_error>
 #include <unistd.h>
 
@@ -54,6 +58,41 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) 
     return sdl;
 }
 
+// The CPU time the game thread spends on each frame (waiting for the display costs none), from the
+// frame after the start-up ones on: loading, the first paint and the launch's camera move would
+// otherwise be the worst frame of every run.
+class FrameCpuStats {
+public:
+    static constexpr long long StartUpFrames = 120;
+
+    static double ThreadCpuSeconds() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    void Add(long long frame, double seconds) {
+        if (frame < StartUpFrames) {
+            return;
+        }
+        ++_frames;
+        _total += seconds;
+        _worst = std::max(_worst, seconds);
+    }
+    std::string Summary() const {
+        if (_frames == 0) {
+            return fmt::format("frame stats: no frame after the {} start-up frames", StartUpFrames);
+        }
+        return fmt::format("frame stats: {} frames after the {} start-up frames, game thread CPU per frame "
+                           "mean {:.3f} ms, worst {:.3f} ms",
+                           _frames, StartUpFrames, 1e3 * _total / double(_frames), 1e3 * _worst);
+    }
+
+private:
+    long long _frames = 0;
+    double _total = 0.0;
+    double _worst = 0.0;
+};
+
 // Runs frames until quit or a limit, feeding scripted input and taking the screenshot of the
 // last frame. Returns the number of frames run.
 long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
@@ -61,6 +100,7 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
     long long frame = 0;
     double start = engine.GetBackend().RealTimeSeconds();
     bool shot = false;
+    FrameCpuStats stats;
     while (!engine.QuitRequested()) {
         if (o.Frames >= 0 && frame >= o.Frames) {
             break;
@@ -78,8 +118,15 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
         if (recorder) {
             recorder->SetFrame(frame);
         }
+        const double cpuBefore = o.FrameStats ? FrameCpuStats::ThreadCpuSeconds() : 0.0;
         engine.RunFrame();
+        if (o.FrameStats) {
+            stats.Add(frame, FrameCpuStats::ThreadCpuSeconds() - cpuBefore);
+        }
         ++frame;
+    }
+    if (o.FrameStats) {
+        Log::Info(stats.Summary());
     }
     if (!o.Screenshot.empty() && !shot) {
         if (window) {

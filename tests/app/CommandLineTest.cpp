@@ -6,9 +6,10 @@ namespace wf::test {
 namespace {
 
 TEST(CommandLineTest, FlagsFillTheOptions) {
-    ParsedCommandLine p = ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir",
-                                            "d", "--content", "c", "--screenshot", "s.png", "--log-file", "l",
-                                            "--script", "in.jsonl", "--record", "out.jsonl"});
+    ParsedCommandLine p =
+        ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "d", "--content",
+                          "c", "--screenshot", "s.png", "--log-file", "l", "--script", "in.jsonl", "--record",
+                          "out.jsonl", "--frame-stats"});
     ASSERT_TRUE(p.Options);
     const CommandLine& o = *p.Options;
     EXPECT_TRUE(o.Headless);
@@ -20,6 +21,7 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_EQ(o.LogFile, "l");
     EXPECT_EQ(o.Script, "in.jsonl");
     EXPECT_EQ(o.Record, "out.jsonl");
+    EXPECT_TRUE(o.FrameStats);
 }
 
 TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
