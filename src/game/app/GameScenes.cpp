@@ -39,6 +39,8 @@
 #include "game/ui/UIWGameplay.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/popups/UIPCostPopup.h"
+#include "game/ui/reset/UIPReadyToResetPopup.h"
+#include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
@@ -103,6 +105,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIWGameplay::RegisterTemplate();
     UIPCityUpgradePopup::RegisterTemplate();
     UIPCostPopup::RegisterTemplate();
+    UIPReadyToResetPopup::RegisterTemplate();
+    UIPResetConfirmationPopup::RegisterTemplate();
     const ContinentArt labelArt = ContinentArt::Installed();
     MIncomeText::RegisterTemplate(labelArt.Atlas, labelArt.AtlasTexture);
     if (configs.Ok()) {

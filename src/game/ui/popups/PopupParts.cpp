@@ -60,8 +60,8 @@ Image& PopupParts::Icon(SceneObject& parent, std::string_view name, std::string_
     return image;
 }
 
-PIButton& PopupParts::PriceButton(SceneObject& parent, std::string_view name, glm::vec2 anchor,
-                                  glm::vec2 size, glm::vec4 face, Text*& label) {
+PIButton& PopupParts::FaceButton(SceneObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
+                                 glm::vec4 face) {
     SceneObject& obj = parent.CreateChild(std::string(name));
     RectTransform::Of(obj).Place(anchor, size);
     SceneObject& shadow = obj.CreateChild("Shadow");
@@ -70,10 +70,6 @@ PIButton& PopupParts::PriceButton(SceneObject& parent, std::string_view name, gl
     SceneObject& faceObject = obj.CreateChild("Face");
     RectTransform::Of(faceObject).Stretch();
     Image& faceImage = faceObject.AddBehaviour<Image>();
-    // The coin and the price sit side by side in the middle of the face.
-    Icon(faceObject, "Coin", "coin", {0.5f, 0.5f}, {64.0f, 64.0f}, {-size.x * 0.28f, 0.0f});
-    label = &Label(faceObject, "Cost", {0.5f, 0.5f}, {size.x * 0.6f, size.y - 20.0f}, 52, ButtonTextColor,
-                   {size.x * 0.1f, 0.0f});
 
     PIButton& button = obj.AddBehaviour<PIButton>();
     button.MainPartPI = &faceImage;
@@ -84,6 +80,17 @@ PIButton& PopupParts::PriceButton(SceneObject& parent, std::string_view name, gl
     button.SetButtonColor(face);
     button.SetNotInteractableColor(face);
     button.UpdateView();
+    return button;
+}
+
+PIButton& PopupParts::PriceButton(SceneObject& parent, std::string_view name, glm::vec2 anchor,
+                                  glm::vec2 size, glm::vec4 face, Text*& label) {
+    PIButton& button = FaceButton(parent, name, anchor, size, face);
+    SceneObject& faceObject = button.MainPartPI->Object();
+    // The coin and the price sit side by side in the middle of the face.
+    Icon(faceObject, "Coin", "coin", {0.5f, 0.5f}, {64.0f, 64.0f}, {-size.x * 0.28f, 0.0f});
+    label = &Label(faceObject, "Cost", {0.5f, 0.5f}, {size.x * 0.6f, size.y - 20.0f}, 52, ButtonTextColor,
+                   {size.x * 0.1f, 0.0f});
     return button;
 }
 

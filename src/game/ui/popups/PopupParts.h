@@ -39,7 +39,11 @@ struct PopupParts {
     // from a button.
     static Image& Icon(SceneObject& parent, std::string_view name, std::string_view sprite, glm::vec2 anchor,
                        glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
-    // The game's button (face over shadow) in the face colour, with a white label and a coin.
+    // The game's button: a face in the face colour over its shadow; content goes on the face
+    // (MainPartPI's object).
+    static PIButton& FaceButton(SceneObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
+                                glm::vec4 face);
+    // The game's button with a white label and a coin.
     static PIButton& PriceButton(SceneObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
                                  glm::vec4 face, Text*& label);
 

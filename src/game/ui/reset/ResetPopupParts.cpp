@@ -1,0 +1,82 @@
+#include "game/ui/reset/ResetPopupParts.h"
+
+#include "framework/ui/UIEntity.h"
+#include "game/ui/PIButton.h"
+#include "game/ui/UIAFade.h"
+#include "game/ui/UIAScale.h"
+#include "game/ui/popups/PopupParts.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <string>
+
+namespace wf {
+
+namespace {
+
+constexpr glm::vec4 kBackdropColor{0.05f, 0.07f, 0.10f, 0.55f};
+constexpr float kShowSeconds = 0.3f;
+constexpr float kHideSeconds = 0.2f;
+
+} // namespace
+
+PIButton& ResetPopupParts::Backdrop(SceneObject& root) {
+    SceneObject& backdrop = root.CreateChild("Backdrop");
+    RectTransform::Of(backdrop).Stretch();
+    Image& image = backdrop.AddBehaviour<Image>();
+    image.Color = kBackdropColor;
+    PIButton& button = backdrop.AddBehaviour<PIButton>();
+    // No press animation on the whole screen: the dim stays where it is.
+    button.SetOnPressScaleDown(1.0f);
+    return button;
+}
+
+SceneObject& ResetPopupParts::Card(SceneObject& root, std::string_view title, std::string_view message) {
+    SceneObject& card = root.CreateChild("Card");
+    RectTransform::Of(card).Place({0.5f, 0.5f}, CardSize);
+    Image& image = card.AddBehaviour<Image>();
+    image.Type = ImageType::Sliced;
+    image.SetSprite("popup_panel");
+
+    const glm::vec2 top{0.5f, 1.0f};
+    // Three stars over the title, the middle one raised: the continent is done.
+    PopupParts::Icon(card, "StarLeft", "star", top, {80.0f, 80.0f}, {-110.0f, -60.0f});
+    PopupParts::Icon(card, "StarMiddle", "star", top, {110.0f, 110.0f}, {0.0f, -40.0f});
+    PopupParts::Icon(card, "StarRight", "star", top, {80.0f, 80.0f}, {110.0f, -60.0f});
+    Text& titleText = PopupParts::Label(card, "Title", top, {CardSize.x - 80.0f, 90.0f}, 64,
+                                        PopupParts::InkColor, {0.0f, -165.0f});
+    titleText.SetText(title);
+    Text& messageText = PopupParts::Label(card, "Message", top, {CardSize.x - 120.0f, 200.0f}, 42,
+                                          PopupParts::InkColor, {0.0f, -270.0f});
+    messageText.Wrap = true;
+    messageText.LineSpacing = 1.15f;
+    messageText.SetText(message);
+    return card;
+}
+
+PIButton& ResetPopupParts::LabelButton(SceneObject& card, std::string_view name, std::string_view label,
+                                       glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec4 face) {
+    PIButton& button = PopupParts::FaceButton(card, name, anchor, size, face);
+    RectTransform::Of(button.Object()).SetAnchoredPosition(offset);
+    Text& text = PopupParts::Label(button.MainPartPI->Object(), "Label", {0.5f, 0.5f},
+                                   {size.x - 40.0f, size.y - 20.0f}, 50, PopupParts::ButtonTextColor);
+    text.SetText(label);
+    return button;
+}
+
+void ResetPopupParts::Animate(UIEntity& popup, SceneObject& root, SceneObject& card) {
+    CanvasGroup* group = root.GetBehaviour<CanvasGroup>();
+    RectTransform* cardRect = &RectTransform::Of(card);
+    auto& growIn = card.AddBehaviour<UIAScale>(UIAScale::Settings{cardRect, 0.85f, 1.0f, kShowSeconds, {}});
+    auto& fadeIn = root.AddBehaviour<UIAFade>(UIAFade::Settings{group, 0.0f, 1.0f, kShowSeconds});
+    auto& shrinkOut =
+        card.AddBehaviour<UIAScale>(UIAScale::Settings{cardRect, 1.0f, 0.92f, kHideSeconds, {}});
+    auto& fadeOut = root.AddBehaviour<UIAFade>(UIAFade::Settings{group, 1.0f, 0.0f, kHideSeconds});
+    popup.SetOpenAnimations({AnimationData{&growIn}, AnimationData{&fadeIn}});
+    popup.SetCloseAnimations({AnimationData{&shrinkOut}, AnimationData{&fadeOut}});
+}
+
+} // namespace wf

@@ -1,0 +1,52 @@
+#include "game/ui/reset/UIPResetConfirmationPopup.h"
+
+#include "framework/core/Manager.h"
+#include "framework/ui/UIM.h"
+#include "game/data/MMeta.h"
+#include "game/ui/UIEntityRoot.h"
+#include "platform/async/Awaiters.h"
+#include "platform/async/CancellationToken.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneObject.h"
+
+namespace wf {
+
+const ObjectTemplate& UIPResetConfirmationPopup::RegisterTemplate() {
+    return TemplateRegistry::Register(TemplateName, [](SceneObject& root) {
+        UIEntityRoot::AddTo(root);
+        auto& popup = root.AddBehaviour<UIPResetConfirmationPopup>();
+        Build(root, popup,
+              {"Start again?",
+               "Level, money, keys, roads and upgrades go back to the start. This cannot be undone.", "Reset",
+               "Cancel"},
+              ButtonRow::SideBySide);
+    });
+}
+
+AsyncTask<> UIPResetConfirmationPopup::OnCreation() {
+    co_await Managers::ResolveAllAsync(*this, "the reset confirmation resets nothing", _mMeta);
+}
+
+void UIPResetConfirmationPopup::OnResetClicked() {
+    // The first tap only: from here on none of this showing's buttons does anything.
+    ShowtimeDisposables().Clear();
+    if (!_mMeta) {
+        LogError("The continent is not reset: the economy is not there");
+        Hide(true).Forget();
+        return;
+    }
+    // Under the popup's own lifetime: a popup destroyed mid-run ends the run at its next wait.
+    AmbientToken::Scope owned(LifetimeToken());
+    ResetUnderFade().Forget();
+}
+
+AsyncTask<> UIPResetConfirmationPopup::ResetUnderFade() {
+    co_await UIM::Fade(FadeSeconds);
+    Hide(false).Forget();
+    // Saved and flushed before the overlay clears: what the player sees next is what is stored.
+    _mMeta->ResetContinent();
+    co_await Delay(CoveredSeconds, TimeScaleType::NORMAL);
+    co_await UIM::FadeOut(FadeSeconds);
+}
+
+} // namespace wf
