@@ -311,6 +311,11 @@ void ESRoadBuilding::TurnOffSelection() {
 }
 
 void ESRoadBuilding::SpawnRoad(CCity& startCity, CCity& endCity) {
+    // A city's saved roads are queued each time the city data system hears of it, and it hears of
+    // every city more than once in a launch: the road it already has is the one asked for.
+    if (!CheckIfDisconnected(startCity, endCity)) {
+        return;
+    }
     const ObjectTemplate* roadTemplate = _mConfig ? _mConfig->Core().RoadTemplate() : nullptr;
     ObjectPool* pool = _mPool ? _mPool->RoadsPool() : nullptr;
     if (!roadTemplate || !pool) {

@@ -63,7 +63,8 @@ public:
     // Hides every segment and the highlight of every city on the last line.
     void TurnOffSelection();
     // Spawns one road from startCity to endCity, adds it to startCity's roads and pairs it with the
-    // opposite road when that exists. Logs and does nothing without a road template or pool.
+    // opposite road when that exists. Nothing when startCity has a road to endCity already (a saved
+    // road queued again); logs and does nothing without a road template or pool.
     void SpawnRoad(CCity& startCity, CCity& endCity);
     // True when no road of startCity starts or ends at targetCity.
     static bool CheckIfDisconnected(const CCity& startCity, const CCity& targetCity);

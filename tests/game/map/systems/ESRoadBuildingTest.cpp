@@ -211,6 +211,25 @@ TEST_F(ESRoadBuildingTest, OnlyRoadsThePlayerBuysCountForTheTutorial) {
     }
 }
 
+// A launch hears of each city more than once, and each time the city's saved roads are queued
+// again: a road asked for again is the one the city has, not a second one.
+TEST_F(ESRoadBuildingTest, ARoadQueuedAgainIsTheOneTheCityHas) {
+    Start();
+    ListenToPointers();
+    Record().Money = 1e6;
+    FingerDrag(0, 1);
+    ASSERT_TRUE(PairedConnection(0, 1));
+    for (int again = 0; again < 2; ++again) {
+        City(0).RoadsToBuild.Add({&City(0), &City(1)});
+        City(1).RoadsToBuild.Add({&City(1), &City(0)});
+    }
+    Frames(2);
+    EXPECT_EQ(RoadCount(), 2);
+    EXPECT_TRUE(PairedConnection(0, 1));
+    EXPECT_EQ(Record().CitiesData[0].ConnectedCities, std::vector<int>{1});
+    EXPECT_EQ(Record().CitiesData[1].ConnectedCities, std::vector<int>{0});
+}
+
 // A crash right after a purchase keeps both the roads and the money they cost, or neither.
 TEST_F(ESRoadBuildingTest, APurchaseIsSavedWithItsMoneyInOneFlush) {
     Start();
