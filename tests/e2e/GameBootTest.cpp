@@ -1,89 +1,17 @@
 // The whole game, headless: the real content, the real scenes, the SQLite store, real pointer
 // events. What a player does first: start, look around (pan, pinch, wheel), quit, start again.
+#include "GameRun.h"
 #include "framework/core/Manager.h"
 #include "game/app/AppCore.h"
 #include "game/app/AppLoader.h"
-#include "game/app/GameStartup.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/Log.h"
-#include "platform/physics2d/components/Physics2D.h"
-#include "platform/render/components/CameraBehaviour.h"
 #include "platform/store/PlayerStore.h"
-#include "platform/store/SqliteKeyValueStore.h"
-#include "support/SourceDir.h"
 
-#include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
-#include <optional>
 
 namespace wf::test {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::unique_ptr<HeadlessBackend> MakeBackend(HeadlessBackend*& observed) {
-    auto backend = std::make_unique<HeadlessBackend>();
-    observed = backend.get();
-    return backend;
-}
-
-// One run of the game on a data folder, started and torn down as the program does it.
-class GameRun {
-public:
-    GameRun(const fs::path& dataDir, const fs::path& content = SourceDir() / "content")
-        : Game(MakeBackend(Backend), dataDir, content) {}
-    ~GameRun() { EXPECT_TRUE(Game.Stop()); }
-
-    void Frames(int n) { Game.GetEngine().RunFrames(n); }
-
-    // A screen point (pixels) over empty map: nothing but the catcher answers there.
-    std::optional<glm::vec2> EmptyScreenPoint() const {
-        const OrthographicCamera& cam = CameraBehaviour::Main()->Camera();
-        glm::vec2 screen = glm::vec2(Backend->ScreenSize());
-        for (float fy = 0.2f; fy < 0.8f; fy += 0.05f) {
-            for (float fx = 0.2f; fx < 0.8f; fx += 0.05f) {
-                glm::vec2 p{screen.x * fx, screen.y * fy};
-                glm::vec3 world = cam.ScreenToWorldPoint({p, 10.0f});
-                if (Physics2D::OverlapPoint(glm::vec2(world), ~(1u << 6)).empty()) {
-                    return p;
-                }
-            }
-        }
-        return std::nullopt;
-    }
-
-    void Pointer(PlatformEventType type, int id, glm::vec2 at) {
-        PlatformEvent e;
-        e.Type = type;
-        e.PointerId = id;
-        e.Position = at;
-        Backend->Push(e);
-    }
-
-    HeadlessBackend* Backend = nullptr; // before the game: set while it is made
-    GameStartup Game;
-};
-
-class GameBootTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        Log::SetStderr(false);
-        dataDir =
-            fs::temp_directory_path() / ("wayfare-e2e-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dataDir);
-        fs::create_directories(dataDir);
-    }
-    void TearDown() override {
-        fs::remove_all(dataDir);
-        Log::SetStderr(true);
-    }
-    // Frames until the launch's camera move has settled.
-    static constexpr int kSettled = 360;
-
-    fs::path dataDir;
-};
+class GameBootTest : public E2eTest {};
 
 TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartReadsItBack) {
     std::string firstRecord;
@@ -124,7 +52,7 @@ TEST_F(GameBootTest, FirstStartRegistersEverythingSavesTheRecordAndASecondStartR
 TEST_F(GameBootTest, ADragPansThePinchAndTheWheelZoomIn) {
     GameRun run(dataDir);
     ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
-    run.Frames(kSettled);
+    run.Frames(GameRun::Settled);
     CameraBehaviour* camera = CameraBehaviour::Main();
     ASSERT_NE(camera, nullptr);
     std::optional<glm::vec2> empty = run.EmptyScreenPoint();
@@ -177,7 +105,7 @@ TEST_F(GameBootTest, ADragPansThePinchAndTheWheelZoomIn) {
 TEST_F(GameBootTest, AnyWindowShapeKeepsTheMapAndTheUiWorking) {
     GameRun run(dataDir);
     ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
-    run.Frames(kSettled);
+    run.Frames(GameRun::Settled);
     CameraBehaviour* camera = CameraBehaviour::Main();
     ASSERT_NE(camera, nullptr);
     for (glm::ivec2 size :
