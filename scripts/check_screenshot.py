@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Checks a screenshot of the running game for the colours a player should see.
 
-usage: check_screenshot.py FILE.png COLOR:MIN_SHARE[:MAX_SHARE] ...
+usage: check_screenshot.py FILE.png [--region X0,Y0,X1,Y1] COLOR:MIN_SHARE[:MAX_SHARE] ...
 A colour is #RRGGBB; a share is the fraction of pixels within a small distance of it. Exits 1
-(naming the colour and the share found) when a share is out of its range.
+(naming the colour and the share found) when a share is out of its range. A region (fractions of
+the picture from its bottom-left, as the playtest scripts place the finger) limits the shares to
+that part of it.
 """
 import struct
 import sys
@@ -56,14 +58,22 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     width, height, channels, rows = read_png(argv[1])
+    wanted_colours = argv[2:]
+    x0, y0, x1, y1 = 0.0, 0.0, 1.0, 1.0
+    if wanted_colours[:1] == ["--region"]:
+        x0, y0, x1, y1 = (float(v) for v in wanted_colours[1].split(","))
+        wanted_colours = wanted_colours[2:]
+    # Rows are stored top-down; the region is given from the bottom.
+    top, bottom = int((1.0 - y1) * height), int((1.0 - y0) * height)
+    left, right = int(x0 * width), int(x1 * width)
     counts = {}
-    for row in rows[::4]:  # every fourth row and column is plenty for shares
-        for x in range(0, width * channels, channels * 4):
+    for row in rows[top:bottom:4]:  # every fourth row and column is plenty for shares
+        for x in range(left * channels, right * channels, channels * 4):
             key = (row[x] >> 2, row[x + 1] >> 2, row[x + 2] >> 2)
             counts[key] = counts.get(key, 0) + 1
     total = sum(counts.values())
     ok = True
-    for wanted in argv[2:]:
+    for wanted in wanted_colours:
         parts = wanted.split(":")
         colour = parts[0].lstrip("#")
         target = tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4))
@@ -73,7 +83,7 @@ def main(argv):
                    if max(abs((k[i] << 2) + 2 - target[i]) for i in range(3)) <= 10)
         share = near / total
         if not low <= share <= high:
-            print(f"{argv[1]}: #{colour} covers {share:.1%} of the picture, expected {low:.0%} to {high:.0%}",
+            print(f"{argv[1]}: #{colour} covers {share:.1%} of the picture, expected {low:.2%} to {high:.2%}",
                   file=sys.stderr)
             ok = False
     return 0 if ok else 1

@@ -1,12 +1,61 @@
 #!/usr/bin/env bash
 # Runs the built game end to end: headless for 600 frames (twice, on the same data folder), bad
-# flags, and the windowed game under Xvfb for 120 frames. Fails on any unexpected exit code or on
-# error lines in the log.
+# flags, the windowed game under Xvfb for 120 frames, and the playtest scripts of the game loop
+# (a road and its cars, an upgrade, a restart) with their screenshots and stores checked. Fails on
+# any unexpected exit code or on error lines in the log.
 set -euo pipefail
 game=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "smoke: $*" >&2; exit 1; }
+scripts=$(dirname "$0")
+playtests=$scripts/../tools/playtest
+
+# Plays a script in the window on a steady clock (the same game moment at the same frame on any
+# machine): play NAME SCRIPT FRAMES DATA. Fails on an exit code or an error line.
+play() {
+    xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --steady-clock --frames "$3" --data-dir "$work/$4" \
+        --script "$2" --log-file "$work/$1.log" --screenshot "$work/$1.png" 2>"$work/$1.err" \
+        || fail "the $1 run exited $? ($(tail -3 "$work/$1.err"))"
+    if grep -q '^\[E\]' "$work/$1.log"; then
+        grep '^\[E\]' "$work/$1.log" >&2
+        fail "the $1 run logged errors"
+    fi
+}
+
+# Checks or prepares the store of a data folder: store DATA CHECK MESSAGE (see check_store.py).
+store() { python3 "$scripts/check_store.py" "$work/$1" "$2" "$scripts/../content" || fail "$3"; }
+
+# The road script: the road between cities 6 and 5 is paid at its price; ten seconds in, both cars
+# are on it; then both have arrived, each label is up and each trip paid.
+check_road() {
+    play road-cars "$playtests/road.jsonl" 600 road-cars
+    python3 "$scripts/check_screenshot.py" "$work/road-cars.png" --region 0.35,0.55,0.65,0.62 \
+        "#4A90E2:0.001" "#9B6ADE:0.0005" || fail "no cars of cities 5 and 6 on their road"
+    store road-cars road-paid "the road's price was not what the store lost"
+    play road "$playtests/road.jsonl" 760 road
+    python3 "$scripts/check_screenshot.py" "$work/road.png" --region 0.2,0.55,0.8,0.68 "#2F9E44:0.002" \
+        || fail "no income label over the arriving cars"
+    store road trips-paid "the store does not hold the road's price and whole trips"
+}
+
+# The upgrade script on the road's data, given the price first: city 6 is bought its second grade
+# and its popup is open again in the screenshot.
+check_upgrade() {
+    store road give-1000 "the money could not be given"
+    play upgrade "$playtests/upgrade.jsonl" 600 road
+    # The white card above city 6 with its purple car and the gold star and coin.
+    python3 "$scripts/check_screenshot.py" "$work/upgrade.png" --region 0.03,0.6,0.53,0.77 \
+        "#FFFFFF:0.3" "#F7AE2A:0.003" "#9B6ADE:0.002" || fail "the upgrade popup is not on the screen"
+    store road upgraded "city 6 was not bought its second grade for 700"
+}
+
+# A restart on the same data: the roads come back once each way, grades and money as stored.
+check_restart() {
+    store road snapshot "the store could not be read"
+    play restart "$playtests/restart.jsonl" 300 road
+    store road unchanged "the restart changed what was stored"
+}
 
 "$game" --headless --frames 600 --data-dir "$work/data" --log-file "$work/first.log" 2>"$work/first.err" \
     || fail "headless run exited $? ($(tail -3 "$work/first.err"))"
@@ -37,5 +86,8 @@ if command -v xvfb-run >/dev/null; then
         --log-file "$work/look.log" --screenshot "$work/look.png" 2>/dev/null || fail "the look run failed"
     python3 "$(dirname "$0")/check_screenshot.py" "$work/look.png" "#9CD67A:0.15" "#2E6F95:0:0.01" "#3A4654:0.03" \
         || fail "the map does not look as it should after the launch"
+    check_road
+    check_upgrade
+    check_restart
 fi
 echo "smoke: passed"

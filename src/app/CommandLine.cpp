@@ -46,6 +46,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--record", o.Record, "Write this session's pointer input as a script");
     app.add_flag("--frame-stats", o.FrameStats,
                  "Print the mean and worst CPU time of the game thread per frame at exit");
+    app.add_flag(
+        "--steady-clock", o.SteadyClock,
+        "Move game time 1/60 s a frame in the window too, so a script replays the same game moments");
 
     // CLI11 wants argv-style input, program name first, last argument first in its vector form.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

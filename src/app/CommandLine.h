@@ -10,15 +10,16 @@ namespace wf {
 
 struct CommandLine {
     bool Headless = false;
-    long long Frames = -1;   // -1: run until quit
-    double Seconds = -1.0;   // -1: no limit
-    std::string DataDir;     // empty: the player's data folder
-    std::string ContentDir;  // empty: the content folder next to the program
-    std::string Screenshot;  // write the last frame here as PNG
-    std::string LogFile;     // empty: <data folder>/wayfare.log
-    std::string Script;      // scripted pointer input to play
-    std::string Record;      // write this session's pointer input as a script
-    bool FrameStats = false; // print the mean and worst CPU time of a frame at exit
+    long long Frames = -1;    // -1: run until quit
+    double Seconds = -1.0;    // -1: no limit
+    std::string DataDir;      // empty: the player's data folder
+    std::string ContentDir;   // empty: the content folder next to the program
+    std::string Screenshot;   // write the last frame here as PNG
+    std::string LogFile;      // empty: <data folder>/wayfare.log
+    std::string Script;       // scripted pointer input to play
+    std::string Record;       // write this session's pointer input as a script
+    bool FrameStats = false;  // print the mean and worst CPU time of a frame at exit
+    bool SteadyClock = false; // game time moves 1/60 s a frame in the window too
 };
 
 // The outcome of parsing: the options, or the exit code and the text to print.

@@ -55,6 +55,9 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) 
         return nullptr;
     }
     window = sdl.get();
+    if (o.SteadyClock) {
+        sdl->SetSteadyFrameSeconds(1.0 / 60.0);
+    }
     return sdl;
 }
 

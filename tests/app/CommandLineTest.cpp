@@ -9,7 +9,7 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     ParsedCommandLine p =
         ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "d", "--content",
                           "c", "--screenshot", "s.png", "--log-file", "l", "--script", "in.jsonl", "--record",
-                          "out.jsonl", "--frame-stats"});
+                          "out.jsonl", "--frame-stats", "--steady-clock"});
     ASSERT_TRUE(p.Options);
     const CommandLine& o = *p.Options;
     EXPECT_TRUE(o.Headless);
@@ -22,6 +22,7 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_EQ(o.Script, "in.jsonl");
     EXPECT_EQ(o.Record, "out.jsonl");
     EXPECT_TRUE(o.FrameStats);
+    EXPECT_TRUE(o.SteadyClock);
 }
 
 TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {

@@ -48,6 +48,12 @@ public:
     glm::ivec2 ScreenSize() const override;
     float Dpi() const override;
     void WaitForNextFrame(double targetFrameSeconds) override;
+    double SimulatedFrameSeconds() const override { return _steadyFrameSeconds; }
+
+    // Game time moves exactly this much a frame, whatever the wall clock does, and frames are still
+    // paced to it: a scripted playtest then sees the same game moment at the same frame on a slow
+    // or busy machine. 0 (the default) is real time.
+    void SetSteadyFrameSeconds(double seconds) { _steadyFrameSeconds = seconds > 0.0 ? seconds : 0.0; }
 
     // The pixels drawn so far this frame (call before Present): RGBA rows top-down, opaque.
     // Returns false when the read fails.
@@ -71,6 +77,7 @@ private:
     bool _vsync = false;
     std::uint64_t _startCounter = 0;
     double _nextFrame = 0.0;
+    double _steadyFrameSeconds = 0.0;
     std::uint32_t _mouseButtons = 0; // bit per pointer id 0..2 held
     glm::vec2 _mousePosition{0.0f};
     bool _minimised = false;
