@@ -36,7 +36,8 @@
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
 #include "game/services/AdMediationController.h"
-#include "game/ui/UIWGameplay.h"
+#include "game/ui/gameplay/UIPInGameTopPanel.h"
+#include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
@@ -103,6 +104,7 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     // Templates are code: register them before the records that name them are checked.
     ContinentBuilder(ContinentArt::Installed()).RegisterRoadTemplate();
     UIWGameplay::RegisterTemplate();
+    UIPInGameTopPanel::RegisterTemplate();
     UIPCityUpgradePopup::RegisterTemplate();
     UIPCostPopup::RegisterTemplate();
     UIPReadyToResetPopup::RegisterTemplate();

@@ -6,7 +6,7 @@
 #include "game/data/MData.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CAreaUnlock.h"
-#include "game/ui/UIWGameplay.h"
+#include "game/ui/gameplay/UIWGameplay.h"
 #include "platform/async/Awaiters.h"
 #include "platform/core/Log.h"
 #include "platform/scene/SceneObject.h"

@@ -182,4 +182,40 @@ void PaintStatusShort(SdfCanvas& c) {
     c.Fill(Subtract(Circle({50.0f, 50.0f}, 45.0f), RoundedBox({50.0f, 50.0f}, {26.0f, 7.0f}, 3.0f)), Glyph);
 }
 
+void PaintUpgradeSpeed(SdfCanvas& c) {
+    const Shape bolt = Offset(
+        Polygon(
+            {{58.0f, 6.0f}, {22.0f, 56.0f}, {46.0f, 56.0f}, {38.0f, 94.0f}, {78.0f, 40.0f}, {54.0f, 40.0f}}),
+        2.0f);
+    c.FillOutlined(bolt, Paint::Vertical(Hex(0xFFE066), Gold, 6.0f, 94.0f), GoldLine, Line + 0.6f);
+}
+
+void PaintUpgradeIncome(SdfCanvas& c) {
+    // Bottom coin first: each one above covers the top of the one below.
+    for (float y : {76.0f, 58.0f, 40.0f}) {
+        c.FillOutlined(RoundedBox({50.0f, y}, {34.0f, 11.0f}, 10.0f),
+                       Paint::Vertical(Gold, GoldDeep, y - 11.0f, y + 11.0f), GoldLine, Line + 0.4f);
+    }
+    c.FillOutlined(Circle({50.0f, 26.0f}, 18.0f), Paint::Vertical(Hex(0xFFE066), Gold, 8.0f, 44.0f), GoldLine,
+                   Line + 0.4f);
+    c.Fill(Offset(Polygon(StarPoints({50.0f, 27.0f}, 9.0f, 4.0f)), 0.8f), Paint::Solid(Hex(0xD38B1C)));
+}
+
+void PaintUpgradeExp(SdfCanvas& c) {
+    const Shape arrow = Offset(Polygon({{50.0f, 8.0f},
+                                        {86.0f, 46.0f},
+                                        {64.0f, 46.0f},
+                                        {64.0f, 90.0f},
+                                        {36.0f, 90.0f},
+                                        {36.0f, 46.0f},
+                                        {14.0f, 46.0f}}),
+                               3.0f);
+    c.FillOutlined(arrow, Paint::Vertical(Hex(0x8FE3FF), Hex(0x3A9BE0), 8.0f, 92.0f), Hex(0x1D4F86),
+                   Line + 0.6f);
+}
+
+void PaintProgressBar(SdfCanvas& c) {
+    c.Fill(RoundedBox({50.0f, 7.8f}, {49.0f, 7.0f}, 7.0f), Glyph);
+}
+
 } // namespace wf::art

@@ -30,5 +30,12 @@ void PaintPopupTail(SdfCanvas& c);
 void PaintStatusEnough(SdfCanvas& c);
 // Money is short: a white disc with a bar cut out, tinted by the popup.
 void PaintStatusShort(SdfCanvas& c);
+// The stat upgrades: car speed (a lightning bolt), trip income (a stack of coins), experience gain
+// (a rising arrow). Coloured and outlined, so they read on a green or a grey button alike.
+void PaintUpgradeSpeed(SdfCanvas& c);
+void PaintUpgradeIncome(SdfCanvas& c);
+void PaintUpgradeExp(SdfCanvas& c);
+// The level progress bar: a white pill as wide as the sprite (256 x 40), tinted by the panel.
+void PaintProgressBar(SdfCanvas& c);
 
 } // namespace wf::art

@@ -75,6 +75,10 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     list.push_back(Recipe("popup_tail", {64, 32}, {0.5f, 0.0f}, art::PaintPopupTail));
     list.push_back(Recipe("status_enough", Icon, centre, art::PaintStatusEnough));
     list.push_back(Recipe("status_short", Icon, centre, art::PaintStatusShort));
+    list.push_back(Recipe("upgrade_speed", Icon, centre, art::PaintUpgradeSpeed));
+    list.push_back(Recipe("upgrade_income", Icon, centre, art::PaintUpgradeIncome));
+    list.push_back(Recipe("upgrade_exp", Icon, centre, art::PaintUpgradeExp));
+    list.push_back(Recipe("progress_bar", {256, 40}, centre, art::PaintProgressBar));
     return list;
 }
 

@@ -52,6 +52,7 @@ protected:
         costPopup = nullptr;
         uiConfig->UIEntities.push_back({&UIPCityUpgradePopup::RegisterTemplate(), true});
         uiConfig->UIEntities.push_back({&UIPCostPopup::RegisterTemplate(), true});
+        AddUiEntities(*uiConfig);
         SceneObject& ui = Make("UI");
         RectTransform::Of(ui).Stretch();
         ui.AddBehaviour<Canvas>();
@@ -60,7 +61,7 @@ protected:
         UIManager::Settings settings;
         settings.Config = uiConfig;
         settings.StartFaded = false;
-        ui.AddBehaviour<UIManager>(settings);
+        uiManager = &ui.AddBehaviour<UIManager>(settings);
         for (int i = 0; i < 60 && !(upgradePopup && costPopup); ++i) {
             Frames(1);
             upgradePopup = ui.GetBehaviour<UIManager>()->ResolveUIEntity<UIPCityUpgradePopup>();
@@ -68,6 +69,9 @@ protected:
         }
         ASSERT_TRUE(upgradePopup && costPopup);
     }
+
+    // More UI templates for the manager to build, after the two popups.
+    virtual void AddUiEntities(UIConfig& /*config*/) {}
 
     // Ends this launch and wipes the store: the next StartWithPopups is a first launch again.
     void Wipe() {
@@ -107,6 +111,7 @@ protected:
     bool Shown(const SceneObject& o) const { return o.ActiveSelf(); }
 
     std::shared_ptr<UIConfig> uiConfig;
+    UIManager* uiManager = nullptr;
     ESCityClick* cityClick = nullptr;
     UIPCityUpgradePopup* upgradePopup = nullptr;
     UIPCostPopup* costPopup = nullptr;
