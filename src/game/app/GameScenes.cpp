@@ -36,6 +36,8 @@
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
 #include "game/services/AdMediationController.h"
+#include "game/tutorial/STutorial.h"
+#include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
@@ -109,6 +111,7 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIPCostPopup::RegisterTemplate();
     UIPReadyToResetPopup::RegisterTemplate();
     UIPResetConfirmationPopup::RegisterTemplate();
+    UIPTutorFinger::RegisterTemplate();
     const ContinentArt labelArt = ContinentArt::Installed();
     MIncomeText::RegisterTemplate(labelArt.Atlas, labelArt.AtlasTexture);
     if (configs.Ok()) {
@@ -290,6 +293,7 @@ void GameScenes::BuildSystems(Scene& scene) {
     systems.AddBehaviour<ESCountryBehaviour>();
     // The circles are drawn instanced by the car world's LSCityView.
     systems.AddBehaviour<ESCityView>();
+    systems.AddBehaviour<STutorial>(STutorialSettings{_map.TutorialCities});
 }
 
 } // namespace wf

@@ -1,0 +1,263 @@
+#include "game/tutorial/STutorial.h"
+
+#include "framework/core/Manager.h"
+#include "framework/ui/UIM.h"
+#include "game/camera/MCamera.h"
+#include "game/config/MConfig.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "game/map/components/CCity.h"
+#include "game/tutorial/UIPTutorFinger.h"
+#include "game/ui/PIButton.h"
+#include "game/ui/popups/UIPCityUpgradePopup.h"
+#include "platform/async/FrameRoutine.h"
+#include "platform/ui/RectTransform.h"
+
+#include <fmt/format.h>
+
+namespace wf {
+
+namespace {
+
+// The road hint's pace, in real seconds.
+constexpr float kGrowSeconds = 0.35f;
+constexpr float kSlideSeconds = 1.5f;
+constexpr float kRestSeconds = 1.0f;
+// The upgrade hints' pace: the hand grows in, then pulses between full and this size.
+constexpr float kAppearSeconds = 0.5f;
+constexpr float kPulseScale = 0.75f;
+constexpr float kPulseSeconds = 0.35f;
+// The push-button hint waits for the popup's own opening before it points at the button.
+constexpr float kPopupSettleSeconds = 0.7f;
+
+} // namespace
+
+AsyncTask<> STutorial::OnSystemEnable() {
+    const bool found =
+        co_await Managers::ResolveAllAsync(*this, "no tutorial is shown", _mData, _mMeta, _mCamera, _mConfig);
+    if (!found) {
+        co_return;
+    }
+    UIPTutorFinger* finger = co_await UIM::ResolveUIEntityAsync<UIPTutorFinger>();
+    UIPCityUpgradePopup* popup = co_await UIM::ResolveUIEntityAsync<UIPCityUpgradePopup>();
+    if (!finger || !popup) {
+        LogError("The tutorial's hand or the city upgrade popup is missing: no tutorial is shown");
+        co_return;
+    }
+    _finger = finger;
+    _popup = popup;
+    if (_mConfig->Dev().SkipTutorial) {
+        _mData->RoadTutorialCompleted.SetValue(true);
+        _mData->UpgradeTutorialCompleted.SetValue(true);
+    }
+    if (!_mData->RoadTutorialCompleted.Value()) {
+        ArmRoadHint();
+    }
+    if (!_mData->UpgradeTutorialCompleted.Value()) {
+        ArmUpgradeHint();
+    }
+}
+
+void STutorial::OnSystemDisable() {
+    for (SubscriptionBag* stage :
+         {&_roadStage, &_roadPointer, &_upgradeStage, &_upgradePointer, &_pushButton}) {
+        stage->Clear();
+    }
+}
+
+const Transform* STutorial::TutorialCity(int which) const {
+    for (const CCity* city : CCity::GetAllComponents()) {
+        if (city->UniqueID == _settings.Cities[size_t(which)]) {
+            return &city->Object().GetTransform();
+        }
+    }
+    return nullptr;
+}
+
+void STutorial::ShowFinger(float scale) {
+    _finger->SetScale(scale);
+    _finger->Show(false).Forget();
+}
+
+void STutorial::HideFinger() {
+    _finger->Hide(false).Forget();
+}
+
+// --- The road hint
+
+void STutorial::ArmRoadHint() {
+    Log("The road hint waits for the camera");
+    // The launch's camera move brings the start area into view; the hint starts when it arrives
+    // and again after every later smooth move, so it is never shown over a map still moving.
+    _mCamera->OnMoveEnded.Subscribe([this] { StartRoadPasses(); }).AddTo(_roadStage);
+    _mData->RoadTutorialCompleted
+        .SubscribeToChanges([this](const bool& done) {
+            if (done) {
+                EndRoadHint();
+            }
+        })
+        .AddTo(_roadStage);
+}
+
+void STutorial::StartRoadPasses() {
+    const Transform* a = TutorialCity(0);
+    const Transform* b = TutorialCity(1);
+    _roadPointer.Clear();
+    if (!a || !b) {
+        LogWarning(fmt::format("Tutorial cities {} and {} are not on the map: the road hint is not shown",
+                               _settings.Cities[0], _settings.Cities[1]));
+        return;
+    }
+    Log("The road hint is shown");
+    _finger->StartRoutine(RoadPasses(*a, *b)).AddTo(_roadPointer);
+}
+
+FrameRoutine STutorial::RoadPasses(const Transform& a, const Transform& b) {
+    UIPTutorFinger& f = *_finger;
+    for (;;) {
+        ShowFinger(0.0f);
+        f.SetAlpha(0.0f);
+        f.MoveTo(a.Position());
+        std::vector<FrameRoutine> steps;
+        steps.push_back(UIPTutorFinger::Together(UIPTutorFinger::Steps(
+            f.MoveFromTo(a, a, kGrowSeconds), f.Scale(1.0f, kGrowSeconds), f.Fade(1.0f, kGrowSeconds))));
+        steps.push_back(f.MoveFromTo(a, b, kSlideSeconds));
+        steps.push_back(UIPTutorFinger::Together(UIPTutorFinger::Steps(
+            f.MoveFromTo(b, b, kGrowSeconds), f.Scale(0.0f, kGrowSeconds), f.Fade(0.0f, kGrowSeconds))));
+        steps.push_back(f.Delay(kRestSeconds));
+        for (FrameRoutine pass = UIPTutorFinger::Sequence(std::move(steps)); pass.Step();) {
+            co_yield RoutineWait::NextFrame();
+        }
+    }
+}
+
+void STutorial::EndRoadHint() {
+    Log("The road hint is done: the first road is built");
+    HideFinger();
+    _roadPointer.Clear();
+    _roadStage.Clear(); // last: the handler that called us lives in this bag
+}
+
+// --- The upgrade hint
+
+void STutorial::ArmUpgradeHint() {
+    Log("The upgrade hint waits for roads and money");
+    _upgradeDue.SetValue(false);
+    const double money = UpgradeHintMoneyFactor * _mConfig->Core().CostToUpgrade;
+    auto check = [this, money] {
+        _upgradeDue.SetValue(_mData->TutorialRoadsBuilt.Value() > RoadsBeforeUpgradeHint &&
+                             _mMeta->CCMoneyRx.Value() >= money);
+    };
+    _mData->TutorialRoadsBuilt.Subscribe([check](const int&) { check(); }).AddTo(_upgradeStage);
+    _mMeta->CCMoneyRx.Subscribe([check](const double&) { check(); }).AddTo(_upgradeStage);
+    _upgradeDue
+        .Subscribe([this](const bool& due) {
+            if (due) {
+                ActivateUpgradeHint();
+            } else {
+                DeactivateUpgradeHint();
+            }
+        })
+        .AddTo(_upgradeStage);
+}
+
+void STutorial::ActivateUpgradeHint() {
+    _upgradePointer.Clear();
+    if (_popup->IsOpen.Value()) {
+        CompleteUpgradeHint(); // the player is there already
+        return;
+    }
+    const Transform* a = TutorialCity(0);
+    if (!a) {
+        LogWarning(fmt::format("Tutorial city {} is not on the map: the upgrade hint is not shown",
+                               _settings.Cities[0]));
+        return;
+    }
+    Log("The upgrade hint is shown");
+    // Any city's popup will do: the hint shows the way, not the one city to upgrade.
+    _popup->IsOpen
+        .SubscribeToChanges([this](const bool& open) {
+            if (open) {
+                CompleteUpgradeHint();
+            }
+        })
+        .AddTo(_upgradePointer);
+    ShowFinger(0.0f);
+    _finger->SetAlpha(1.0f);
+    _finger->AttachTo(*a);
+    _finger
+        ->StartRoutine(UIPTutorFinger::Sequence(
+            UIPTutorFinger::Steps(_finger->Scale(1.0f, kAppearSeconds), Pulse(kAppearSeconds, 0.0f))))
+        .AddTo(_upgradePointer);
+}
+
+void STutorial::DeactivateUpgradeHint() {
+    const bool shown = !_upgradePointer.Empty();
+    _upgradePointer.Clear();
+    if (!shown) {
+        return; // never shown: the road hint may own the hand right now
+    }
+    Log("The upgrade hint is hidden until money comes back");
+    _finger->StartRoutine(ShrinkAndHide()).AddTo(_upgradePointer);
+}
+
+FrameRoutine STutorial::ShrinkAndHide() {
+    for (FrameRoutine shrink = _finger->Scale(0.0f, kAppearSeconds); shrink.Step();) {
+        co_yield RoutineWait::NextFrame();
+    }
+    HideFinger();
+}
+
+void STutorial::CompleteUpgradeHint() {
+    Log("The upgrade hint is done: an upgrade popup is open");
+    _mData->UpgradeTutorialCompleted.SetValue(true);
+    HideFinger();
+    StartPushButtonHint();
+    _upgradePointer.Clear();
+    _upgradeStage.Clear(); // last: the handler that called us lives in one of these bags
+}
+
+// --- The push-button hint, in this run only
+
+void STutorial::StartPushButtonHint() {
+    _pushButton.Clear();
+    _popup->OnPopupClosed.Subscribe([this] { EndPushButtonHint(); }).AddTo(_pushButton);
+    _popup->UpgradeButtonEnough->OnClick.Subscribe([this] { EndPushButtonHint(); }).AddTo(_pushButton);
+    _finger->StartRoutine(PushButtonPointer()).AddTo(_pushButton);
+}
+
+FrameRoutine STutorial::PushButtonPointer() {
+    UIPTutorFinger& f = *_finger;
+    for (FrameRoutine wait = f.Delay(kPopupSettleSeconds); wait.Step();) {
+        co_yield RoutineWait::NextFrame();
+    }
+    Log("The upgrade button is pointed at");
+    ShowFinger(0.0f);
+    f.SetAlpha(1.0f);
+    f.AttachTo(RectTransform::Of(_popup->UpgradeButtonEnough->Object()));
+    for (FrameRoutine pulse = UIPTutorFinger::Sequence(
+             UIPTutorFinger::Steps(f.Scale(1.0f, kGrowSeconds), Pulse(0.25f, 0.25f)));
+         pulse.Step();) {
+        co_yield RoutineWait::NextFrame();
+    }
+}
+
+void STutorial::EndPushButtonHint() {
+    Log("The tutorial is done");
+    HideFinger();
+    _pushButton.Clear(); // last: the handler that called us lives in this bag
+}
+
+FrameRoutine STutorial::Pulse(float pause, float afterPause) {
+    UIPTutorFinger& f = *_finger;
+    for (;;) {
+        for (FrameRoutine beat = UIPTutorFinger::Sequence(
+                 UIPTutorFinger::Steps(f.Delay(pause), f.Scale(kPulseScale, kPulseSeconds),
+                                       f.Scale(1.0f, kPulseSeconds), f.Delay(afterPause)));
+             beat.Step();) {
+            co_yield RoutineWait::NextFrame();
+        }
+    }
+}
+
+} // namespace wf
