@@ -99,19 +99,22 @@ void PaintStar(SdfCanvas& c) {
                    Paint::Vertical(Hex(0xFFDD55), Hex(0xF7AE2A), 8.0f, 92.0f), GoldLine, Line + 0.6f);
 }
 
-// A white pointing hand, index finger up; its pivot is the fingertip.
+// A white pointing hand, index finger up; its pivot is the fingertip. Drawn big on the phone, so it
+// gets the details a glance reads as a hand: knuckles of the curled fingers, a thumb across them
+// and a nail on the pointing finger.
 void PaintFinger(SdfCanvas& c) {
-    const Paint skin = Paint::Vertical(Hex(0xFFFFFF), Hex(0xE3E8EF), 5.0f, 90.0f);
+    const Paint skin = Paint::Vertical(Hex(0xFFFFFF), Hex(0xDDE3EC), 5.0f, 90.0f);
     const float w = Line + 0.6f;
-    c.FillOutlined(RoundedBox({56.0f, 92.0f}, {20.0f, 6.5f}, 3.0f), Paint::Solid(Hex(0x4A90E2)),
-                   Hex(0x24528F), w);
-    c.FillOutlined(Union({Segment({40.0f, 16.0f}, {40.0f, 60.0f}, 11.0f),
-                          RoundedBox({55.0f, 68.0f}, {25.0f, 20.0f}, 14.0f)}),
+    c.FillOutlined(RoundedBox({56.0f, 92.0f}, {20.0f, 6.5f}, 3.0f),
+                   Paint::Vertical(Hex(0x5AA2F0), Hex(0x2F6FC0), 85.0f, 99.0f), Hex(0x24528F), w);
+    c.FillOutlined(Union({Segment({40.0f, 15.0f}, {40.0f, 60.0f}, 10.5f),
+                          RoundedBox({55.0f, 69.0f}, {25.0f, 19.0f}, 13.0f)}),
                    skin, Ink(), w);
-    for (float y : {53.0f, 66.0f, 79.0f}) {
-        c.FillOutlined(Segment({60.0f, y}, {73.0f, y}, 7.0f), skin, Ink(), w);
+    c.Fill(RoundedBox({40.0f, 12.0f}, {5.0f, 4.0f}, 3.0f), Paint::Solid(Hex(0xF3D9DF)));
+    for (float y : {52.0f, 64.0f, 76.0f}) {
+        c.FillOutlined(Segment({58.0f, y}, {72.0f, y}, 6.5f), skin, Ink(), w);
     }
-    c.FillOutlined(Segment({29.0f, 62.0f}, {47.0f, 75.0f}, 8.0f), skin, Ink(), w);
+    c.FillOutlined(Segment({29.0f, 63.0f}, {46.0f, 76.0f}, 7.5f), skin, Ink(), w);
 }
 
 void PaintGear(SdfCanvas& c) {

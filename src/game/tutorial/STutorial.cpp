@@ -50,6 +50,10 @@ AsyncTask<> STutorial::OnSystemEnable() {
         _mData->RoadTutorialCompleted.SetValue(true);
         _mData->UpgradeTutorialCompleted.SetValue(true);
     }
+    if (_mData->RoadTutorialCompleted.Value() && _mData->UpgradeTutorialCompleted.Value()) {
+        Log("The tutorial was finished before: no hint is shown");
+        co_return;
+    }
     if (!_mData->RoadTutorialCompleted.Value()) {
         ArmRoadHint();
     }
