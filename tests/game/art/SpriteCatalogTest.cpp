@@ -42,12 +42,12 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
     std::vector<Expected> expected{{"white_circle", {128, 128}},
                                    {"selection_ring", {128, 128}},
                                    {std::string(RoadSpriteName), {14, 30}}, // a pixel inside each edge
+                                   {"finger", {128, 128}},                  // the tutorial shows it large
                                    {"popup_panel", {128, 128}},
                                    {"popup_tail", {64, 32}},
                                    {"progress_bar", {256, 40}}};
-    for (const char* icon :
-         {"lock", "key", "coin", "star", "finger", "gear", "sound_on", "sound_off", "vibration",
-          "status_enough", "status_short", "upgrade_speed", "upgrade_income", "upgrade_exp"}) {
+    for (const char* icon : {"lock", "key", "coin", "star", "gear", "sound_on", "sound_off", "vibration",
+                             "status_enough", "status_short", "upgrade_speed", "upgrade_income", "upgrade_exp"}) {
         expected.push_back({icon, {96, 96}});
     }
     expected.push_back({"income_label", {96, 64}});
