@@ -46,8 +46,9 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
                                    {"popup_panel", {128, 128}},
                                    {"popup_tail", {64, 32}},
                                    {"progress_bar", {256, 40}}};
-    for (const char* icon : {"lock", "key", "coin", "star", "gear", "sound_on", "sound_off", "vibration",
-                             "status_enough", "status_short", "upgrade_speed", "upgrade_income", "upgrade_exp"}) {
+    for (const char* icon :
+         {"lock", "key", "coin", "star", "gear", "sound_on", "sound_off", "vibration", "status_enough",
+          "status_short", "upgrade_speed", "upgrade_income", "upgrade_exp"}) {
         expected.push_back({icon, {96, 96}});
     }
     expected.push_back({"income_label", {96, 64}});
