@@ -53,6 +53,9 @@ public:
     float CarDelay = 0.0f;                          // seconds before the next car leaves
     float CarDelayTimer = 0.0f;                     // seconds waited so far
     SoaEntity ViewEntity;                           // the city's view record in the car world
+    // Counted once in the economy's connected cities, however often the city's entity registers
+    // again (its object switched off and on): a recount would offer the reset before the end.
+    bool CountedAsConnected = false;
 
 protected:
     // Saved connections are queued again when the entity registers; stale requests must not

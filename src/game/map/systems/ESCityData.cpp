@@ -8,7 +8,6 @@
 #include "game/map/components/CRoad.h"
 
 #include <fmt/format.h>
-#include <memory>
 
 namespace wf {
 
@@ -49,10 +48,9 @@ void ESCityData::OnEntityRegistered(Entity& entity) {
     }));
     AddToEntityDisposable(
         entity, city->ConnectedRoads.ObserveAdd([this, city](CRoad* const&) { SaveCityConnections(*city); }));
-    auto counted = std::make_shared<bool>(false);
-    AddToEntityDisposable(entity, city->Grade.Subscribe([this, counted](const int& grade) {
-        if (grade > 0 && !*counted) {
-            *counted = true;
+    AddToEntityDisposable(entity, city->Grade.Subscribe([this, city](const int& grade) {
+        if (grade > 0 && !city->CountedAsConnected) {
+            city->CountedAsConnected = true;
             _mMeta->ConnectedCitiesCount.SetValue(_mMeta->ConnectedCitiesCount.Value() + 1);
         }
     }));

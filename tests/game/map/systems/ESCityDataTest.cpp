@@ -49,5 +49,22 @@ TEST_F(ESCityDataTest, ASavedIdOfNoCityIsSkippedQuietly) {
     }
 }
 
+// A city's object switched off and on registers its entity again: it still has its roads and is
+// still one connected city.
+TEST_F(ESCityDataTest, ACityRegisteredAgainKeepsOneRoadPerConnectionAndIsCountedOnce) {
+    StartWithOpenAreas({1});
+    Record().Money = 1e6;
+    DragTo(0, 1);
+    ASSERT_EQ(mMeta->ConnectedCitiesCount.Value(), 2);
+    City(0).Object().SetActive(false);
+    Frames(1);
+    City(0).Object().SetActive(true);
+    Frames(3);
+    EXPECT_EQ(mMeta->ConnectedCitiesCount.Value(), 2);
+    EXPECT_EQ(RoadEnds(0), std::vector<int>{1});
+    EXPECT_TRUE(PairedConnection(0, 1));
+    EXPECT_EQ(Record().CitiesData[0].ConnectedCities, std::vector<int>{1});
+}
+
 } // namespace
 } // namespace wf::test
