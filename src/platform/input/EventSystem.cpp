@@ -360,6 +360,7 @@ void EventSystem::Down(PointerState& p, glm::vec2 position) {
     p.Data.Delta = glm::vec2(0.0f);
     p.Data.PressPosition = position;
     p.Data.Dragging = false;
+    p.Data.Cancelled = false;
     p.Down = true;
     p.EligibleForClick = true;
     if (IsTouch(p.Data.PointerId) &&
@@ -410,6 +411,7 @@ void EventSystem::Release(PointerState& p, glm::vec2 position, bool cancelled) {
         return;
     }
     p.Down = false;
+    p.Data.Cancelled = cancelled;
     Send(p, p.Press, PointerEventType::PointerUp);
     if (!cancelled && p.EligibleForClick && p.Press.Get() &&
         FindHandler(hit, PointerEventType::PointerClick) == p.Press.Get()) {

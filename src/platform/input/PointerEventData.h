@@ -32,6 +32,9 @@ struct PointerEventData {
     SceneObject* PointerDrag = nullptr;  // the object a drag began on
     SceneObject* PointerEnter = nullptr; // the object under the pointer
     bool Dragging = false;
+    // On the up and end of drag of a pointer that was cancelled (it left the window, or the system
+    // took it): the press ended but was not released by the player, so it is no tap.
+    bool Cancelled = false;
     // Set by a handler to keep the event from handlers further down (the map behind the UI).
     mutable bool Used = false;
 };

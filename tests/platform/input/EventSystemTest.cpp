@@ -217,6 +217,25 @@ TEST(EventSystemTest, CancelEndsTheDragWithoutAClick) {
     EXPECT_EQ(s.log, (Log{"city:up", "city:end", "city:exit", "city:enter"}));
 }
 
+TEST(EventSystemTest, TheEndsOfACancelledPressSaySo) {
+    PointerScene s;
+    SceneObject& city = s.AddCity("city", {0, 0});
+    std::vector<std::string> ends;
+    auto& trigger = city.AddBehaviour<EventTrigger>();
+    for (PointerEventType type : {Type::PointerDown, Type::PointerUp, Type::EndDrag}) {
+        trigger.Triggers.push_back({type, [&ends, type](const PointerEventData& d) {
+                                        ends.push_back(std::string(test::EventName(type)) +
+                                                       (d.Cancelled ? "!" : ""));
+                                    }});
+    }
+    glm::vec2 p = s.ScreenOf({0, 0});
+    s.Down(p);
+    s.Move(p + glm::vec2(40, 0));
+    s.Cancel(p + glm::vec2(40, 0));
+    s.Tap(p); // the flag of the cancelled press is not carried into the next one
+    EXPECT_EQ(ends, (std::vector<std::string>{"down", "up!", "end!", "down", "up"}));
+}
+
 TEST(EventSystemTest, DisablingTheEventSystemEndsWhatIsGoingOn) {
     PointerScene s;
     SceneObject& city = s.AddCity("city", {0, 0});
