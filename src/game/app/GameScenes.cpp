@@ -3,6 +3,8 @@
 #include "framework/core/DontDestroyOnSceneLoad.h"
 #include "framework/core/Operations.h"
 #include "framework/core/Triggerable.h"
+#include "framework/modules/input/InputSurface.h"
+#include "framework/modules/input/MInput.h"
 #include "framework/ui/UIManager.h"
 #include "game/app/AppCore.h"
 #include "game/app/AppLoader.h"
@@ -261,6 +263,13 @@ void GameScenes::BuildCamera(Scene& scene, SceneObject& managers) {
     SceneObject& catcher = scene.CreateObject("InputCatcher");
     catcher.AddBehaviour<InputCatcher>();
     auto& catcherTriggers = catcher.AddBehaviour<Triggerable>();
+    // Gestures on empty map, for whatever wants them; the camera keeps its own pan and pinch.
+    MInputSettings inputSettings;
+    inputSettings.Surface = &catcher.AddBehaviour<InputSurface>();
+    SceneObject& inputManager = managers.CreateChild("MInput");
+    inputManager.SetActive(false); // configured before it wakes
+    inputManager.AddBehaviour<MInput>().Configure(inputSettings);
+    inputManager.SetActive(true);
 
     SceneObject& cameraManager = managers.CreateChild("MCamera");
     cameraManager.SetActive(false); // configured before it wakes

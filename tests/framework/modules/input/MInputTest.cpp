@@ -230,9 +230,9 @@ TEST_P(MInputRestTest, RestingForTheDelayRestartsTheAxisSwipesAtTheRestingPoint)
     settings.SecondDirectionalSwipeSensitivity = 0.0f;
     Start();
     Down({100.0f, 500.0f});
-    Move({300.0f, 500.0f}); // 200 px: short of 324
+    Move({300.0f, 500.0f});        // 200 px: short of 324
     Frames(GetParam().restFrames); // frames after the drag's own, 60 a second
-    Move({424.0f, 500.0f}); // 324 from the press, 124 from the resting point
+    Move({424.0f, 500.0f});        // 324 from the press, 124 from the resting point
     Words axis;
     for (const std::string& w : Gestures()) {
         if (!w.starts_with("swipe")) {
