@@ -4,6 +4,7 @@
 
 #include "framework/modules/JsonCodec.h"
 #include "game/map/data/SpriteSetColor.h"
+#include "platform/haptics/HapticPreset.h"
 
 #include <array>
 #include <fmt/format.h>
@@ -17,17 +18,6 @@ namespace wf {
 enum class MusicTypes { DefaultMusic = 0 };
 enum class SoundTypes { UIButtonClick = 0, PlaceHolder1 = 1, PlaceHolder2 = 2, PlaceHolder3 = 3 };
 enum class VibrationsTypes { UIButtonClick = 0, CitySnap = 1, RoadDrag = 2 };
-// The device haptics' preset kinds, in the numbering the vibration records store.
-enum class HapticPreset {
-    Selection = 0,
-    Success = 1,
-    Warning = 2,
-    Failure = 3,
-    LightImpact = 4,
-    MediumImpact = 5,
-    HeavyImpact = 6,
-    None = 7
-};
 enum class CurveType { EaseInOut = 0, SlowIn = 1, FastIn = 2 };
 
 template <> struct EnumNames<SpriteSetColor> {
@@ -43,10 +33,7 @@ template <> struct EnumNames<SoundTypes> {
 template <> struct EnumNames<VibrationsTypes> {
     static constexpr std::array<std::string_view, 3> Names{"UIButtonClick", "CitySnap", "RoadDrag"};
 };
-template <> struct EnumNames<HapticPreset> {
-    static constexpr std::array<std::string_view, 8> Names{
-        "Selection", "Success", "Warning", "Failure", "LightImpact", "MediumImpact", "HeavyImpact", "None"};
-};
+template <> struct EnumNames<HapticPreset> { static constexpr auto Names = HapticPresetNames; };
 template <> struct EnumNames<CurveType> {
     static constexpr std::array<std::string_view, 3> Names{"EaseInOut", "SlowIn", "FastIn"};
 };
