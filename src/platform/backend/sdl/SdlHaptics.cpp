@@ -1,0 +1,98 @@
+#include "platform/backend/sdl/SdlHaptics.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace wf {
+
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
+
+struct PresetRumble {
+    float Strength;
+    int Milliseconds;
+};
+
+// Indexed by HapticPreset.
+constexpr PresetRumble kPresetRumbles[] = {
+    {0.25f, 15}, // Selection
+    {0.5f, 60},  // Success
+    {0.6f, 80},  // Warning
+    {0.8f, 120}, // Failure
+    {0.35f, 25}, // LightImpact
+    {0.55f, 35}, // MediumImpact
+    {0.8f, 50},  // HeavyImpact
+};
+
+} // namespace
+
+std::unique_ptr<SdlHaptics> SdlHaptics::Open(std::string& description) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        description = fmt::format("no haptic subsystem ({})", SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlHaptics> haptics(new SdlHaptics());
+    for (int i = 0; i < SDL_NumHaptics() && !haptics->_haptic; ++i) {
+        SDL_Haptic* h = SDL_HapticOpen(i);
+        if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
+            haptics->_haptic = h;
+            description = fmt::format("haptic device \"{}\"", SDL_HapticName(i));
+        } else if (h) {
+            SDL_HapticClose(h);
+        }
+    }
+    for (int i = 0; i < SDL_NumJoysticks() && !haptics->_haptic && !haptics->_controller; ++i) {
+        if (!SDL_IsGameController(i)) {
+            continue;
+        }
+        SDL_GameController* c = SDL_GameControllerOpen(i);
+        if (c && SDL_GameControllerHasRumble(c) == SDL_TRUE) {
+            haptics->_controller = c;
+            description = fmt::format("game controller \"{}\"", SDL_GameControllerName(c));
+        } else if (c) {
+            SDL_GameControllerClose(c);
+        }
+    }
+    if (!haptics->_haptic && !haptics->_controller) {
+        description = "no haptic device or controller that can rumble";
+        return nullptr; // the destructor gives the subsystems back
+    }
+    return haptics;
+}
+
+SdlHaptics::~SdlHaptics() {
+    if (_haptic) {
+        SDL_HapticClose(_haptic);
+    }
+    if (_controller) {
+        SDL_GameControllerClose(_controller);
+    }
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+void SdlHaptics::PlayPreset(HapticPreset preset) {
+    const auto i = static_cast<size_t>(preset);
+    if (i < std::size(kPresetRumbles)) {
+        Rumble(kPresetRumbles[i].Strength, kPresetRumbles[i].Milliseconds);
+    }
+}
+
+void SdlHaptics::Vibrate(int milliseconds, int amplitude) {
+    Rumble(float(std::clamp(amplitude, 0, 255)) / 255.0f, milliseconds);
+}
+
+void SdlHaptics::Rumble(float strength, int milliseconds) {
+    if (milliseconds <= 0 || strength <= 0.0f) {
+        return;
+    }
+    if (_haptic) {
+        SDL_HapticRumblePlay(_haptic, strength, Uint32(milliseconds));
+    } else if (_controller) {
+        const auto level = Uint16(strength * 65535.0f);
+        SDL_GameControllerRumble(_controller, level, level, Uint32(milliseconds));
+    }
+}
+
+} // namespace wf
