@@ -3,6 +3,8 @@
 #include "game/app/GameStartup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/backend/sdl/SdlHaptics.h"
+#include "platform/backend/sdl/SdlMixerAudio.h"
 #include "platform/core/Log.h"
 #include "platform/loop/InputScript.h"
 #include "platform/store/DataFolder.h"
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <unistd.h>
@@ -60,6 +63,34 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) 
     }
     return sdl;
 }
+
+// The sound output and the rumble device of a windowed run, installed for the whole game. A headless
+// run opens neither: a silent device and logged vibrations stand in, and so they do when the
+// machine has no audio or rumble device.
+struct DesktopDevices {
+    explicit DesktopDevices(bool windowed) {
+        if (!windowed) {
+            return;
+        }
+        std::string why;
+        if ((Audio = SdlMixerAudio::Open(why))) {
+            AudioScope.emplace(*Audio);
+        } else {
+            Log::Warning("The game plays without sound: " + why);
+        }
+        if ((Haptics = SdlHaptics::Open(why))) {
+            HapticsScope.emplace(*Haptics);
+            Log::Info("Vibrations play on the " + why);
+        } else {
+            Log::Info("Vibrations are logged: " + why);
+        }
+    }
+
+    std::unique_ptr<SdlMixerAudio> Audio;
+    std::unique_ptr<SdlHaptics> Haptics;
+    std::optional<AudioDevice::Installed::Scope> AudioScope; // ends before the device it installed
+    std::optional<HapticsDevice::Installed::Scope> HapticsScope;
+};
 
 // The CPU time the game thread spends on each frame (waiting for the display costs none), from the
 // frame after the start-up ones on: loading, the first paint and the launch's camera move would
@@ -197,6 +228,7 @@ int RunGame(const CommandLine& o) {
     }
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
 
+    const DesktopDevices devices(window != nullptr);
     GameStartup game(std::move(backend), data.Path, content);
     int exitCode = PlayGame(game, o, window, player.get());
     if (!game.Stop()) {

@@ -38,6 +38,8 @@
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
 #include "game/services/AdMediationController.h"
+#include "game/services/sound/MSound.h"
+#include "game/services/vibration/MVibrations.h"
 #include "game/tutorial/STutorial.h"
 #include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
@@ -71,6 +73,8 @@ namespace {
 
 // The map of the first continent; more continents would sit beside it.
 constexpr const char* kContinentFile = "map/continent_0.json";
+// The sound clips (made by tools/soundgen), each file a clip named after it.
+constexpr const char* kSoundsFolder = "sounds";
 // The camera's zoom range in world units of half the view height (the launch zooms to 7).
 constexpr float kMinCameraSize = 3.0f;
 constexpr float kMaxCameraSize = 16.0f;
@@ -105,6 +109,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
         Log::Warning(w);
     }
     std::vector<std::string> errors = configs.Errors;
+    _clips = std::make_shared<const AudioClipLibrary>(
+        AudioClipLibrary::LoadFolder(contentDir / kSoundsFolder, errors));
     // Templates are code: register them before the records that name them are checked.
     ContinentBuilder(ContinentArt::Installed()).RegisterRoadTemplate();
     UIWGameplay::RegisterTemplate();
@@ -126,6 +132,10 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
             catalog.Sprite = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
             catalog.Material = catalog.Sprite; // an instanced material is an atlas sprite on a quad
         }
+        // An empty name is a kind left without a sound on purpose; MSound says so when it is asked for.
+        catalog.AudioClip = [clips = _clips](std::string_view name) {
+            return name.empty() || clips->Contains(name);
+        };
         for (const std::string& e : ConfigLoader::CheckReferences(*configs.Configs, catalog)) {
             errors.push_back(e);
         }
@@ -219,6 +229,19 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
     // Before the car world: its label pass calls back into this manager until the world is gone.
     managers.CreateChild("MIncomeText").AddBehaviour<MIncomeText>();
     managers.CreateChild("MSimWorld").AddBehaviour<MSimWorld>(BuildSimSystems());
+
+    const ConfigSet& records = *ConfigAssets::Loaded();
+    MSoundSettings sound;
+    if (records.Sounds) {
+        sound.SoundsConfig = *records.Sounds; // else MSound reports it missing
+    }
+    sound.Clips = _clips;
+    managers.CreateChild("MSound").AddBehaviour<MSound>(std::move(sound));
+    MVibrationsSettings vibration;
+    if (records.Vibrations) {
+        vibration.VibrationsConfig = *records.Vibrations;
+    }
+    managers.CreateChild("MVibrations").AddBehaviour<MVibrations>(std::move(vibration));
 
     auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
     ads.ShowGdpr = false; // the consent popup comes with the consent screen

@@ -17,6 +17,7 @@ struct MSimWorldSystems;
 class Scene;
 class SceneObject;
 class UIConfig;
+class AudioClipLibrary;
 
 class GameScenes {
 public:
@@ -46,6 +47,7 @@ private:
     std::string _error;
     MapDefinition _map;
     std::shared_ptr<UIConfig> _uiConfig;
+    std::shared_ptr<const AudioClipLibrary> _clips; // shared with MSound, which may outlive this
 };
 
 } // namespace wf
