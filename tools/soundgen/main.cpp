@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     CLI::App app{"Writes the game's synthesised sound clips as WAV files"};
     std::string out = WAYFARE_CONTENT_DIR "/sounds";
     app.add_option("--out", out, "the folder to write into");
@@ -28,4 +30,16 @@ int main(int argc, char** argv) {
         std::printf("%s: %.2f s, %zu bytes\n", file.string().c_str(), clip.Seconds(), bytes.size());
     }
     return 0;
+}
+
+} // namespace
+
+// A folder that cannot be made or written is reported rather than left to abort().
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wayfare-soundgen: %s\n", e.what());
+        return 1;
+    }
 }

@@ -85,7 +85,7 @@ std::optional<AudioClip> WavFile::Read(std::span<const std::uint8_t> bytes, std:
                 error = "expected the format chunk before the data, found the data first";
                 return std::nullopt;
             }
-            const size_t frameBytes = size_t(2 * clip.Channels);
+            const size_t frameBytes = 2 * size_t(clip.Channels);
             clip.Samples.resize((size / frameBytes) * size_t(clip.Channels));
             for (size_t i = 0; i < clip.Samples.size(); ++i) {
                 clip.Samples[i] = std::int16_t(ReadU16(bytes, body + 2 * i));

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <fmt/format.h>
 
@@ -13,7 +14,7 @@ namespace wf {
 namespace {
 
 int MixerVolume(float volume) {
-    return int(volume * float(MIX_MAX_VOLUME) + 0.5f);
+    return int(std::lround(volume * float(MIX_MAX_VOLUME)));
 }
 
 // Channels [first, first + ChannelsPerSource): the first holds the clip, the others the one-shots.
