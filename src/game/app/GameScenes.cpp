@@ -5,6 +5,7 @@
 #include "framework/core/Triggerable.h"
 #include "framework/modules/input/InputSurface.h"
 #include "framework/modules/input/MInput.h"
+#include "framework/network/MNetwork.h"
 #include "framework/ui/UIManager.h"
 #include "game/app/AppCore.h"
 #include "game/app/AppLoader.h"
@@ -40,6 +41,8 @@
 #include "game/services/AdMediationController.h"
 #include "game/services/sound/MSound.h"
 #include "game/services/vibration/MVibrations.h"
+#include "game/services/rateus/MRateUsShow.h"
+#include "game/services/rateus/UIPRateUsPopup.h"
 #include "game/tutorial/STutorial.h"
 #include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
@@ -48,6 +51,8 @@
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "game/ui/settings/UIPSettingsButton.h"
+#include "game/ui/settings/UIPSettingsPopUp.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
@@ -120,6 +125,9 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIPReadyToResetPopup::RegisterTemplate();
     UIPResetConfirmationPopup::RegisterTemplate();
     UIPTutorFinger::RegisterTemplate();
+    UIPSettingsButton::RegisterTemplate();
+    UIPSettingsPopUp::RegisterTemplate();
+    UIPRateUsPopup::RegisterTemplate();
     const ContinentArt labelArt = ContinentArt::Installed();
     MIncomeText::RegisterTemplate(labelArt.Atlas, labelArt.AtlasTexture);
     if (configs.Ok()) {
@@ -242,6 +250,8 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
         vibration.VibrationsConfig = *records.Vibrations;
     }
     managers.CreateChild("MVibrations").AddBehaviour<MVibrations>(std::move(vibration));
+    managers.CreateChild("MNetwork").AddBehaviour<MNetwork>();
+    managers.CreateChild("MRateUsShow").AddBehaviour<MRateUsShow>();
 
     auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
     ads.ShowGdpr = false; // the consent popup comes with the consent screen

@@ -1,5 +1,6 @@
 #include "game/data/MData.h"
 
+#include "framework/modules/WallClock.h"
 #include "game/config/MConfig.h"
 #include "game/map/components/CContinent.h"
 #include "platform/async/Awaiters.h"
@@ -86,7 +87,7 @@ AsyncTask<> MData::ManagerInitialization() {
     _keysInFlight = 0;
     Keys.SetValue(GetIntFromPrefs(KeysKey, 0));
     LifetimeDisposables.Add(Keys.Subscribe([this](const int&) { StoreKeys(); }));
-    BindDateTimeRP(LastShownRateUsTime, "LastShownRateUsTime", DateTime::Now(), true);
+    BindDateTimeRP(LastShownRateUsTime, "LastShownRateUsTime", WallClock::Now(), true);
     BindIntRP(RateUsStatus, "RateUsStatus", 0, true);
     BindIntRP(RateUsClosedCount, "RateUsClosedCount", 0, false);
 

@@ -9,6 +9,7 @@
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
+#include "game/ui/settings/UIPSettingsButton.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -45,7 +46,7 @@ const ObjectTemplate& UIWGameplay::RegisterTemplate() {
     return TemplateRegistry::Register(TemplateName, [](SceneObject& root) {
         UIEntityRoot::AddTo(root);
         auto& window = root.AddBehaviour<UIWGameplay>();
-        window.SetAccompanyingPanelTypes<UIPInGameTopPanel>();
+        window.SetAccompanyingPanelTypes<UIPInGameTopPanel, UIPSettingsButton>();
 
         SceneObject& parent = root.CreateChild("UpgradeButtonsParent");
         RectTransform& rt = RectTransform::Of(parent);

@@ -4,6 +4,7 @@
 #include "game/ui/PIButton.h"
 #include "game/ui/UIAFade.h"
 #include "game/ui/UIAScale.h"
+#include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
@@ -35,11 +36,7 @@ PIButton& ResetPopupParts::Backdrop(SceneObject& root) {
 }
 
 SceneObject& ResetPopupParts::Card(SceneObject& root, std::string_view title, std::string_view message) {
-    SceneObject& card = root.CreateChild("Card");
-    RectTransform::Of(card).Place({0.5f, 0.5f}, CardSize);
-    Image& image = card.AddBehaviour<Image>();
-    image.Type = ImageType::Sliced;
-    image.SetSprite("popup_panel");
+    SceneObject& card = CardParts::Panel(root, CardSize);
 
     const glm::vec2 top{0.5f, 1.0f};
     // Three stars over the title, the middle one raised: the continent is done.
@@ -59,12 +56,7 @@ SceneObject& ResetPopupParts::Card(SceneObject& root, std::string_view title, st
 
 PIButton& ResetPopupParts::LabelButton(SceneObject& card, std::string_view name, std::string_view label,
                                        glm::vec2 anchor, glm::vec2 offset, glm::vec2 size, glm::vec4 face) {
-    PIButton& button = PopupParts::FaceButton(card, name, anchor, size, face);
-    RectTransform::Of(button.Object()).SetAnchoredPosition(offset);
-    Text& text = PopupParts::Label(button.MainPartPI->Object(), "Label", {0.5f, 0.5f},
-                                   {size.x - 40.0f, size.y - 20.0f}, 50, PopupParts::ButtonTextColor);
-    text.SetText(label);
-    return button;
+    return CardParts::LabelButton(card, name, label, anchor, offset, size, face);
 }
 
 void ResetPopupParts::Animate(UIEntity& popup, SceneObject& root, SceneObject& card) {

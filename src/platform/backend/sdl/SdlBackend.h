@@ -16,7 +16,8 @@ struct SDL_Window;
 
 namespace wf {
 class QuitSignals;
-}
+class SdlUrlOpener;
+} // namespace wf
 
 namespace wf {
 
@@ -84,6 +85,7 @@ private:
     std::vector<std::int64_t> _fingers; // slot -> SDL finger id, -1 when free
     std::string _screenshotPath;
     std::unique_ptr<QuitSignals> _quitSignals; // SIGINT and SIGTERM become Quit while the window lives
+    std::unique_ptr<SdlUrlOpener> _urlOpener;  // installed as the URL opener while the window lives
 };
 
 } // namespace wf

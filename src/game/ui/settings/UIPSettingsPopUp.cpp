@@ -1,0 +1,141 @@
+#include "game/ui/settings/UIPSettingsPopUp.h"
+
+#include "framework/core/Manager.h"
+#include "framework/ui/UIM.h"
+#include "game/config/MConfig.h"
+#include "game/data/MData.h"
+#include "game/services/rateus/RateUsStatus.h"
+#include "game/services/rateus/UIPRateUsPopup.h"
+#include "game/ui/PIButton.h"
+#include "game/ui/UIEntityRoot.h"
+#include "game/ui/popups/CardParts.h"
+#include "game/ui/popups/PopupParts.h"
+#include "game/ui/reset/ResetPopupParts.h"
+#include "platform/scene/ObjectTemplate.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace wf {
+
+namespace {
+
+constexpr glm::vec2 kCardSize{860.0f, 1040.0f};
+constexpr glm::vec2 kRowSize{640.0f, 140.0f};
+constexpr float kFirstRowTop = 260.0f;
+constexpr float kRowStep = 170.0f;
+constexpr glm::vec4 kOnFace{0.36f, 0.74f, 0.18f, 1.0f};
+constexpr glm::vec4 kOffFace{0.62f, 0.65f, 0.70f, 1.0f};
+constexpr glm::vec4 kLinkFace{0.23f, 0.53f, 0.82f, 1.0f};
+constexpr glm::vec4 kRateFace{0.96f, 0.58f, 0.13f, 1.0f};
+
+// The middle of row `row` (from 0), measured from the card's top.
+glm::vec2 RowOffset(int row) {
+    return {0.0f, -kFirstRowTop - kRowStep * float(row)};
+}
+
+SettingsSwitch BuildSwitch(SceneObject& card, std::string_view name, std::string_view label, int row,
+                           std::string enabledSprite, std::string disabledSprite) {
+    SettingsSwitch s;
+    Text* labelText = nullptr;
+    s.Button = &CardParts::LabelButton(card, name, label, {0.5f, 1.0f}, RowOffset(row), kRowSize, kOnFace,
+                                       &labelText);
+    labelText->Align = TextAlign::Left;
+    RectTransform::Of(labelText->Object()).SetAnchoredPosition({150.0f, 0.0f});
+    SceneObject& face = s.Button->MainPartPI->Object();
+    s.Icon = &PopupParts::Icon(face, "Icon", enabledSprite, {0.0f, 0.5f}, {96.0f, 96.0f}, {30.0f, 0.0f});
+    s.StateText = &PopupParts::Label(face, "State", {1.0f, 0.5f}, {150.0f, 80.0f}, 48,
+                                     PopupParts::ButtonTextColor, {-30.0f, 0.0f});
+    s.EnabledIconSprite = std::move(enabledSprite);
+    s.DisabledIconSprite = std::move(disabledSprite);
+    return s;
+}
+
+} // namespace
+
+void SettingsSwitch::Show(bool enabled) const {
+    Icon->SetSprite(enabled ? EnabledIconSprite : DisabledIconSprite);
+    Icon->Color = glm::vec4(1.0f, 1.0f, 1.0f, enabled ? 1.0f : 0.55f);
+    StateText->SetText(enabled ? "ON" : "OFF");
+    Button->SetButtonColor(enabled ? kOnFace : kOffFace);
+    Button->SetNotInteractableColor(enabled ? kOnFace : kOffFace);
+}
+
+const ObjectTemplate& UIPSettingsPopUp::RegisterTemplate() {
+    return TemplateRegistry::Register(TemplateName, [](SceneObject& root) {
+        UIEntityRoot::AddTo(root);
+        auto& popup = root.AddBehaviour<UIPSettingsPopUp>();
+        popup.CloseButton2 = &ResetPopupParts::Backdrop(root);
+        SceneObject& card = CardParts::Card(root, kCardSize, "Settings");
+        popup.PanelRT = &RectTransform::Of(card);
+        popup.HeightReductionPerButton = kRowStep;
+        popup.CloseButton1 = &CardParts::CloseCross(card);
+        popup.Sound = BuildSwitch(card, "SoundButton", "Sound", 0, "sound_on", "sound_off");
+        popup.Vibration = BuildSwitch(card, "VibrationButton", "Vibration", 1, "vibration", "vibration");
+        popup.PrivacyButton = &CardParts::LabelButton(card, "PrivacyButton", "Privacy policy", {0.5f, 1.0f},
+                                                      RowOffset(2), kRowSize, kLinkFace);
+        // Last, at the bottom: hiding it takes exactly its row off the card.
+        popup.RateUsButton = &CardParts::LabelButton(card, "RateUsButton", "Rate us", {0.5f, 1.0f},
+                                                     RowOffset(3), kRowSize, kRateFace);
+        ResetPopupParts::Animate(popup, root, card);
+    });
+}
+
+AsyncTask<> UIPSettingsPopUp::OnCreation() {
+    _defaultPanelHeight = PanelRT->Size().y;
+    const bool found = co_await Managers::ResolveAllAsync(*this, "the settings switch nothing", _mData);
+    if (!found) {
+        co_return;
+    }
+    _uipRateUs = co_await UIM::ResolveUIEntityAsync<UIPRateUsPopup>();
+    if (!_uipRateUs) {
+        LogError("UIPRateUsPopup is not available: the rate-us button opens nothing");
+    }
+    co_await Managers::ResolveAllAsync(*this, "the privacy page cannot be opened", _mConfig);
+    if (Sound.Button) {
+        _icons.Add(_mData->SoundEnabled.Subscribe([this](const bool& on) { Sound.Show(on); }));
+    }
+    _icons.Add(_mData->VibrationEnabled.Subscribe([this](const bool& on) { Vibration.Show(on); }));
+}
+
+void UIPSettingsPopUp::Toggle(ObservableValue<bool>& setting) {
+    setting.SetValue(!setting.Value());
+    // A setting is the player's choice: it survives a crash right after the tap.
+    _mData->SaveData();
+}
+
+void UIPSettingsPopUp::OnShowBegin() {
+    if (!_mData) {
+        return;
+    }
+    const bool offerRating = !HasRated(_mData->RateUsStatus.Value());
+    RateUsButton->Object().SetActive(offerRating);
+    PanelRT->SetSizeDelta({PanelRT->SizeDelta().x,
+                           _defaultPanelHeight - HeightReductionPerButton * (offerRating ? 0.0f : 1.0f)});
+
+    SubscriptionBag& showtime = ShowtimeDisposables();
+    if (Sound.Button) {
+        showtime.Add(Sound.Button->OnClick.Subscribe([this] { Toggle(_mData->SoundEnabled); }));
+    }
+    showtime.Add(Vibration.Button->OnClick.Subscribe([this] { Toggle(_mData->VibrationEnabled); }));
+    showtime.Add(RateUsButton->OnClick.Subscribe([this] {
+        if (!_uipRateUs) {
+            return;
+        }
+        _uipRateUs->OpenedFromManager = false;
+        Hide(true).Forget();
+        _uipRateUs->Show(true).Forget();
+    }));
+    showtime.Add(PrivacyButton->OnClick.Subscribe([this] {
+        if (_mConfig) {
+            UrlOpener::Open(_mConfig->UrlsConfig().PrivacyPolicyUrl);
+        }
+    }));
+    for (PIButton* close : {CloseButton1, CloseButton2}) {
+        showtime.Add(close->OnClick.Subscribe([this] { Hide(true).Forget(); }));
+    }
+}
+
+} // namespace wf

@@ -1,0 +1,15 @@
+#include "platform/services/NetworkReachability.h"
+
+#include "platform/services/OsNetworkProbe.h"
+
+namespace wf {
+
+bool NetworkReachability::IsReachable() {
+    if (INetworkProbe* probe = ServiceSlot<INetworkProbe>::Current()) {
+        return probe->IsReachable();
+    }
+    OsNetworkProbe os;
+    return os.IsReachable();
+}
+
+} // namespace wf
