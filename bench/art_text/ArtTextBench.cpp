@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <glm/vec4.hpp>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -84,7 +85,8 @@ BENCHMARK(BM_Baseline_PlainLoopOverAtlasPixels)->Unit(benchmark::kMillisecond);
 // One cache file for the whole run, written by painting once.
 const wf::ArtAtlasCache& Cache() {
     static const wf::ArtAtlasCache cache = [] {
-        wf::ArtAtlasCache c(std::filesystem::temp_directory_path() / "wayfare_bench_art_atlas.cache",
+        wf::ArtAtlasCache c(std::filesystem::temp_directory_path() /
+                                ("wayfare_bench_art_atlas_" + std::to_string(::getpid()) + ".cache"),
                             wf::SpriteArtVersion);
         std::filesystem::remove(c.File());
         const wf::ArtAtlas painted(wf::SpriteCatalog(), &c);

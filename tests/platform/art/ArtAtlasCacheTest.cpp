@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace wf {
@@ -53,7 +54,7 @@ class ArtAtlasCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _folder = fs::temp_directory_path() /
-                  ("wayfare_atlas_cache_" +
+                  ("wayfare_atlas_cache_" + std::to_string(::getpid()) + "_" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(_folder);
         fs::create_directories(_folder);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace wf {
@@ -191,7 +192,8 @@ TEST_F(ArtAtlasTest, ToolkitSpritesCarryTheirLayoutData) {
 }
 
 TEST_F(ArtAtlasTest, WritesAPngAndReportsAPathItCannotWrite) {
-    const auto path = std::filesystem::temp_directory_path() / "wayfare_art_atlas_test.png";
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("wayfare_art_atlas_test_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(Atlas().WritePng(path.string()));
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     ASSERT_NE(f, nullptr);

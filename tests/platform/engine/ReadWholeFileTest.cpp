@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace wf {
@@ -12,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ReadWholeFileTest, GivesEveryByteOfAFileAndNothingForWhatIsNotOne) {
-    const fs::path folder = fs::temp_directory_path() / "wayfare_read_whole_file_test";
+    const fs::path folder =
+        fs::temp_directory_path() / ("wayfare_read_whole_file_test_" + std::to_string(::getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
 

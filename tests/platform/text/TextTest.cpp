@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace wf {
@@ -256,7 +257,8 @@ TEST_F(TextTest, GlyphAtlasPacksOnDemandMarksDirtyAndGrowsKeepingGlyphs) {
 }
 
 TEST(FontFailureTest, AMissingOrBrokenFileIsReportedAndLeavesAUsablePlaceholder) {
-    const auto junk = std::filesystem::temp_directory_path() / "wayfare_not_a_font.ttf";
+    const auto junk = std::filesystem::temp_directory_path() /
+                      ("wayfare_not_a_font_" + std::to_string(::getpid()) + ".ttf");
     {
         std::ofstream out(junk, std::ios::binary);
         out << "this is not a font at all";

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <queue>
 #include <stdexcept>
+#include <string>
+#include <unistd.h>
 
 namespace wf {
 namespace {
@@ -94,7 +96,8 @@ TEST(MapGeneratorTest, BenchmarkSizedContinentIsWrittenAndLoads) {
     options.Cities = 1200;
     const MapGeneratorResult result = MapGenerator::Generate(options);
     ASSERT_TRUE(result.Map) << result.Error;
-    const auto file = std::filesystem::temp_directory_path() / "wayfare_mapgen_large.json";
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("wayfare_mapgen_large_" + std::to_string(::getpid()) + ".json");
     ASSERT_TRUE(MapWriter::WriteFile(*result.Map, file));
     const MapLoadResult loaded = MapLoader::LoadFile(file);
     std::filesystem::remove(file);
