@@ -1,5 +1,7 @@
 // A device service the program installs for as long as a scope lives (the sound mixer, the rumble
-// device), found by code that is not handed it: the managers that play sounds and vibrations.
+// device, the URL opener, the network probe), found by code that is not handed it: the managers
+// that play sounds and vibrations, open the store page or ask whether the device is online. Tests
+// install fakes the same way.
 //
 // Observes the installed service; the scope's owner owns it. Installing is scoped, so no early
 // return leaves a dangling service behind, and the one installed before comes back when the scope

@@ -5,7 +5,7 @@
 namespace wf {
 
 bool NetworkReachability::IsReachable() {
-    if (INetworkProbe* probe = ServiceSlot<INetworkProbe>::Current()) {
+    if (INetworkProbe* probe = InstalledService<INetworkProbe>::Get()) {
         return probe->IsReachable();
     }
     OsNetworkProbe os;

@@ -3,10 +3,10 @@
 // The answer comes from an INetworkProbe: the operating system's (OsNetworkProbe) unless a probe
 // is installed for a while (a browser build would install one that asks the page; tests install a
 // fake to go off- and online). Owns nothing: the probe is installed
-// in a ServiceSlot. Asking costs a system call or two: callers ask on a timer.
+// as an InstalledService. Asking costs a system call or two: callers ask on a timer.
 #pragma once
 
-#include "platform/services/ServiceSlot.h"
+#include "platform/core/InstalledService.h"
 
 namespace wf {
 
@@ -20,7 +20,7 @@ public:
 class NetworkReachability {
 public:
     // Installs a probe until the scope ends, then puts back the one before it.
-    using Scope = ServiceSlot<INetworkProbe>::Scope;
+    using Scope = InstalledService<INetworkProbe>::Scope;
 
     // The installed probe's answer, or the operating system's.
     static bool IsReachable();

@@ -9,7 +9,7 @@ bool UrlOpener::Open(const std::string& url) {
         Log::Error("[UrlOpener]: no address to open");
         return false;
     }
-    IUrlOpener* opener = ServiceSlot<IUrlOpener>::Current();
+    IUrlOpener* opener = InstalledService<IUrlOpener>::Get();
     if (!opener) {
         Log::Info("[UrlOpener]: no browser on this backend; the address is " + url);
         return true;

@@ -4,10 +4,10 @@
 // SDL window hands the address to SDL_OpenURL; a browser build would open a tab). Where none is
 // installed (headless runs, tests) the address is only logged, so a run without a browser still
 // shows what it would have opened. Owns nothing: the opener is
-// installed in a ServiceSlot.
+// installed as an InstalledService.
 #pragma once
 
-#include "platform/services/ServiceSlot.h"
+#include "platform/core/InstalledService.h"
 
 #include <string>
 
@@ -23,7 +23,7 @@ public:
 class UrlOpener {
 public:
     // Installs an opener until the scope ends, then puts back the one before it.
-    using Scope = ServiceSlot<IUrlOpener>::Scope;
+    using Scope = InstalledService<IUrlOpener>::Scope;
 
     // Opens the address with the installed opener, or logs it when there is none. An empty address
     // is refused with an error line. True when the address was handed on (or logged for lack of a
