@@ -5,7 +5,10 @@
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlHaptics.h"
 #include "platform/backend/sdl/SdlMixerAudio.h"
+#include "platform/backend/sdl/SdlDevPanelDriver.h"
 #include "platform/core/Log.h"
+#include "platform/devpanel/DevPanel.h"
+#include "platform/devpanel/HeadlessDevPanelDriver.h"
 #include "platform/loop/InputScript.h"
 #include "platform/store/DataFolder.h"
 
@@ -91,6 +94,16 @@ struct DesktopDevices {
     std::optional<AudioDevice::Installed::Scope> AudioScope; // ends before the device it installed
     std::optional<HapticsDevice::Installed::Scope> HapticsScope;
 };
+
+// The developer panel for the backend in use. It stays inert (no input taken, nothing drawn) unless
+// the developer switch EnableDevPanel enables it; headless it lays out and takes input unseen, so a
+// scripted headless run meets the panel the window would show.
+std::unique_ptr<DevPanel> MakeDevPanel(Engine& engine, SdlBackend* window) {
+    if (window) {
+        return std::make_unique<DevPanel>(std::make_unique<SdlDevPanelDriver>(*window));
+    }
+    return std::make_unique<DevPanel>(std::make_unique<HeadlessDevPanelDriver>(engine.GetBackend()));
+}
 
 // The CPU time the game thread spends on each frame (waiting for the display costs none), from the
 // frame after the start-up ones on: loading, the first paint and the launch's camera move would
@@ -179,6 +192,7 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
     }
+    game.GetEngine().SetOverlay(MakeDevPanel(game.GetEngine(), window));
     std::unique_ptr<ScriptRecorder> recorder;
     if (!o.Record.empty()) {
         recorder = std::make_unique<ScriptRecorder>(game.GetEngine(), o.Record);

@@ -7,6 +7,7 @@
 #include "game/app/PreloadOperation.h"
 #include "game/config/MConfig.h"
 #include "platform/core/Log.h"
+#include "platform/devpanel/DevPanel.h"
 #include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
 
@@ -53,7 +54,7 @@ AsyncTask<> AppCore::StartSequence() {
     if (config) {
         const DevConfig& dev = config->Dev();
         if (dev.EnableDevPanel) {
-            LogWarning("The developer panel was asked for, but this build has none yet");
+            InitialiseDevPanel();
         }
         ApplyLogSwitches(dev, wf::Log::IsDevelopmentBuild());
     } else {
@@ -63,6 +64,17 @@ AsyncTask<> AppCore::StartSequence() {
     }
     Log("Start sequence: launching the game");
     Operations::Run<OnGameLaunchOperation>().Forget();
+}
+
+void AppCore::InitialiseDevPanel() {
+    DevPanel* panel = DevPanel::Installed();
+    if (!panel) {
+        LogWarning("The developer panel was asked for, but this build has none: its options are not shown");
+        return;
+    }
+    panel->Enable();
+    _devOptionsListed = panel->AddOptions(_devOptions);
+    Log("The developer panel is ready: F1 opens it");
 }
 
 } // namespace wf

@@ -243,6 +243,13 @@ bool MData::KeepUnreadableRecord(const std::string& key, const std::string& text
     return true;
 }
 
+void MData::WipeStore() {
+    _continentLoaded = false;
+    ResetData();
+    SaveData();
+    Log("Every stored key deleted");
+}
+
 void MData::SaveContinentData() {
     if (!_continentLoaded) {
         return;

@@ -86,6 +86,10 @@ public:
     // off are in Keys already and are not added twice.
     void KeysLand(int count);
 
+    // Deletes every stored key and flushes (the developer panel's reset). The current record is
+    // dropped unsaved, so no later save writes the old progress back before the game quits.
+    void WipeStore();
+
     // True once a continent record is current.
     bool ContinentLoaded() const { return _continentLoaded; }
 

@@ -114,6 +114,9 @@ void Engine::HandleEvent(const PlatformEvent& e) {
         NotifyFocus(e.Focused);
         return;
     default:
+        if (_overlay && _overlay->TakeEvent(e)) {
+            return;
+        }
         _platformEvents.Execute(e);
         return;
     }
@@ -202,6 +205,9 @@ void Engine::RunPasses() {
 
     if (_draw) {
         _draw();
+    }
+    if (_overlay) {
+        _overlay->Draw();
     }
     if (_afterDraw) {
         _afterDraw();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/loop/Backend.h"
+#include "platform/loop/EngineOverlay.h"
 #include "platform/loop/RunState.h"
 #include "platform/reactive/Signal.h"
 #include "platform/scene/SceneManager.h"
@@ -72,6 +73,10 @@ public:
     void SetDrawHook(std::function<void()> draw) { _draw = std::move(draw); }
     // Called after drawing, before presenting (screenshots).
     void SetAfterDrawHook(std::function<void()> after) { _afterDraw = std::move(after); }
+    // Installs what is drawn over the game and takes input first (null removes it). It lives until
+    // the scenes are gone and ends before the backend, so it may keep window resources.
+    void SetOverlay(std::unique_ptr<EngineOverlay> overlay) { _overlay = std::move(overlay); }
+    EngineOverlay* Overlay() const { return _overlay.get(); }
 
 private:
     void RunPasses();
@@ -83,6 +88,7 @@ private:
 
     RunState _run; // first: the run begins before anything else of the engine and ends after it
     std::unique_ptr<Backend> _backend;
+    std::unique_ptr<EngineOverlay> _overlay; // after the backend, before the scenes: see SetOverlay
     std::unique_ptr<SceneManager> _scenes;
     Signal<PlatformEvent> _platformEvents;
     Signal<> _everyUpdate;

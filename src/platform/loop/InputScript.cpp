@@ -18,8 +18,28 @@ const std::map<std::string, PlatformEventType>& Types() {
         {"up", PlatformEventType::PointerUp},     {"cancel", PlatformEventType::PointerCancel},
         {"wheel", PlatformEventType::Wheel},      {"pause", PlatformEventType::Pause},
         {"resume", PlatformEventType::Pause},     {"focus", PlatformEventType::Focus},
-        {"blur", PlatformEventType::Focus},       {"quit", PlatformEventType::Quit}};
+        {"blur", PlatformEventType::Focus},       {"quit", PlatformEventType::Quit},
+        {"key", PlatformEventType::Key}};
     return types;
+}
+
+// The keys a script can press, by the names a person writes them with.
+const std::map<std::string, KeyCode>& KeyNames() {
+    static const std::map<std::string, KeyCode> keys{{"Escape", KeyCode::Escape},
+                                                     {"F1", KeyCode::F1},
+                                                     {"F2", KeyCode::F2},
+                                                     {"Space", KeyCode::Space},
+                                                     {"Enter", KeyCode::Enter}};
+    return keys;
+}
+
+std::string KeyName(KeyCode key) {
+    for (const auto& [name, code] : KeyNames()) {
+        if (code == key) {
+            return name;
+        }
+    }
+    return "";
 }
 
 std::string TypeName(const PlatformEvent& e) {
@@ -40,6 +60,8 @@ std::string TypeName(const PlatformEvent& e) {
         return e.Focused ? "focus" : "blur";
     case PlatformEventType::Quit:
         return "quit";
+    case PlatformEventType::Key:
+        return "key";
     default:
         return "";
     }
@@ -71,8 +93,8 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName,
             return false;
         }
         if (!j.contains("type") || !j["type"].is_string() || !Types().count(j["type"].get<std::string>())) {
-            error = where() +
-                    "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, blur, quit";
+            error = where() + "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, "
+                              "blur, quit, key";
             return false;
         }
         ScriptedEvent e;
@@ -97,6 +119,14 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName,
             e.Event.PointerId = j.value("id", 0);
             e.Event.WheelDelta = j.value("delta", 0.0f);
         }
+        if (e.Event.Type == PlatformEventType::Key) {
+            if (!j.contains("key") || !j["key"].is_string() ||
+                !KeyNames().count(j["key"].get<std::string>())) {
+                error = where() + "\"key\" must be one of Escape, F1, F2, Space, Enter";
+                return false;
+            }
+            e.Event.Key = KeyNames().at(j["key"].get<std::string>());
+        }
         out.push_back(e);
     }
     return true;
@@ -117,8 +147,10 @@ std::string InputScript::ToLine(const ScriptedEvent& e) {
     nlohmann::ordered_json j;
     j["frame"] = e.Frame;
     j["type"] = TypeName(e.Event);
-    if (e.Event.Type != PlatformEventType::Pause && e.Event.Type != PlatformEventType::Focus &&
-        e.Event.Type != PlatformEventType::Quit) {
+    if (e.Event.Type == PlatformEventType::Key) {
+        j["key"] = KeyName(e.Event.Key);
+    } else if (e.Event.Type != PlatformEventType::Pause && e.Event.Type != PlatformEventType::Focus &&
+               e.Event.Type != PlatformEventType::Quit) {
         j["id"] = e.Event.PointerId;
         j["x"] = e.Event.Position.x;
         j["y"] = e.Event.Position.y;

@@ -3,7 +3,8 @@
 //
 // A script is a JSON-lines file, one event a line:
 //   {"frame": 30, "type": "down", "id": 0, "x": 0.5, "y": 0.4}
-// types: down, move, up, cancel, wheel (with "delta"), pause, resume, focus, blur, quit.
+// types: down, move, up, cancel, wheel (with "delta"), pause, resume, focus, blur, quit, and key
+// (with "key": Escape, F1, F2, Space or Enter), e.g. {"frame": 200, "type": "key", "key": "F1"}.
 // x and y are fractions of the screen (0..1 from the bottom-left), so a script plays the same on
 // any window size. Lines starting with # are comments.
 #pragma once

@@ -19,6 +19,8 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"{\"frame\": 5, \"type\": \"quit\"}\n{\"frame\": 4, \"type\": \"quit\"}", ":2: \"frame\""},
         {"not json", ":1: not a JSON object"},
         {"{\"frame\": 1, \"type\": \"move\", \"x\": 7, \"y\": 0.5}", ":1: \"x\""},
+        {"{\"frame\": 1, \"type\": \"key\"}", ":1: \"key\""},
+        {"{\"frame\": 1, \"type\": \"key\", \"key\": \"F13\"}", ":1: \"key\""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptedEvent> events;
@@ -54,6 +56,30 @@ TEST(InputScriptTest, ALineWrittenReadsBackAndPlaysAtItsFrameInScreenPixels) {
     EXPECT_FLOAT_EQ(seen[0].Position.x, 250.0f);
     EXPECT_FLOAT_EQ(seen[0].Position.y, 1500.0f);
     EXPECT_TRUE(player.Finished());
+}
+
+TEST(InputScriptTest, AKeyLineReadsBackAndReachesTheEngineAsThatKey) {
+    ScriptedEvent e;
+    e.Frame = 2;
+    e.Event.Type = PlatformEventType::Key;
+    e.Event.Key = KeyCode::F1;
+    const std::string line = InputScript::ToLine(e);
+    EXPECT_EQ(line, R"({"frame":2,"type":"key","key":"F1"})");
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(line, "rec", events, error)) << error;
+
+    Engine engine(std::make_unique<HeadlessBackend>());
+    std::vector<PlatformEvent> seen;
+    auto sub = engine.PlatformEvents().Subscribe([&](const PlatformEvent& p) { seen.push_back(p); });
+    ScriptPlayer player(events);
+    for (long long frame = 0; frame < 3; ++frame) {
+        player.InjectFor(engine, frame);
+        engine.RunFrame();
+    }
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Type, PlatformEventType::Key);
+    EXPECT_EQ(seen[0].Key, KeyCode::F1);
 }
 
 } // namespace

@@ -198,6 +198,7 @@ void SdlBackend::PumpEvents(std::vector<PlatformEvent>& out) {
     }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        _rawEvents.Execute(&e);
         switch (e.type) {
         case SDL_QUIT:
             pushQuit();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/loop/Backend.h"
+#include "platform/reactive/Signal.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace wf {
 class QuitSignals;
@@ -66,6 +68,10 @@ public:
 
     bool VsyncEnabled() const { return _vsync; }
     SDL_Window* Window() const { return _window; }
+    void* GlContext() const { return _context; }
+    // Every SDL event as it is pumped, before it becomes a platform event: for what needs SDL's own
+    // (the developer panel's keyboard and text input). Valid only during the call.
+    const Signal<const SDL_Event*>& RawEvents() const { return _rawEvents; }
 
 private:
     SdlBackend() = default;
@@ -84,6 +90,7 @@ private:
     bool _minimised = false;
     std::vector<std::int64_t> _fingers; // slot -> SDL finger id, -1 when free
     std::string _screenshotPath;
+    Signal<const SDL_Event*> _rawEvents;
     std::unique_ptr<QuitSignals> _quitSignals; // SIGINT and SIGTERM become Quit while the window lives
     std::unique_ptr<SdlUrlOpener> _urlOpener;  // installed as the URL opener while the window lives
 };
