@@ -106,8 +106,13 @@ void DevPanel::SetOpen(bool open) {
 }
 
 Subscription DevPanel::AddOptions(IDevOptions& options) {
-    _options.push_back(&options);
-    return Subscription([this, added = &options] { std::erase(_options, added); });
+    _options->push_back(&options);
+    // The list is shared with the handle only weakly: a handle kept past the panel does nothing.
+    return Subscription([list = std::weak_ptr(_options), added = &options] {
+        if (auto alive = list.lock()) {
+            std::erase(*alive, added);
+        }
+    });
 }
 
 bool DevPanel::OverWindow(glm::vec2 position) const {
@@ -199,9 +204,9 @@ void DevPanel::ShowWindow() {
     if (ImGui::Begin(Title, nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::TextDisabled("F1 closes the panel; Enter applies a typed value");
         ImGuiOptionsView view;
-        for (std::size_t i = 0; i < _options.size(); ++i) {
+        for (std::size_t i = 0; i < _options->size(); ++i) {
             ImGui::PushID(int(i));
-            _options[i]->Show(view);
+            (*_options)[i]->Show(view);
             ImGui::PopID();
         }
     }

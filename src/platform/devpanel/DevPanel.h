@@ -44,7 +44,8 @@ public:
     // height. Empty until the panel has been drawn open once.
     glm::vec4 WindowRect() const { return _windowRect; }
 
-    // Lists the container's options, after the ones added before, while the handle lives.
+    // Lists the container's options, after the ones added before, while the handle lives (a handle
+    // that outlives the panel does nothing).
     Subscription AddOptions(IDevOptions& options);
 
     bool TakeEvent(const PlatformEvent& e) override;
@@ -58,7 +59,7 @@ private:
 
     std::unique_ptr<IDevPanelDriver> _driver;
     ImGuiContext* _context = nullptr;
-    std::vector<IDevOptions*> _options;
+    std::shared_ptr<std::vector<IDevOptions*>> _options = std::make_shared<std::vector<IDevOptions*>>();
     float _scale = 1.0f; // points per ImGui unit, from the screen's size
     bool _enabled = false;
     bool _open = false;
