@@ -12,17 +12,18 @@ struct SdkState {
     bool started = false;
     bool initialized = false;
     bool consent = false;
-    bool consentApplies = true;
+    bool consentApplies = false;
     Signal<SdkConfiguration> initializedSignal;
 };
 SdkState& S();
 
-// Every run starts the SDK anew: no key, not started, no consent.
+// Every run starts the SDK anew: no key, not started, no consent, and no region that asks for it
+// until the program says where the device is.
 void ResetState() {
     SdkState& s = S();
     s.key.clear();
     s.started = s.initialized = s.consent = false;
-    s.consentApplies = true;
+    s.consentApplies = false;
 }
 
 SdkState& S() {

@@ -3,7 +3,8 @@
 //
 // No advertising network is reached: the game keeps advertising off for the whole run, and this
 // layer only reproduces the SDK's start-up handshake that the loader and the consent step wait on.
-// The consent state comes from settings (see SetConsentApplies), so both paths can be played.
+// Whether consent applies is the device's region (ConsentRegion), which the program passes in
+// SetConsentApplies; a run that says nothing (the tests) plays a region where it does not.
 #pragma once
 
 #include "platform/reactive/Signal.h"
@@ -30,7 +31,8 @@ public:
     static void SetHasUserConsent(bool consent);
     static bool HasUserConsent();
     static void ShowMediationDebugger();
-    // Whether the data-protection consent applies to this player (a setting; default: applies).
+    // Whether the data-protection consent applies to this player; call before the SDK starts
+    // (default each run: it does not).
     static void SetConsentApplies(bool applies);
 };
 

@@ -1,0 +1,46 @@
+#include "platform/services/ConsentRegion.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdlib>
+
+namespace wf {
+
+namespace {
+// The EEA's members, the United Kingdom and Switzerland.
+constexpr std::array<std::string_view, 32> kConsentTerritories{
+    "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV",
+    "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "CH"};
+} // namespace
+
+std::string ConsentRegion::TerritoryOf(std::string_view locale) {
+    const size_t underscore = locale.find('_');
+    if (underscore == std::string_view::npos) {
+        return {};
+    }
+    std::string_view rest = locale.substr(underscore + 1);
+    rest = rest.substr(0, rest.find_first_of(".@"));
+    std::string territory;
+    for (char c : rest) {
+        territory += char(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return territory;
+}
+
+bool ConsentRegion::Applies(std::string_view territory) {
+    return std::find(kConsentTerritories.begin(), kConsentTerritories.end(), territory) !=
+           kConsentTerritories.end();
+}
+
+std::string ConsentRegion::OfThisDevice() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return TerritoryOf(value);
+        }
+    }
+    return {};
+}
+
+} // namespace wf
