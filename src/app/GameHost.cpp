@@ -10,6 +10,8 @@
 #include "platform/devpanel/DevPanel.h"
 #include "platform/devpanel/HeadlessDevPanelDriver.h"
 #include "platform/loop/InputScript.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/ConsentRegion.h"
 #include "platform/store/DataFolder.h"
 
 #include <algorithm>
@@ -244,6 +246,12 @@ int RunGame(const CommandLine& o) {
 
     const DesktopDevices devices(window != nullptr);
     GameStartup game(std::move(backend), data.Path, content);
+    // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
+    // where the device's region needs it.
+    const std::string region = ConsentRegion::OfThisDevice();
+    AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
+    Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
+              (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
     int exitCode = PlayGame(game, o, window, player.get());
     if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;

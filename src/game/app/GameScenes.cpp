@@ -39,12 +39,15 @@
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
 #include "game/services/AdMediationController.h"
+#include "game/services/MAds.h"
+#include "game/services/MAnalytics.h"
 #include "game/services/rateus/MRateUsShow.h"
 #include "game/services/rateus/UIPRateUsPopup.h"
 #include "game/services/sound/MSound.h"
 #include "game/services/vibration/MVibrations.h"
 #include "game/tutorial/STutorial.h"
 #include "game/tutorial/UIPTutorFinger.h"
+#include "game/ui/consent/UIPGdrp.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
@@ -128,6 +131,7 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIPSettingsButton::RegisterTemplate();
     UIPSettingsPopUp::RegisterTemplate();
     UIPRateUsPopup::RegisterTemplate();
+    UIPGdrp::RegisterTemplate();
     const ContinentArt labelArt = ContinentArt::Installed();
     MIncomeText::RegisterTemplate(labelArt.Atlas, labelArt.AtlasTexture);
     if (configs.Ok()) {
@@ -253,8 +257,11 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
     managers.CreateChild("MNetwork").AddBehaviour<MNetwork>();
     managers.CreateChild("MRateUsShow").AddBehaviour<MRateUsShow>();
 
-    auto& ads = managers.CreateChild("MAds").AddBehaviour<AdMediationController>();
-    ads.ShowGdpr = false; // the consent popup comes with the consent screen
+
+    SceneObject& ads = managers.CreateChild("MAds");
+    ads.AddBehaviour<AdMediationController>().LogEnabled = true;
+    ads.AddBehaviour<MAds>();
+    managers.CreateChild("MAnalytics").AddBehaviour<MAnalytics>();
     return config;
 }
 

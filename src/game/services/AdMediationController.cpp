@@ -1,15 +1,13 @@
 #include "game/services/AdMediationController.h"
 
 #include "framework/core/Prefs.h"
+#include "framework/ui/UIM.h"
 #include "game/app/events/Events.h"
+#include "game/ui/consent/UIPGdrp.h"
+#include "platform/async/CancellationToken.h"
 #include "platform/core/Log.h"
-#include "platform/reactive/Observable.h"
 
 namespace wf {
-
-namespace {
-constexpr const char* kConsentKey = "GDRP";
-}
 
 void AdMediationController::ControllerLog(const std::string& message) const {
     if (LogEnabled) {
@@ -35,32 +33,39 @@ void AdMediationController::InitStart(const SdkConfiguration& configuration) {
     if (OpenDebugWindowOnStart) {
         AdsSdk::ShowMediationDebugger();
     }
-    if (!ShowGdpr || Prefs::GetBool(kConsentKey, false)) {
+    if (!ShowGdpr) {
+        _consent.SetValue(ConsentState::Refused);
         InitFinish();
+    } else if (Prefs::GetBool(ConsentKey, false)) {
+        _consent.SetValue(ConsentState::Granted);
+        InitFinish();
+    } else if (Prefs::GetBool(RefusedKey, false)) {
+        ControllerLog("Consent was refused before");
+        Decide(false);
     } else if (configuration.ConsentDialogState == ConsentDialogState::DoesNotApply) {
-        Prefs::SetBool(kConsentKey, true);
-        AdsSdk::SetHasUserConsent(true);
-        InitFinish();
+        Decide(true);
     } else {
         ShowGdprWindow();
     }
 }
 
 void AdMediationController::ShowGdprWindow() {
-    if (ShowConsentPopup) {
-        ShowConsentPopup();
-    } else {
-        LogWarning(
-            "Consent applies but no consent popup is set; the advertising service waits for the player");
-    }
-    ToObservable(Events::GDPRAccepted())
-        .First()
-        .Subscribe([this](const Unit&) {
-            Prefs::SetBool(kConsentKey, true);
-            AdsSdk::SetHasUserConsent(true);
-            InitFinish();
-        })
-        .AddTo(_lifetime);
+    _consentStep.Clear();
+    Events::GDPRAccepted().Subscribe([this] { Decide(true); }).AddTo(_consentStep);
+    Events::GDPRRefused().Subscribe([this] { Decide(false); }).AddTo(_consentStep);
+    // The popup may be destroyed with the scene before the UI manager comes: the waits end with it.
+    AmbientToken::Scope owned(LifetimeToken());
+    UIM::ShowPanel<UIPGdrp>(true).Forget();
+    UIM::FadeOut(ConsentFadeOutSeconds).Forget();
+}
+
+void AdMediationController::Decide(bool granted) {
+    // The first answer only: a second tap (or the other button) changes nothing.
+    _consentStep.Clear();
+    Prefs::SetBool(granted ? ConsentKey : RefusedKey, true);
+    AdsSdk::SetHasUserConsent(granted);
+    _consent.SetValue(granted ? ConsentState::Granted : ConsentState::Refused);
+    InitFinish();
 }
 
 void AdMediationController::InitFinish() {

@@ -31,9 +31,7 @@ protected:
     AdMediationController& Start(bool consentApplies) {
         AdsSdk::SetConsentApplies(consentApplies);
         SceneObject& obj = engine->Scenes().ActiveScene().CreateObject("MAds");
-        auto& controller = obj.AddBehaviour<AdMediationController>();
-        controller.ShowConsentPopup = [this] { ++popups; };
-        return controller;
+        return obj.AddBehaviour<AdMediationController>();
     }
 
     MemoryKeyValueStore store;
@@ -41,44 +39,63 @@ protected:
     std::unique_ptr<Engine> engine;
     Subscription readySub;
     int ready = 0;
-    int popups = 0;
 };
 
-TEST_F(AdMediationControllerTest, FirstStartAsksThenAcceptingStoresConsentAndReportsOnce) {
-    auto& c = Start(true);
-    engine->RunFrames(3);
-    EXPECT_EQ(popups, 1);
-    EXPECT_EQ(ready, 0);
-    Events::GDPRAccepted().Execute();
-    Events::GDPRAccepted().Execute(); // a second press counts once
-    EXPECT_EQ(store.GetInt("GDRP", -1), 1);
-    EXPECT_TRUE(AdsSdk::HasUserConsent());
-    EXPECT_EQ(ready, 1);
-    EXPECT_TRUE(c.Initialized().Value());
+TEST_F(AdMediationControllerTest, FirstStartWaitsForTheAnswerAndTakesOnlyTheFirst) {
+    struct Case {
+        const char* what;
+        Signal<>& (*answer)();
+        Signal<>& (*other)();
+        const char* storedKey;
+        ConsentState consent;
+    };
+    for (const Case& c :
+         {Case{"accepted", &Events::GDPRAccepted, &Events::GDPRRefused, "GDRP", ConsentState::Granted},
+          Case{"refused", &Events::GDPRRefused, &Events::GDPRAccepted, "GDRPRefused",
+               ConsentState::Refused}}) {
+        engine.reset();
+        store.DeleteAll();
+        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
+        ready = 0;
+        auto& controller = Start(true);
+        engine->RunFrames(3);
+        EXPECT_EQ(controller.Consent().Value(), ConsentState::Pending) << c.what;
+        EXPECT_EQ(ready, 0) << c.what;
+        c.answer().Execute();
+        c.answer().Execute(); // a second press counts once
+        c.other().Execute();  // and the other button no more
+        EXPECT_EQ(store.GetInt(c.storedKey, -1), 1) << c.what;
+        EXPECT_EQ(store.Size(), 1u) << c.what;
+        EXPECT_EQ(AdsSdk::HasUserConsent(), c.consent == ConsentState::Granted) << c.what;
+        EXPECT_EQ(controller.Consent().Value(), c.consent) << c.what;
+        EXPECT_EQ(ready, 1) << c.what;
+        EXPECT_TRUE(controller.Initialized().Value()) << c.what;
+    }
 }
 
 TEST_F(AdMediationControllerTest, StoredConsentOrConsentThatDoesNotApplySkipsThePopup) {
     struct Case {
         const char* what;
-        bool stored;
+        const char* storedKey;
         int storedValue;
         bool applies;
-        int popups;
+        ConsentState consent;
         int ready;
     };
-    for (const Case& c :
-         {Case{"accepted before", true, 1, true, 0, 1}, Case{"a stored 2 is no consent", true, 2, true, 1, 0},
-          Case{"consent does not apply", false, 0, false, 0, 1}}) {
+    for (const Case& c : {Case{"accepted before", "GDRP", 1, true, ConsentState::Granted, 1},
+                          Case{"refused before", "GDRPRefused", 1, true, ConsentState::Refused, 1},
+                          Case{"a stored 2 is no consent", "GDRP", 2, true, ConsentState::Pending, 0},
+                          Case{"consent does not apply", nullptr, 0, false, ConsentState::Granted, 1}}) {
         engine.reset();
         store.DeleteAll();
-        if (c.stored) {
-            store.SetInt("GDRP", c.storedValue);
+        if (c.storedKey) {
+            store.SetInt(c.storedKey, c.storedValue);
         }
         engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
-        popups = ready = 0;
-        Start(c.applies);
+        ready = 0;
+        auto& controller = Start(c.applies);
         engine->RunFrames(3);
-        EXPECT_EQ(popups, c.popups) << c.what;
+        EXPECT_EQ(controller.Consent().Value(), c.consent) << c.what;
         EXPECT_EQ(ready, c.ready) << c.what;
     }
     EXPECT_EQ(store.GetInt("GDRP", -1), 1); // "does not apply" stores consent without asking

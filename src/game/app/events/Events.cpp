@@ -11,6 +11,10 @@ Signal<>& Events::GDPRAccepted() {
     static Signal<> signal;
     return signal;
 }
+Signal<>& Events::GDPRRefused() {
+    static Signal<> signal;
+    return signal;
+}
 Signal<>& Events::GameplayLaunched() {
     static Signal<> signal;
     return signal;

@@ -1,5 +1,5 @@
 // The application-wide signals: the advertising service finished its start-up, the player
-// accepted the privacy consent, the gameplay was launched.
+// accepted or refused the privacy consent, the gameplay was launched.
 #pragma once
 
 #include "platform/reactive/Signal.h"
@@ -10,6 +10,7 @@ class Events {
 public:
     static Signal<>& AdSdkInitialised();
     static Signal<>& GDPRAccepted();
+    static Signal<>& GDPRRefused();
     static Signal<>& GameplayLaunched();
 };
 

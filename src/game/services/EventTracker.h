@@ -1,0 +1,73 @@
+// Formats the game's analytics events and sends them where they may go: after the player's
+// consent only, one JSON line per event ({"time", "name", "parameters"}) in the analytics file of
+// the data folder, and, when logging is on, the event's lines in the log.
+//
+// Owns the queue of events tracked while consent is pending and the file. Events wait in the queue,
+// in order, until the consent comes: a grant writes a "consent" line and then every waiting event,
+// so nothing tracked between the start and the player's answer is lost; a refusal drops them and
+// everything after, and nothing at all is written. Without a data folder (tests, a start that could
+// not make one) events go to the log only.
+#pragma once
+
+#include "game/services/ConsentState.h"
+#include "platform/services/EventLogFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wf {
+
+class EventTracker {
+public:
+    using Parameters = nlohmann::ordered_json;
+
+    // The file in the data folder; the full one is kept once as "analytics.1.jsonl".
+    static constexpr const char* FileName = "analytics.jsonl";
+    static constexpr std::uintmax_t DefaultMaxFileBytes = 512 * 1024;
+    // Events kept while consent is pending; beyond it the oldest go, with one warning.
+    static constexpr std::size_t MaxQueued = 10000;
+    // The line written when consent is granted, before any event.
+    static constexpr const char* ConsentEventName = "consent";
+
+    struct Settings {
+        bool LogEnabled = true;
+        std::uintmax_t MaxFileBytes = DefaultMaxFileBytes;
+    };
+
+    EventTracker(const std::filesystem::path& dataFolder, Settings settings);
+
+    // Records the event now; it is sent at once when consent is granted, kept until the answer while
+    // it is pending, and dropped when it was refused. parameters is a JSON object (keys in order).
+    void Track(std::string_view name, Parameters parameters = Parameters::object());
+    // The player's answer (or the stored one). A grant sends the consent line and the queue; a
+    // refusal empties the queue. Pending again changes nothing already sent.
+    void SetConsent(ConsentState state);
+
+    ConsentState Consent() const { return _consent; }
+    std::size_t QueuedCount() const { return _queue.size(); }
+    // The analytics file, or null without a data folder.
+    const EventLogFile* File() const { return _file ? &*_file : nullptr; }
+
+private:
+    struct Event {
+        std::string Time; // UTC, ISO 8601 with milliseconds
+        std::string Name;
+        Parameters Params;
+    };
+    static std::string Now();
+    void Send(const Event& event);
+
+    Settings _settings;
+    std::optional<EventLogFile> _file;
+    std::deque<Event> _queue;
+    ConsentState _consent = ConsentState::Pending;
+    bool _overflowReported = false;
+};
+
+} // namespace wf
