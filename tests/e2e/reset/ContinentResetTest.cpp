@@ -13,7 +13,7 @@
 #include "game/map/components/CCity.h"
 #include "game/map/components/CCountry.h"
 #include "game/map/components/CRoad.h"
-#include "game/ports/IGameAnalytics.h"
+#include "game/services/EventTracker.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/PointerEvents.h"
 #include "support/SourceDir.h"
+#include "support/TempFolder.h"
 
 #include <csignal>
 #include <filesystem>
@@ -40,13 +41,17 @@ constexpr int kKeysBeforeReset = 7;
 // Start-up, the launch and the economy's 5 seconds before it offers the reset, with room to spare.
 constexpr int kOfferFrames = 1200;
 
-// Counts the resets: the economy reports each one.
-class CountingAnalytics final : public IGameAnalytics {
-public:
-    void ReportAreaOpened(const CArea&) override {}
-    void ReportGameReset() override { ++Resets; }
-    int Resets = 0;
-};
+// The resets the analytics file of a data folder holds: the economy reports each one (consent
+// does not apply in the tests' region, so every event is written).
+int RecordedResets(const fs::path& dataDir) {
+    const std::string text = ReadFile(dataDir / EventTracker::FileName);
+    int count = 0;
+    for (size_t at = text.find("\"name\":\"game_reset\""); at != std::string::npos;
+         at = text.find("\"name\":\"game_reset\"", at + 1)) {
+        ++count;
+    }
+    return count;
+}
 
 // One run of the whole game on a data folder, headless, as the program starts it.
 class ResetGameRun {
@@ -241,9 +246,7 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
     {
         ResetGameRun run(dataDir);
         ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
-        CountingAnalytics analytics;
         ASSERT_TRUE(run.Started());
-        Subscription provision = Managers::Provide<IGameAnalytics>(analytics);
         ASSERT_TRUE(ContinentLook::Of(run).Completed()) << ContinentLook::Of(run);
 
         ASSERT_TRUE(run.FramesUntil(
@@ -269,7 +272,7 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
         auto* confirmation = run.Popup<UIPResetConfirmationPopup>();
         ASSERT_TRUE(confirmation->IsOpen.Value());
         EXPECT_FALSE(run.Popup<UIPReadyToResetPopup>()->IsVisible());
-        EXPECT_EQ(analytics.Resets, 0);
+        EXPECT_EQ(RecordedResets(dataDir), 0);
         EXPECT_EQ(run.Data()->CCData.Level, 100);
 
         run.DoubleTap(*confirmation->ResetButton);
@@ -295,7 +298,7 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
         // About a second later the overlay has cleared and lets taps through again.
         ASSERT_TRUE(run.FramesUntil([&] { return ui->FadeAlpha() == 0.0f && !ui->FadeBlocksInput(); }, 120));
         run.Frames(60);
-        EXPECT_EQ(analytics.Resets, 1);
+        EXPECT_EQ(RecordedResets(dataDir), 1);
         EXPECT_FALSE(confirmation->IsVisible());
         const ContinentLook after = ContinentLook::Of(run);
         EXPECT_TRUE(after.FullyReset()) << after;

@@ -48,19 +48,19 @@ const ObjectTemplate& UIPGdrp::RegisterTemplate() {
                  "Wayfare keeps a record of a few game events (areas opened, a new start) on this "
                  "device to make the game better. Nothing is recorded unless you agree, and no "
                  "advertising is shown.",
-                 -330.0f, 300.0f, 40);
+                 -190.0f, 360.0f, 40);
 
         const glm::vec2 bottom{0.5f, 0.0f};
         popup.LinkButton1 = &ResetPopupParts::LabelButton(card, "LinkButton1", "Privacy policy", bottom,
-                                                          {-205.0f, 330.0f}, {370.0f, 100.0f}, kLinkColor);
-        popup.LinkButton2 = &ResetPopupParts::LabelButton(card, "LinkButton2", "How we use data", bottom,
-                                                          {205.0f, 330.0f}, {370.0f, 100.0f}, kLinkColor);
+                                                          {-215.0f, 320.0f}, {400.0f, 100.0f}, kLinkColor);
+        popup.LinkButton2 = &ResetPopupParts::LabelButton(card, "LinkButton2", "Your data", bottom,
+                                                          {215.0f, 320.0f}, {400.0f, 100.0f}, kLinkColor);
         popup.RefuseButton =
-            &ResetPopupParts::LabelButton(card, "RefuseButton", "No thanks", bottom, {-205.0f, 120.0f},
-                                          {370.0f, 130.0f}, ResetPopupParts::LaterGrey);
+            &ResetPopupParts::LabelButton(card, "RefuseButton", "No thanks", bottom, {-215.0f, 120.0f},
+                                          {400.0f, 130.0f}, ResetPopupParts::LaterGrey);
         popup.AcceptButton =
-            &ResetPopupParts::LabelButton(card, "AcceptButton", "Accept", bottom, {205.0f, 120.0f},
-                                          {370.0f, 130.0f}, ResetPopupParts::GoGreen);
+            &ResetPopupParts::LabelButton(card, "AcceptButton", "Accept", bottom, {215.0f, 120.0f},
+                                          {400.0f, 130.0f}, ResetPopupParts::GoGreen);
     });
 }
 

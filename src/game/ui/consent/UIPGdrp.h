@@ -24,7 +24,7 @@ public:
     PIButton* AcceptButton = nullptr;
     PIButton* RefuseButton = nullptr;
     PIButton* LinkButton1 = nullptr; // "Privacy policy"
-    PIButton* LinkButton2 = nullptr; // "How we use data": the same policy
+    PIButton* LinkButton2 = nullptr; // "Your data": the same policy
 
     // Registers the popup's template.
     static const ObjectTemplate& RegisterTemplate();
