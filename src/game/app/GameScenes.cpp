@@ -257,7 +257,6 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
     managers.CreateChild("MNetwork").AddBehaviour<MNetwork>();
     managers.CreateChild("MRateUsShow").AddBehaviour<MRateUsShow>();
 
-
     SceneObject& ads = managers.CreateChild("MAds");
     ads.AddBehaviour<AdMediationController>().LogEnabled = true;
     ads.AddBehaviour<MAds>();
