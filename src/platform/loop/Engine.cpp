@@ -80,12 +80,12 @@ void Engine::ForEachCreated(const std::function<void(Behaviour&)>& f) {
     }
 }
 
-void Engine::ForEachRunning(void (Behaviour::*hook)()) {
-    auto& list = SceneRuntime::Instance().Behaviours();
+void Engine::ForEachRunning(FrameHook hook, void (Behaviour::*call)()) {
+    auto& list = SceneRuntime::Instance().HookUsers(hook);
     size_t n = list.size(); // behaviours made during the pass start next frame
     for (size_t i = 0; i < n && i < list.size(); ++i) {
         if (Behaviour* b = list[i]; b && b->_enabledCalled && b->_started) {
-            b->CallHook(hook);
+            b->CallHook(call);
         }
     }
 }
@@ -133,7 +133,7 @@ void Engine::FixedSteps(double scaledDelta) {
         t.fixedSteps++;
         t.fixedTime += Time::kFixedStep;
         t.fixedUnscaledTime += Time::FixedUnscaledDeltaTime();
-        ForEachRunning(&Behaviour::OnFixedUpdate);
+        ForEachRunning(FrameHook::FixedUpdate, &Behaviour::OnFixedUpdate);
         _run.GetScheduler().RunPhase(SchedulerPhase::FixedStep);
         RoutineRunner::Instance().RunPhase(SchedulerPhase::FixedStep);
         t.inFixed = false;
@@ -194,12 +194,12 @@ void Engine::RunPasses() {
     StartPass();
     FixedSteps(t.delta);
 
-    ForEachRunning(&Behaviour::OnUpdate);
+    ForEachRunning(FrameHook::Update, &Behaviour::OnUpdate);
     _run.GetScheduler().RunPhase(SchedulerPhase::Update);
     RoutineRunner::Instance().RunPhase(SchedulerPhase::Update);
     _everyUpdate.Execute();
 
-    ForEachRunning(&Behaviour::OnLateUpdate);
+    ForEachRunning(FrameHook::LateUpdate, &Behaviour::OnLateUpdate);
     _run.GetScheduler().RunPhase(SchedulerPhase::Late);
     RoutineRunner::Instance().RunPhase(SchedulerPhase::Late);
 

@@ -13,6 +13,7 @@
 #include "platform/loop/RunState.h"
 #include "platform/reactive/Signal.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/SceneRuntime.h"
 
 #include <functional>
 #include <memory>
@@ -81,7 +82,8 @@ public:
 private:
     void RunPasses();
     void HandleEvent(const PlatformEvent& e);
-    void ForEachRunning(void (Behaviour::*hook)());
+    // Calls `call` on every running behaviour that may use `hook` (see SceneRuntime).
+    void ForEachRunning(FrameHook hook, void (Behaviour::*call)());
     void ForEachCreated(const std::function<void(Behaviour&)>& f);
     void StartPass();
     void FixedSteps(double scaledDelta);

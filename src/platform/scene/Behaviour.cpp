@@ -62,6 +62,18 @@ void Behaviour::Destroy() {
     SceneRuntime::Instance().QueueDestroy(*this);
 }
 
+void Behaviour::OnFixedUpdate() {
+    SceneRuntime::Instance().DropHookUser(*this, FrameHook::FixedUpdate);
+}
+
+void Behaviour::OnUpdate() {
+    SceneRuntime::Instance().DropHookUser(*this, FrameHook::Update);
+}
+
+void Behaviour::OnLateUpdate() {
+    SceneRuntime::Instance().DropHookUser(*this, FrameHook::LateUpdate);
+}
+
 void Behaviour::CallHook(void (Behaviour::*hook)()) {
     // Coroutines started inside a hook belong to this behaviour; an error ends the hook only.
     // The hook may destroy its own object (a scene load): the memory stays until it returns.

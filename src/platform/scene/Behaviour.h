@@ -6,6 +6,10 @@
 // OnDestroyed (once, when it or its object is destroyed, if it was ever created). Application
 // pause, focus and quit notices reach every created behaviour that is not destroyed.
 //
+// The base's OnFixedUpdate, OnUpdate and OnLateUpdate tell the engine that the class does not use
+// that hook, and the engine stops calling it on this behaviour. So an override never calls the
+// base's default of these three (there is nothing in it to call).
+//
 // Lifetime: a behaviour owns a cancellation token, cancelled when it is destroyed; every
 // coroutine started inside one of its hooks carries it. Routines started on it stop when its
 // object is switched off or destroyed.
@@ -15,6 +19,7 @@
 #include "platform/reactive/Subscription.h"
 #include "platform/scene/LifeFlag.h"
 
+#include <array>
 #include <coroutine>
 #include <memory>
 
@@ -58,9 +63,9 @@ protected:
     virtual void OnCreated() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}
-    virtual void OnFixedUpdate() {}
-    virtual void OnUpdate() {}
-    virtual void OnLateUpdate() {}
+    virtual void OnFixedUpdate();
+    virtual void OnUpdate();
+    virtual void OnLateUpdate();
     virtual void OnDisabled() {}
     virtual void OnDestroyed() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -84,7 +89,9 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _destroyQueued = false;
-    int _registryIndex = -1;
+    // Place in each of SceneRuntime's lists (every created behaviour, then one per frame hook),
+    // or -1 when off it.
+    std::array<int, 4> _slots{-1, -1, -1, -1};
     // Bumped each time the behaviour stops running; routines compare it to know they must stop.
     std::shared_ptr<int> _activationEpoch;
     CancellationTokenSource _lifetime;

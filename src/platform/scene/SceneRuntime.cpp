@@ -12,33 +12,50 @@ SceneRuntime& SceneRuntime::Instance() {
 }
 
 void SceneRuntime::Register(Behaviour& b) {
-    WF_ASSERT(b._registryIndex < 0, "a behaviour is registered once");
-    b._registryIndex = int(_behaviours.size());
-    _behaviours.push_back(&b);
+    static_assert(std::tuple_size_v<decltype(b._slots)> == ListCount, "a slot for every list");
+    WF_ASSERT(b._slots[AllList] < 0, "a behaviour is registered once");
+    for (std::size_t list = 0; list < ListCount; ++list) {
+        b._slots[list] = int(_lists[list].Items.size());
+        _lists[list].Items.push_back(&b);
+    }
+}
+
+void SceneRuntime::Remove(Behaviour& b, std::size_t list) {
+    int& slot = b._slots[list];
+    if (slot < 0) {
+        return;
+    }
+    _lists[list].Items[std::size_t(slot)] = nullptr;
+    slot = -1;
+    ++_lists[list].NullSlots;
 }
 
 void SceneRuntime::Unregister(Behaviour& b) {
-    if (b._registryIndex < 0) {
-        return;
+    for (std::size_t list = 0; list < ListCount; ++list) {
+        Remove(b, list);
     }
-    _behaviours[size_t(b._registryIndex)] = nullptr;
-    b._registryIndex = -1;
-    ++_nullSlots;
+}
+
+void SceneRuntime::DropHookUser(Behaviour& b, FrameHook hook) {
+    Remove(b, ListOf(hook));
 }
 
 void SceneRuntime::Compact() {
-    if (_nullSlots == 0) {
-        return;
-    }
-    size_t out = 0;
-    for (Behaviour* b : _behaviours) {
-        if (b) {
-            b->_registryIndex = int(out);
-            _behaviours[out++] = b;
+    for (std::size_t list = 0; list < ListCount; ++list) {
+        SlotList& l = _lists[list];
+        if (l.NullSlots == 0) {
+            continue;
         }
+        std::size_t out = 0;
+        for (Behaviour* b : l.Items) {
+            if (b) {
+                b->_slots[list] = int(out);
+                l.Items[out++] = b;
+            }
+        }
+        l.Items.resize(out);
+        l.NullSlots = 0;
     }
-    _behaviours.resize(out);
-    _nullSlots = 0;
 }
 
 void SceneRuntime::QueueDestroy(SceneObject& o) {

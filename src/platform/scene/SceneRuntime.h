@@ -1,10 +1,18 @@
 // The scene graph's shared bookkeeping: the behaviours the frame loop calls, the objects and
 // behaviours waiting for their deferred destruction, and activation batches (while a scene or a
 // template is being built, no hook runs; the whole tree wakes when the batch ends).
+//
+// Besides every created behaviour, it keeps one list per frame hook (fixed update, update, late
+// update) of the behaviours that may use it. A behaviour leaves a hook's list the first time the
+// base class's empty default of that hook runs: its class does not override it, so the frame loop
+// never calls it again. Most behaviours override none of the three, and a frame no longer pays a
+// call and its cancellation scope for each of them.
 #pragma once
 
 #include "platform/scene/LifeFlag.h"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,15 +22,23 @@ class Behaviour;
 class SceneObject;
 class SceneManager;
 
+// The frame hooks the loop calls on every running behaviour.
+enum class FrameHook { FixedUpdate, Update, LateUpdate };
+
 class SceneRuntime {
 public:
     static SceneRuntime& Instance();
 
     // Behaviours that have been created and not destroyed, in creation order (slots of destroyed
     // ones are null until Compact).
-    const std::vector<Behaviour*>& Behaviours() const { return _behaviours; }
+    const std::vector<Behaviour*>& Behaviours() const { return _lists[AllList].Items; }
+    // The created behaviours that may use `hook`, in creation order (null slots until Compact).
+    const std::vector<Behaviour*>& HookUsers(FrameHook hook) const { return _lists[ListOf(hook)].Items; }
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
+    // Takes b off the list of `hook` for good: its class does not use it.
+    void DropHookUser(Behaviour& b, FrameHook hook);
+    // Closes the null slots. Only between frame passes: a pass walks the lists by position.
     void Compact();
 
     void QueueDestroy(SceneObject& o);
@@ -45,9 +61,20 @@ public:
     SceneManager* Scenes() const { return _scenes; }
     void SetScenes(SceneManager* scenes) { _scenes = scenes; }
 
+    // The lists a behaviour is on: every created one, then one per frame hook.
+    static constexpr std::size_t AllList = 0;
+    static constexpr std::size_t ListCount = 4;
+
 private:
-    std::vector<Behaviour*> _behaviours;
-    size_t _nullSlots = 0;
+    // A list in creation order; a behaviour knows its slot in each (Behaviour::_slots).
+    struct SlotList {
+        std::vector<Behaviour*> Items;
+        std::size_t NullSlots = 0;
+    };
+    static constexpr std::size_t ListOf(FrameHook hook) { return std::size_t(hook) + 1; }
+    void Remove(Behaviour& b, std::size_t list);
+
+    std::array<SlotList, ListCount> _lists;
     std::vector<WeakRef<SceneObject>> _destroyObjects;
     std::vector<WeakRef<Behaviour>> _destroyBehaviours;
     int _batchDepth = 0;

@@ -61,6 +61,58 @@ TEST_F(SceneLifecycle, BehaviourAddedDuringAnUpdateStartsNextFrame) {
     EXPECT_THAT(Take(), ElementsAre("b.Start", "b.Update", "b.LateUpdate"));
 }
 
+// Uses the update hook only; the other two frame hooks are the base's.
+class UpdateOnly : public Behaviour {
+public:
+    UpdateOnly(std::vector<std::string>& journal, std::string name)
+        : _journal(&journal), _name(std::move(name)) {}
+
+protected:
+    void OnUpdate() override { _journal->push_back(_name + ".Update"); }
+
+private:
+    std::vector<std::string>* _journal;
+    std::string _name;
+};
+
+// Uses no frame hook at all.
+class Idle : public Behaviour {};
+
+bool UsesHook(const Behaviour* b, FrameHook hook) {
+    const auto& users = SceneRuntime::Instance().HookUsers(hook);
+    return std::find(users.begin(), users.end(), b) != users.end();
+}
+
+TEST_F(SceneLifecycle, FrameHooksReachOnlyTheBehavioursThatUseThemInCreationOrder) {
+    SceneObject& host = Create("host");
+    const Behaviour* all = &Add(host, "all", true);
+    const Behaviour* idle = &host.AddBehaviour<Idle>();
+    const Behaviour* update = &Create("other").AddBehaviour<UpdateOnly>(journal, "update");
+    engine.RunFrames(3); // the third frame has a physics step
+    const std::vector<std::string> frames = Take();
+    EXPECT_THAT(std::vector<std::string>(frames.begin() + 3, frames.end()),
+                ElementsAre("all.Update", "update.Update", "all.LateUpdate", "all.Update", "update.Update",
+                            "all.LateUpdate", "all.FixedUpdate", "all.Update", "update.Update",
+                            "all.LateUpdate"))
+        << "dropping the others keeps the rest in creation order";
+    for (FrameHook hook : {FrameHook::FixedUpdate, FrameHook::Update, FrameHook::LateUpdate}) {
+        EXPECT_TRUE(UsesHook(all, hook));
+        EXPECT_FALSE(UsesHook(idle, hook)) << "a class that uses no frame hook leaves every list";
+        EXPECT_EQ(UsesHook(update, hook), hook == FrameHook::Update);
+    }
+
+    // Switched off and on, a behaviour keeps its hooks; one destroyed leaves every list.
+    host.SetActive(false);
+    engine.RunFrames(1);
+    host.SetActive(true);
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("all.Disabled", "update.Update", "all.Enabled", "all.FixedUpdate",
+                                    "all.Update", "update.Update", "all.LateUpdate"));
+    SceneObject::Destroy(host);
+    engine.RunFrames(1);
+    EXPECT_FALSE(UsesHook(all, FrameHook::Update));
+}
+
 TEST_F(SceneLifecycle, SwitchingAParentOffAndOnReachesEveryBehaviourBelow) {
     SceneObject& parent = Create("p");
     SceneObject& child = parent.CreateChild("c");
