@@ -5,38 +5,38 @@
 namespace wf {
 
 namespace {
-// Joined when enabled and left when disabled, so a finished run leaves it empty; no reset needed.
-struct EnabledList {
+// Joined when made and left when destroyed, so a finished run leaves it empty; no reset needed.
+struct RendererList {
     std::vector<RendererBehaviour*> Renderers;
     unsigned Version = 0;
 };
-EnabledList& TheEnabledList() {
-    static EnabledList list;
+RendererList& TheRendererList() {
+    static RendererList list;
     return list;
 }
 } // namespace
 
-const std::vector<RendererBehaviour*>& RendererBehaviour::EnabledRenderers() {
-    return TheEnabledList().Renderers;
+const std::vector<RendererBehaviour*>& RendererBehaviour::AllRenderers() {
+    return TheRendererList().Renderers;
 }
 
-unsigned RendererBehaviour::EnabledVersion() {
-    return TheEnabledList().Version;
+unsigned RendererBehaviour::AllVersion() {
+    return TheRendererList().Version;
 }
 
-void RendererBehaviour::OnEnabled() {
-    EnabledList& list = TheEnabledList();
-    _enabledIndex = list.Renderers.size();
+RendererBehaviour::RendererBehaviour() {
+    RendererList& list = TheRendererList();
+    _listIndex = list.Renderers.size();
     list.Renderers.push_back(this);
     ++list.Version;
 }
 
-void RendererBehaviour::OnDisabled() {
+RendererBehaviour::~RendererBehaviour() {
     // Swap with the last: leaving costs the same however many renderers there are.
-    EnabledList& list = TheEnabledList();
+    RendererList& list = TheRendererList();
     RendererBehaviour* last = list.Renderers.back();
-    list.Renderers[_enabledIndex] = last;
-    last->_enabledIndex = _enabledIndex;
+    list.Renderers[_listIndex] = last;
+    last->_listIndex = _listIndex;
     list.Renderers.pop_back();
     ++list.Version;
 }

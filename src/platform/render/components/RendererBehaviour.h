@@ -1,6 +1,7 @@
-// The base of every behaviour that draws into the world. A renderer joins the list of enabled
-// renderers when it becomes active and enabled and leaves it when it stops, so the SceneRenderer
-// finds what to draw without looking at every behaviour of every object each frame.
+// The base of every behaviour that draws into the world. A renderer is on the list of renderers
+// from its construction to its destruction, so the SceneRenderer finds what to draw without
+// looking at every behaviour of every object each frame; switching a renderer off and on (a
+// pooled label each time it is spawned) leaves the list as it is.
 //
 // A renderer that knows where its items fall says so in WorldBounds; the SceneRenderer then skips
 // it while that rectangle is off screen.
@@ -31,20 +32,19 @@ public:
     // "anywhere", and the renderer is never culled.
     virtual bool WorldBounds(ViewRect& /*bounds*/) const { return false; }
 
-    // Every active and enabled renderer, in no particular order.
-    static const std::vector<RendererBehaviour*>& EnabledRenderers();
-    // Increases whenever a renderer joins or leaves that list.
-    static unsigned EnabledVersion();
+    RendererBehaviour();
+    ~RendererBehaviour() override;
+
+    // Every renderer that exists, on or off, in no particular order.
+    static const std::vector<RendererBehaviour*>& AllRenderers();
+    // Increases whenever a renderer is made or destroyed.
+    static unsigned AllVersion();
 
     // The world rectangle a local rectangle covers once placed by world.
     static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
 
-protected:
-    void OnEnabled() final;
-    void OnDisabled() final;
-
 private:
-    std::size_t _enabledIndex = 0; // place in EnabledRenderers() while in it
+    std::size_t _listIndex = 0; // place in AllRenderers()
 };
 
 } // namespace wf

@@ -21,14 +21,14 @@ void SceneRenderer::RemovePass(int id) {
 }
 
 void SceneRenderer::OrderRenderers(const SceneManager& scenes) {
-    const std::vector<RendererBehaviour*>& enabled = RendererBehaviour::EnabledRenderers();
-    _byAddress.assign(enabled.begin(), enabled.end());
+    const std::vector<RendererBehaviour*>& all = RendererBehaviour::AllRenderers();
+    _byAddress.assign(all.begin(), all.end());
     std::sort(_byAddress.begin(), _byAddress.end());
     _ordered.clear();
     scenes.ForEachRootObject([this](const SceneObject& root) {
-        root.Walk(false, [this](const SceneObject& object) {
+        root.Walk(true, [this](const SceneObject& object) {
             for (const auto& behaviour : object.Behaviours()) {
-                // Found among the enabled renderers, so it is one: no type test needed.
+                // Found among the renderers, so it is one: no type test needed.
                 if (std::binary_search(_byAddress.begin(), _byAddress.end(), behaviour.get()))
                     _ordered.push_back(static_cast<RendererBehaviour*>(behaviour.get()));
             }
@@ -36,12 +36,12 @@ void SceneRenderer::OrderRenderers(const SceneManager& scenes) {
         });
     });
     _orderedScenes = &scenes;
-    _orderedEnabledVersion = RendererBehaviour::EnabledVersion();
+    _orderedAllVersion = RendererBehaviour::AllVersion();
     _orderedHierarchyVersion = Transform::HierarchyVersion();
 }
 
 void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera& camera) {
-    if (_orderedScenes != &scenes || _orderedEnabledVersion != RendererBehaviour::EnabledVersion() ||
+    if (_orderedScenes != &scenes || _orderedAllVersion != RendererBehaviour::AllVersion() ||
         _orderedHierarchyVersion != Transform::HierarchyVersion())
         OrderRenderers(scenes);
 
@@ -49,6 +49,9 @@ void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera&
     _collected.clear();
     _culled = 0;
     for (RendererBehaviour* r : _ordered) {
+        if (!r->IsActiveAndEnabled()) {
+            continue;
+        }
         ViewRect bounds;
         if (r->WorldBounds(bounds) && !bounds.Overlaps(view)) {
             ++_culled;

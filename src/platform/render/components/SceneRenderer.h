@@ -2,8 +2,11 @@
 // bounds lie off the camera's view, lets the others prepare and submit, lets the extra passes
 // (the UI toolkit) add theirs, and ends the frame. Owns the glyph textures; observes the Renderer.
 //
-// The hierarchy order is found by one walk of the scenes, and only again when a renderer joined
-// or left or an object moved in the hierarchy; a frame like the last one walks nothing.
+// The hierarchy order of every renderer, on or off, is found by one walk of the scenes, and only
+// again when a renderer is made or destroyed or an object moves in the hierarchy. A renderer or
+// its object switched off and on keeps its place and walks nothing: the frame skips the renderers
+// that are off. Pooled labels do that every frame, and a full walk for each was a sixth of a frame
+// of the large map.
 #pragma once
 
 #include "platform/render/components/GlyphTextures.h"
@@ -46,7 +49,7 @@ private:
         Pass Run;
     };
 
-    // Puts the enabled renderers into _ordered in the order a walk of the scenes meets them.
+    // Puts every renderer into _ordered in the order a walk of the scenes meets them.
     void OrderRenderers(const SceneManager& scenes);
 
     Renderer& _renderer;
@@ -54,10 +57,10 @@ private:
     std::vector<PassEntry> _passes;
     int _nextPassId = 1;
     std::vector<RendererBehaviour*> _collected; // in view this frame; reused every frame
-    std::vector<RendererBehaviour*> _ordered;   // every enabled renderer, in hierarchy order
-    std::vector<const Behaviour*> _byAddress;   // the enabled renderers sorted for look-up
+    std::vector<RendererBehaviour*> _ordered;   // every renderer in the scenes, in hierarchy order
+    std::vector<const Behaviour*> _byAddress;   // every renderer, sorted for look-up
     const SceneManager* _orderedScenes = nullptr;
-    unsigned _orderedEnabledVersion = 0;
+    unsigned _orderedAllVersion = 0;
     unsigned _orderedHierarchyVersion = 0;
     int _culled = 0;
 };

@@ -207,7 +207,7 @@ TEST_F(SceneRendererTest, WhatLiesOffScreenIsNotSubmittedUntilTheCameraPansToIt)
     EXPECT_EQ(CallsOf(DrawKind::Sprite).size(), 1u);
 }
 
-// The list of enabled renderers is walked in hierarchy order, as a walk of every object would
+// The renderers are walked in hierarchy order, as a walk of every object would
 // meet them, whatever order they were enabled in and after objects move in the hierarchy. Draw
 // items tie at the same z and order, so the submission order is the draw order.
 TEST_F(SceneRendererTest, RenderersAreSubmittedInHierarchyOrder) {
@@ -247,6 +247,20 @@ TEST_F(SceneRendererTest, RenderersAreSubmittedInHierarchyOrder) {
     EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.1f, 0.2f}));
     sb->SetEnabled(false);
     EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.2f}));
+    b.SetActive(false); // a pooled object kept off, then spawned again: back in its place
+    b.SetActive(true);
+    sb->SetEnabled(true);
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.1f, 0.2f}));
+    // Made on an object switched off, it draws where its object stands once that is switched on.
+    SceneObject& a3 = a.CreateChild("a3");
+    a3.SetActive(false);
+    mark(a3, 0.5f);
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.3f, 0.1f, 0.2f}));
+    a3.SetActive(true);
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.4f, 0.5f, 0.3f, 0.1f, 0.2f}));
+    sa->Destroy();
+    engine.RunFrame();
+    EXPECT_EQ(drawnOrder(), (std::vector<float>{0.5f, 0.3f, 0.1f, 0.2f}));
 }
 
 // New points refill the same mesh; the renderer's mesh is freed with it.
