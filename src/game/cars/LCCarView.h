@@ -7,6 +7,7 @@
 namespace wf {
 
 struct LCCarView {
+    // A turn about the map's z axis only (x and y stay 0): the car view draws that turn alone.
     glm::quat Rotation{1.0f, 0.0f, 0.0f, 0.0f};
     float CurrentScale = 1.0f; // last value of the size curve over the trip
     int ColorIndex = 0;        // a SpriteSetColor value

@@ -3,7 +3,6 @@
 #include "framework/core/Manager.h"
 #include "game/camera/MCamera.h"
 #include "game/cars/MSimWorld.h"
-#include "game/cars/ViewRecords.h"
 #include "game/config/MConfig.h"
 #include "game/config/VisualConfig.h"
 #include "game/map/components/MapDepth.h"
@@ -26,6 +25,7 @@ void LSCarView::Init(SoaSystemGroup& systems) {
 }
 
 void LSCarView::Destroy(SoaSystemGroup& /*systems*/) {
+    _batchOfColor.clear();
     _batches.clear(); // each batch destroys its object
     _cars.reset();
 }
@@ -43,11 +43,13 @@ void LSCarView::MakeBatches(SceneObject& parent) {
         return;
     }
     _batches.resize(std::size_t(sets.rbegin()->first) + 1);
+    _batchOfColor.assign(_batches.size(), nullptr);
     for (const auto& [color, set] : sets) {
         InstancedBatch& batch = _batches[std::size_t(color)].emplace();
         batch.Create(parent, fmt::format("Cars_{}", int(color)),
                      InstancedBatch::AtlasMaterial(set.CarMaterial, glm::vec4(1.0f)), MapDepth::Car,
                      _settings.MaxCarsOfSameColor);
+        _batchOfColor[std::size_t(color)] = &batch;
     }
 }
 
@@ -70,6 +72,7 @@ void LSCarView::Run(SoaSystemGroup& systems) {
         }
     }
     const ViewRect& bounds = _mCamera->CullingBounds();
+    const float carLength = _settings.CarScaleMultiplier;
     // Inlined into the walk: called apart, the call and its spills were a large share of the pass.
     _cars->Each([&](const LCCarMovement& movement, LCCarView& view) __attribute__((always_inline)) {
         if (!bounds.Contains(glm::vec2(movement.Position))) {
@@ -78,22 +81,27 @@ void LSCarView::Run(SoaSystemGroup& systems) {
         const float progress =
             movement.TravelTime > 0.0f ? movement.CurrentTravelTime / movement.TravelTime : 1.0f;
         view.CurrentScale = SizeAt(progress);
+        // One unsigned test covers a negative colour too.
         const std::size_t color = std::size_t(view.ColorIndex);
-        if (view.ColorIndex < 0 || color >= _batches.size() || !_batches[color]) {
-            if (!_reportedColorWithoutSet) {
-                _reportedColorWithoutSet = true;
-                Log::Error(fmt::format("[LSCarView]: cars of colour {} have no sprite set in VisualConfig: "
-                                       "they are not drawn",
-                                       view.ColorIndex));
-            }
+        InstancedBatch* batch = color < _batchOfColor.size() ? _batchOfColor[color] : nullptr;
+        if (!batch) {
+            ReportColorWithoutSet(view.ColorIndex);
             return;
         }
-        const float length = _settings.CarScaleMultiplier * view.CurrentScale;
         const glm::vec3 at = movement.Position - glm::vec3(0.0f, 0.0f, LiftOverRoad);
-        if (glm::mat4* slot = _batches[color]->Append()) {
-            ViewRecords::WriteTsr(*slot, at, view.Rotation, {length, CarAspect * length, length});
+        if (glm::mat4* slot = batch->Append()) {
+            WriteCarMatrix(*slot, at, view.Rotation, carLength * view.CurrentScale);
         }
     });
+}
+
+void LSCarView::ReportColorWithoutSet(int colorIndex) {
+    if (_reportedColorWithoutSet) {
+        return;
+    }
+    _reportedColorWithoutSet = true;
+    Log::Error(fmt::format(
+        "[LSCarView]: cars of colour {} have no sprite set in VisualConfig: they are not drawn", colorIndex));
 }
 
 } // namespace wf

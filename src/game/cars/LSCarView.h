@@ -25,6 +25,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <optional>
 #include <vector>
 
@@ -69,6 +72,25 @@ private:
     using Filter = SoaFilter<SoaInclude<LCCarMovement, LCCarView>>;
 
     void MakeBatches(SceneObject& parent);
+    void ReportColorWithoutSet(int colorIndex);
+    // The car quad's matrix, written in place one 16-byte column at a time: placed at `at`, `length`
+    // long and CarAspect times that wide, turned by `turn`. A car's Rotation turns it about the
+    // map's z axis only (LCCarView::SetRotation), so the cosine and sine of the turn come straight
+    // from the quaternion's z and w: the same matrix as ViewRecords::WriteTsr for such a turn, for a
+    // third of its arithmetic, which was a quarter of a frame of 100 000 cars.
+    [[gnu::always_inline]] static void WriteCarMatrix(glm::mat4& out, const glm::vec3& at,
+                                                      const glm::quat& turn, float length) {
+        using Column = float __attribute__((vector_size(16)));
+        const float cosine = 1.0f - 2.0f * (turn.z * turn.z), sine = 2.0f * (turn.w * turn.z);
+        const float width = CarAspect * length;
+        const Column columns[4] = {
+            Column{cosine * length, sine * length, 0.0f, 0.0f},
+            Column{-sine * width, cosine * width, 0.0f, 0.0f},
+            Column{0.0f, 0.0f, length, 0.0f},
+            Column{at.x, at.y, at.z, 1.0f},
+        };
+        std::memcpy(&out, columns, sizeof(columns));
+    }
     // The size curve at trip progress 0..1 (NaN reads as the start), interpolated between its
     // samples: equal to the curve at every sample, within a hair of it between them, and without
     // the curve's search and branches, which cost a fifth of a frame of 100 000 cars.
@@ -83,6 +105,7 @@ private:
     std::array<float, SizeSamples + 1> _sizeSamples{};
     std::optional<Filter> _cars;
     std::vector<std::optional<InstancedBatch>> _batches; // by colour value
+    std::vector<InstancedBatch*> _batchOfColor;          // the same, null for a colour without a set
     MCamera* _mCamera = nullptr;
     MConfig* _mConfig = nullptr;
     bool _reportedColorWithoutSet = false;

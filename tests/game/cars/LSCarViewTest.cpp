@@ -2,6 +2,7 @@
 // drawn where they park, the size curve over the trip, the quad facing the way the car drives, and
 // any number of cars of one colour.
 #include "CarViewsFixture.h"
+#include "game/cars/ViewRecords.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -105,6 +106,15 @@ TEST_F(LSCarViewTest, TheSizeFollowsTheCurveOverTheTripAndTheNoseLeads) {
         const glm::vec3 tail = glm::vec3(m * glm::vec4(0.5f, 0.0f, 0.0f, 1.0f));
         const glm::vec3 ahead = glm::normalize(nose - tail);
         EXPECT_NEAR(glm::dot(ahead, c.forward), 1.0f, 1e-5f);
+        // The view's own turn about z is the general placement of a quad by the car's rotation.
+        const glm::mat4 placed = ViewRecords::Tsr(glm::vec3(m[3]), World().Get<LCCarView>(car).Rotation,
+                                                  {length, LSCarView::CarAspect * length, length});
+        for (int column = 0; column < 4; ++column) {
+            for (int row = 0; row < 4; ++row) {
+                EXPECT_NEAR(m[column][row], placed[column][row], 1e-6f)
+                    << "column " << column << ", row " << row;
+            }
+        }
         World().DelEntity(car);
     }
 }
