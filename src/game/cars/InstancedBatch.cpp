@@ -6,6 +6,7 @@
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <utility>
 
@@ -59,6 +60,31 @@ glm::mat4* InstancedBatch::Grow() {
     }
     ++_filling->Count;
     return &_filling->Matrices.emplace_back(1.0f);
+}
+
+InstancedBatch::Writer InstancedBatch::Write() {
+    if (!_filling) {
+        return {};
+    }
+    glm::mat4* data = _filling->Matrices.data();
+    return {data + _filling->Count, data + _filling->Matrices.size()};
+}
+
+glm::mat4* InstancedBatch::Grow(Writer& writer) {
+    if (!_filling) {
+        return nullptr;
+    }
+    std::vector<glm::mat4>& matrices = _filling->Matrices;
+    const std::size_t written = matrices.empty() ? 0 : std::size_t(writer.Next - matrices.data());
+    matrices.resize(std::max<std::size_t>(2 * matrices.size(), 64), glm::mat4(1.0f));
+    writer = {matrices.data() + written, matrices.data() + matrices.size()};
+    return writer.Next++;
+}
+
+void InstancedBatch::Finish(const Writer& writer) {
+    if (_filling && writer.Next) {
+        _filling->Count = std::size_t(writer.Next - _filling->Matrices.data());
+    }
 }
 
 std::size_t InstancedBatch::Count() const {

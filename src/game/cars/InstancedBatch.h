@@ -59,6 +59,21 @@ public:
         }
         return Grow();
     }
+    // Where a pass writes its instances in place through plain pointers, from the next instance to
+    // the end of the array: a walk that fills several batches keeps one writer each, and its inner
+    // loop then reads no batch state. Take it after Clear (empty outside a pass) and hand it back
+    // with Finish; Add and Append wait until then.
+    struct Writer {
+        glm::mat4* Next = nullptr;
+        glm::mat4* End = nullptr;
+    };
+    Writer Write();
+    // The slot of one more instance through `writer`, growing the array on a new maximum (null
+    // outside a pass).
+    glm::mat4* Append(Writer& writer) { return writer.Next != writer.End ? writer.Next++ : Grow(writer); }
+    // Counts what `writer` wrote.
+    void Finish(const Writer& writer);
+
     // Instances added since Clear.
     std::size_t Count() const;
     // Room for instances before the array must grow.
@@ -72,6 +87,7 @@ public:
 private:
     // Append past the array's end (a new maximum: the only time it grows); null outside a pass.
     glm::mat4* Grow();
+    glm::mat4* Grow(Writer& writer);
 
     WeakRef<SceneObject> _object;
     WeakRef<InstancedMeshRenderer> _renderer;

@@ -25,7 +25,7 @@ void LSCarView::Init(SoaSystemGroup& systems) {
 }
 
 void LSCarView::Destroy(SoaSystemGroup& /*systems*/) {
-    _batchOfColor.clear();
+    _lanes.clear();
     _batches.clear(); // each batch destroys its object
     _cars.reset();
 }
@@ -43,13 +43,13 @@ void LSCarView::MakeBatches(SceneObject& parent) {
         return;
     }
     _batches.resize(std::size_t(sets.rbegin()->first) + 1);
-    _batchOfColor.assign(_batches.size(), nullptr);
+    _lanes.assign(_batches.size(), Lane{});
     for (const auto& [color, set] : sets) {
         InstancedBatch& batch = _batches[std::size_t(color)].emplace();
         batch.Create(parent, fmt::format("Cars_{}", int(color)),
                      InstancedBatch::AtlasMaterial(set.CarMaterial, glm::vec4(1.0f)), MapDepth::Car,
                      _settings.MaxCarsOfSameColor);
-        _batchOfColor[std::size_t(color)] = &batch;
+        _lanes[std::size_t(color)].Batch = &batch;
     }
 }
 
@@ -66,33 +66,46 @@ void LSCarView::Run(SoaSystemGroup& systems) {
     if (_batches.empty()) {
         MakeBatches(systems.Shared<MSimWorld>().Object());
     }
-    for (auto& batch : _batches) {
-        if (batch) {
-            batch->Clear();
+    for (Lane& lane : _lanes) {
+        if (lane.Batch) {
+            lane.Batch->Clear();
+            lane.Writer = lane.Batch->Write();
         }
     }
-    const ViewRect& bounds = _mCamera->CullingBounds();
+    // Locals, not members: the matrix stores may alias any memory, and every member read through
+    // `this` was read again for each car.
+    const ViewRect bounds = _mCamera->CullingBounds();
     const float carLength = _settings.CarScaleMultiplier;
+    Lane* const lanes = _lanes.data();
+    const std::size_t laneCount = _lanes.size();
     // Inlined into the walk: called apart, the call and its spills were a large share of the pass.
     _cars->Each([&](const LCCarMovement& movement, LCCarView& view) __attribute__((always_inline)) {
-        if (!bounds.Contains(glm::vec2(movement.Position))) {
+        const glm::vec3 at = movement.Position;
+        // The four edges in one branch (edges included): four branches were most of the test.
+        if (!((at.x >= bounds.Min.x) & (at.x <= bounds.Max.x) & (at.y >= bounds.Min.y) &
+              (at.y <= bounds.Max.y))) {
             return;
         }
         const float progress =
             movement.TravelTime > 0.0f ? movement.CurrentTravelTime / movement.TravelTime : 1.0f;
-        view.CurrentScale = SizeAt(progress);
+        const float size = SizeAt(progress);
+        view.CurrentScale = size;
         // One unsigned test covers a negative colour too.
         const std::size_t color = std::size_t(view.ColorIndex);
-        InstancedBatch* batch = color < _batchOfColor.size() ? _batchOfColor[color] : nullptr;
-        if (!batch) {
+        if (color >= laneCount || !lanes[color].Batch) {
             ReportColorWithoutSet(view.ColorIndex);
             return;
         }
-        const glm::vec3 at = movement.Position - glm::vec3(0.0f, 0.0f, LiftOverRoad);
-        if (glm::mat4* slot = batch->Append()) {
-            WriteCarMatrix(*slot, at, view.Rotation, carLength * view.CurrentScale);
+        Lane& lane = lanes[color];
+        if (glm::mat4* slot = lane.Batch->Append(lane.Writer)) {
+            WriteCarMatrix(*slot, at - glm::vec3(0.0f, 0.0f, LiftOverRoad), view.Rotation, carLength * size);
         }
     });
+    for (const Lane& lane : _lanes) {
+        if (lane.Batch) {
+            lane.Batch->Finish(lane.Writer);
+        }
+    }
 }
 
 void LSCarView::ReportColorWithoutSet(int colorIndex) {

@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <cstring>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <optional>
@@ -80,16 +79,17 @@ private:
     // third of its arithmetic, which was a quarter of a frame of 100 000 cars.
     [[gnu::always_inline]] static void WriteCarMatrix(glm::mat4& out, const glm::vec3& at,
                                                       const glm::quat& turn, float length) {
-        using Column = float __attribute__((vector_size(16)));
+        // Stored straight into the matrix: a column array built aside and copied was first stored on
+        // the stack.
+        using Column = float __attribute__((vector_size(16), aligned(4), may_alias));
+        static_assert(sizeof(glm::mat4) == 4 * sizeof(Column), "a matrix is four packed columns");
         const float cosine = 1.0f - 2.0f * (turn.z * turn.z), sine = 2.0f * (turn.w * turn.z);
         const float width = CarAspect * length;
-        const Column columns[4] = {
-            Column{cosine * length, sine * length, 0.0f, 0.0f},
-            Column{-sine * width, cosine * width, 0.0f, 0.0f},
-            Column{0.0f, 0.0f, length, 0.0f},
-            Column{at.x, at.y, at.z, 1.0f},
-        };
-        std::memcpy(&out, columns, sizeof(columns));
+        Column* columns = reinterpret_cast<Column*>(&out);
+        columns[0] = Column{cosine * length, sine * length, 0.0f, 0.0f};
+        columns[1] = Column{-sine * width, cosine * width, 0.0f, 0.0f};
+        columns[2] = Column{0.0f, 0.0f, length, 0.0f};
+        columns[3] = Column{at.x, at.y, at.z, 1.0f};
     }
     // The size curve at trip progress 0..1 (NaN reads as the start), interpolated between its
     // samples: equal to the curve at every sample, within a hair of it between them, and without
@@ -105,7 +105,12 @@ private:
     std::array<float, SizeSamples + 1> _sizeSamples{};
     std::optional<Filter> _cars;
     std::vector<std::optional<InstancedBatch>> _batches; // by colour value
-    std::vector<InstancedBatch*> _batchOfColor;          // the same, null for a colour without a set
+    // A colour's batch (null for a colour without a set) and this pass's writer into it.
+    struct Lane {
+        InstancedBatch* Batch = nullptr;
+        InstancedBatch::Writer Writer;
+    };
+    std::vector<Lane> _lanes; // by colour value
     MCamera* _mCamera = nullptr;
     MConfig* _mConfig = nullptr;
     bool _reportedColorWithoutSet = false;
