@@ -91,11 +91,22 @@ void Engine::ForEachRunning(FrameHook hook, void (Behaviour::*call)()) {
 }
 
 void Engine::StartPass() {
-    auto& list = SceneRuntime::Instance().Behaviours();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (Behaviour* b = list[i]; b && b->_enabledCalled && !b->_started) {
-            b->_started = true;
-            b->CallHook(&Behaviour::OnStart);
+    // Only the behaviours enabled since the last pass; those an OnStart enables start in this pass
+    // too, in a round of their own.
+    SceneRuntime& runtime = SceneRuntime::Instance();
+    const std::vector<Behaviour*>& waiting = runtime.WaitingToStart();
+    while (runtime.SortWaiting()) {
+        const size_t n = waiting.size();
+        for (size_t i = 0; i < n; ++i) {
+            Behaviour* b = waiting[i]; // read again each time: a hook may destroy the ones after it
+            if (!b) {
+                continue;
+            }
+            runtime.TakeWaiting(*b);
+            if (b->_enabledCalled && !b->_started) {
+                b->_started = true;
+                b->CallHook(&Behaviour::OnStart);
+            }
         }
     }
 }

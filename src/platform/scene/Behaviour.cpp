@@ -102,6 +102,9 @@ void Behaviour::RefreshActivation() {
     bool shouldRun = objectActive && _enabled && _created && !_destroyed;
     if (shouldRun && !_enabledCalled) {
         _enabledCalled = true;
+        if (!_started) {
+            SceneRuntime::Instance().QueueStart(*this);
+        }
         CallHook(&Behaviour::OnEnabled);
     } else if (!shouldRun && _enabledCalled) {
         _enabledCalled = false;

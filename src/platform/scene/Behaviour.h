@@ -89,9 +89,9 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _destroyQueued = false;
-    // Place in each of SceneRuntime's lists (every created behaviour, then one per frame hook),
-    // or -1 when off it.
-    std::array<int, 4> _slots{-1, -1, -1, -1};
+    // Place in each of SceneRuntime's lists (every created behaviour, one per frame hook, the ones
+    // waiting to start), or -1 when off it.
+    std::array<int, 5> _slots{-1, -1, -1, -1, -1};
     // Bumped each time the behaviour stops running; routines compare it to know they must stop.
     std::shared_ptr<int> _activationEpoch;
     CancellationTokenSource _lifetime;

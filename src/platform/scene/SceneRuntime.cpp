@@ -4,6 +4,8 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
+
 namespace wf {
 
 SceneRuntime& SceneRuntime::Instance() {
@@ -14,7 +16,7 @@ SceneRuntime& SceneRuntime::Instance() {
 void SceneRuntime::Register(Behaviour& b) {
     static_assert(std::tuple_size_v<decltype(b._slots)> == ListCount, "a slot for every list");
     WF_ASSERT(b._slots[AllList] < 0, "a behaviour is registered once");
-    for (std::size_t list = 0; list < ListCount; ++list) {
+    for (std::size_t list = 0; list < StartList; ++list) {
         b._slots[list] = int(_lists[list].Items.size());
         _lists[list].Items.push_back(&b);
     }
@@ -40,21 +42,45 @@ void SceneRuntime::DropHookUser(Behaviour& b, FrameHook hook) {
     Remove(b, ListOf(hook));
 }
 
+void SceneRuntime::QueueStart(Behaviour& b) {
+    if (b._slots[AllList] < 0 || b._slots[StartList] >= 0) {
+        return; // not created, or already waiting
+    }
+    b._slots[StartList] = int(_lists[StartList].Items.size());
+    _lists[StartList].Items.push_back(&b);
+}
+
+bool SceneRuntime::SortWaiting() {
+    Compact(StartList);
+    std::vector<Behaviour*>& waiting = _lists[StartList].Items;
+    // Enabled in any order, started in the order they were made, as a walk of every behaviour would.
+    std::sort(waiting.begin(), waiting.end(),
+              [](const Behaviour* a, const Behaviour* b) { return a->_slots[AllList] < b->_slots[AllList]; });
+    for (std::size_t i = 0; i < waiting.size(); ++i) {
+        waiting[i]->_slots[StartList] = int(i);
+    }
+    return !waiting.empty();
+}
+
+void SceneRuntime::Compact(std::size_t list) {
+    SlotList& l = _lists[list];
+    if (l.NullSlots == 0) {
+        return;
+    }
+    std::size_t out = 0;
+    for (Behaviour* b : l.Items) {
+        if (b) {
+            b->_slots[list] = int(out);
+            l.Items[out++] = b;
+        }
+    }
+    l.Items.resize(out);
+    l.NullSlots = 0;
+}
+
 void SceneRuntime::Compact() {
     for (std::size_t list = 0; list < ListCount; ++list) {
-        SlotList& l = _lists[list];
-        if (l.NullSlots == 0) {
-            continue;
-        }
-        std::size_t out = 0;
-        for (Behaviour* b : l.Items) {
-            if (b) {
-                b->_slots[list] = int(out);
-                l.Items[out++] = b;
-            }
-        }
-        l.Items.resize(out);
-        l.NullSlots = 0;
+        Compact(list);
     }
 }
 

@@ -7,6 +7,9 @@
 // base class's empty default of that hook runs: its class does not override it, so the frame loop
 // never calls it again. Most behaviours override none of the three, and a frame no longer pays a
 // call and its cancellation scope for each of them.
+//
+// A last list holds the behaviours enabled and not yet started, so the start pass of a frame
+// visits only those rather than every behaviour.
 #pragma once
 
 #include "platform/scene/LifeFlag.h"
@@ -38,6 +41,15 @@ public:
     void Unregister(Behaviour& b);
     // Takes b off the list of `hook` for good: its class does not use it.
     void DropHookUser(Behaviour& b, FrameHook hook);
+
+    // Behaviours enabled since the last start pass and not yet started (null slots until
+    // SortWaiting): b joins when it is enabled before its first start.
+    const std::vector<Behaviour*>& WaitingToStart() const { return _lists[StartList].Items; }
+    void QueueStart(Behaviour& b);
+    // Takes b off the waiting list (it starts now, or it was switched off before its turn).
+    void TakeWaiting(Behaviour& b) { Remove(b, StartList); }
+    // Closes the waiting list's null slots and puts it in creation order; false when it is empty.
+    bool SortWaiting();
     // Closes the null slots. Only between frame passes: a pass walks the lists by position.
     void Compact();
 
@@ -61,9 +73,10 @@ public:
     SceneManager* Scenes() const { return _scenes; }
     void SetScenes(SceneManager* scenes) { _scenes = scenes; }
 
-    // The lists a behaviour is on: every created one, then one per frame hook.
+    // The lists a behaviour is on: every created one, one per frame hook, the ones waiting to start.
     static constexpr std::size_t AllList = 0;
-    static constexpr std::size_t ListCount = 4;
+    static constexpr std::size_t StartList = 4;
+    static constexpr std::size_t ListCount = 5;
 
 private:
     // A list in creation order; a behaviour knows its slot in each (Behaviour::_slots).
@@ -73,6 +86,7 @@ private:
     };
     static constexpr std::size_t ListOf(FrameHook hook) { return std::size_t(hook) + 1; }
     void Remove(Behaviour& b, std::size_t list);
+    void Compact(std::size_t list);
 
     std::array<SlotList, ListCount> _lists;
     std::vector<WeakRef<SceneObject>> _destroyObjects;

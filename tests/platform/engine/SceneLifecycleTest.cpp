@@ -141,6 +141,33 @@ TEST_F(SceneLifecycle, SwitchingAParentOffAndOnReachesEveryBehaviourBelow) {
     EXPECT_THAT(Take(), ElementsAre("off.Created", "off.Enabled", "off.Start"));
 }
 
+// The start pass visits only the behaviours waiting to start, yet starts them as a walk of every
+// behaviour would: in the order they were made, whatever order they were enabled in, and one that
+// an OnStart enables starts in the same frame, before its first update.
+TEST_F(SceneLifecycle, StartsComeInCreationOrderAndWhatAStartEnablesStartsThatFrame) {
+    SceneObject& host = Create("host");
+    Recorder& early = Add(host, "early", true);
+    early.SetEnabled(false);
+    Recorder& late = Add(host, "late", true);
+    Recorder& woken = Add(host, "woken", true);
+    woken.SetEnabled(false);
+    late.On["Start"] = [&](Recorder&) { woken.SetEnabled(true); };
+    early.SetEnabled(true); // enabled after `late`, made before it
+    Take();
+    engine.RunFrames(1);
+    EXPECT_THAT(Take(), ElementsAre("early.Start", "late.Start", "woken.Enabled", "woken.Start",
+                                    "early.Update", "late.Update", "woken.Update", "early.LateUpdate",
+                                    "late.LateUpdate", "woken.LateUpdate"));
+    // Switched off before its turn, a behaviour starts when it is on again, once.
+    Recorder& paused = Add(host, "paused");
+    paused.SetEnabled(false);
+    engine.RunFrames(1);
+    paused.SetEnabled(true);
+    engine.RunFrames(2);
+    const std::vector<std::string> journalled = Take();
+    EXPECT_EQ(std::count(journalled.begin(), journalled.end(), "paused.Start"), 1);
+}
+
 TEST_F(SceneLifecycle, DisabledBehaviourOnAnActiveObjectIsCreatedButNotEnabled) {
     SceneObject& obj = Create("o");
     Recorder& r = obj.AddBehaviour<Recorder>(journal, "r", true);
