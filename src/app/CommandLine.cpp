@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 namespace wf {
 
@@ -30,6 +31,22 @@ CLI::Validator NonNegative(bool whole) {
         whole ? "COUNT" : "SECONDS");
 }
 
+// "WIDTHxHEIGHT" in screen points, each from 200 to 8192.
+CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            int width = 0;
+            int height = 0;
+            char x = 0;
+            char rest = 0;
+            const bool ok = std::sscanf(value.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 &&
+                            (x == 'x' || x == 'X') && width >= 200 && height >= 200 && width <= 8192 &&
+                            height <= 8192;
+            return ok ? std::string() : "expects WIDTHxHEIGHT from 200 to 8192 points, not '" + value + "'";
+        },
+        "WIDTHxHEIGHT");
+}
+
 } // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -46,6 +63,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--record", o.Record, "Write this session's pointer input as a script");
     app.add_flag("--frame-stats", o.FrameStats,
                  "Print the mean and worst CPU time of the game thread per frame at exit");
+    std::string window;
+    app.add_option("--window", window, "Window size in screen points, e.g. 1920x1080 (default 540x960)")
+        ->check(WindowSize());
     app.add_flag(
         "--steady-clock", o.SteadyClock,
         "Move game time 1/60 s a frame in the window too, so a script replays the same game moments");
@@ -63,6 +83,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         out.ExitCode = 2;
         out.Message = std::string("wayfare: ") + e.what() + " (try --help)";
         return out;
+    }
+    if (!window.empty()) {
+        char x = 0;
+        (void)std::sscanf(window.c_str(), "%d%c%d", &o.WindowWidth, &x, &o.WindowHeight);
     }
     out.Options = o;
     return out;

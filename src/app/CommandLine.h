@@ -20,6 +20,8 @@ struct CommandLine {
     std::string Record;       // write this session's pointer input as a script
     bool FrameStats = false;  // print the mean and worst CPU time of a frame at exit
     bool SteadyClock = false; // game time moves 1/60 s a frame in the window too
+    int WindowWidth = 540;    // the window's size in screen points: a phone held upright unless asked
+    int WindowHeight = 960;
 };
 
 // The outcome of parsing: the options, or the exit code and the text to print.

@@ -54,7 +54,10 @@ std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) 
         return std::make_unique<HeadlessBackend>();
     }
     std::string error;
-    std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(error);
+    SdlBackendOptions options;
+    options.Width = o.WindowWidth;
+    options.Height = o.WindowHeight;
+    std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(error, options);
     if (!sdl) {
         std::fprintf(stderr,
                      "wayfare: no display to open a window on (%s); run with --headless, or under xvfb-run "

@@ -6,10 +6,27 @@ namespace wf::test {
 namespace {
 
 TEST(CommandLineTest, FlagsFillTheOptions) {
-    ParsedCommandLine p =
-        ParseCommandLine({"--headless", "--frames", "600", "--seconds", "2.5", "--data-dir", "d", "--content",
-                          "c", "--screenshot", "s.png", "--log-file", "l", "--script", "in.jsonl", "--record",
-                          "out.jsonl", "--frame-stats", "--steady-clock"});
+    ParsedCommandLine p = ParseCommandLine({"--headless",
+                                            "--frames",
+                                            "600",
+                                            "--seconds",
+                                            "2.5",
+                                            "--data-dir",
+                                            "d",
+                                            "--content",
+                                            "c",
+                                            "--screenshot",
+                                            "s.png",
+                                            "--log-file",
+                                            "l",
+                                            "--script",
+                                            "in.jsonl",
+                                            "--record",
+                                            "out.jsonl",
+                                            "--frame-stats",
+                                            "--steady-clock",
+                                            "--window",
+                                            "1920x1080"});
     ASSERT_TRUE(p.Options);
     const CommandLine& o = *p.Options;
     EXPECT_TRUE(o.Headless);
@@ -23,6 +40,8 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_EQ(o.Record, "out.jsonl");
     EXPECT_TRUE(o.FrameStats);
     EXPECT_TRUE(o.SteadyClock);
+    EXPECT_EQ(o.WindowWidth, 1920);
+    EXPECT_EQ(o.WindowHeight, 1080);
 }
 
 TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
@@ -30,9 +49,11 @@ TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
         std::vector<std::string> args;
         std::string named;
     };
-    for (const Case& c : {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--frames", "abc"}, "--frames"},
-                          Case{{"--frames", "-1"}, "--frames"}, Case{{"--seconds", "soon"}, "--seconds"},
-                          Case{{"--frames"}, "--frames"}, Case{{"stray"}, "stray"}}) {
+    for (const Case& c :
+         {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--frames", "abc"}, "--frames"},
+          Case{{"--frames", "-1"}, "--frames"}, Case{{"--seconds", "soon"}, "--seconds"},
+          Case{{"--frames"}, "--frames"}, Case{{"stray"}, "stray"}, Case{{"--window", "1920"}, "--window"},
+          Case{{"--window", "100x100"}, "--window"}, Case{{"--window", "1920x1080x"}, "--window"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;
