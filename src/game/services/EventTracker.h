@@ -29,7 +29,7 @@ public:
 
     // The file in the data folder; the full one is kept once as "analytics.1.jsonl".
     static constexpr const char* FileName = "analytics.jsonl";
-    static constexpr std::uintmax_t DefaultMaxFileBytes = 512 * 1024;
+    static constexpr std::uintmax_t DefaultMaxFileBytes = std::uintmax_t{512} * 1024;
     // Events kept while consent is pending; beyond it the oldest go, with one warning.
     static constexpr std::size_t MaxQueued = 10000;
     // The line written when consent is granted, before any event.

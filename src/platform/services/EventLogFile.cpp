@@ -18,7 +18,8 @@ std::filesystem::path CheckedName(std::string_view fileName) {
 }
 } // namespace
 
-EventLogFile::EventLogFile(std::filesystem::path folder, std::string_view fileName, std::uintmax_t maxBytes)
+EventLogFile::EventLogFile(const std::filesystem::path& folder, std::string_view fileName,
+                           std::uintmax_t maxBytes)
     : _maxBytes(maxBytes) {
     const std::filesystem::path name = CheckedName(fileName);
     if (maxBytes == 0) {

@@ -21,7 +21,7 @@ class EventLogFile {
 public:
     // Throws std::invalid_argument when fileName is empty or not a plain name (a separator, "." or
     // ".."), or maxBytes is 0.
-    EventLogFile(std::filesystem::path folder, std::string_view fileName, std::uintmax_t maxBytes);
+    EventLogFile(const std::filesystem::path& folder, std::string_view fileName, std::uintmax_t maxBytes);
 
     // Appends line and a newline and flushes it, rotating first when the file would pass the limit
     // (a single line longer than the limit gets a file of its own). False when it was not written.
