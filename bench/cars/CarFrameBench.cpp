@@ -188,7 +188,7 @@ private:
             LCCarMovement movement;
             movement.StartPos = leg.Start;
             movement.FinishPos = leg.Finish;
-            movement.TravelTime = leg.TravelTime;
+            movement.SetTravelTime(leg.TravelTime);
             movement.CurrentTravelTime = leg.Progress * leg.TravelTime;
             movement.Position = leg.Start + (leg.Finish - leg.Start) * leg.Progress;
             movement.TripIncome = 10.0;

@@ -36,8 +36,7 @@ void LSCarMovement::Run(SoaSystemGroup& systems) {
     // Arrive may add a delay to the current car or delete it: both are allowed during the walk.
     _moving->Each([&](SoaEntity car, LCCarMovement& movement) {
         movement.CurrentTravelTime += step;
-        // A leg of no length (two cities on one spot) is over at once.
-        const float t = movement.TravelTime > 0.0f ? movement.CurrentTravelTime / movement.TravelTime : 1.0f;
+        const float t = movement.Progress();
         movement.Position =
             movement.StartPos + (movement.FinishPos - movement.StartPos) * std::clamp(t, 0.0f, 1.0f);
         if (t >= 1.0f) {

@@ -86,9 +86,7 @@ void LSCarView::Run(SoaSystemGroup& systems) {
               (at.y <= bounds.Max.y))) {
             return;
         }
-        const float progress =
-            movement.TravelTime > 0.0f ? movement.CurrentTravelTime / movement.TravelTime : 1.0f;
-        const float size = SizeAt(progress);
+        const float size = SizeAt(movement.Progress());
         view.CurrentScale = size;
         // One unsigned test covers a negative colour too.
         const std::size_t color = std::size_t(view.ColorIndex);

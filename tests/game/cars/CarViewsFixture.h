@@ -107,7 +107,7 @@ protected:
         const SoaEntity car = World().NewEntity();
         LCCarMovement& movement = World().Add<LCCarMovement>(car);
         movement.Position = position;
-        movement.TravelTime = 2.0f;
+        movement.SetTravelTime(2.0f);
         movement.CurrentTravelTime = 2.0f * progress;
         LCCarView& view = World().Add<LCCarView>(car);
         view.ColorIndex = color;

@@ -37,7 +37,7 @@ protected:
         movement.StartPos = CityPos(from);
         movement.FinishPos = CityPos(to);
         movement.Position = movement.StartPos;
-        movement.TravelTime = travelTime;
+        movement.SetTravelTime(travelTime);
         movement.TripIncome = TripIncome;
         movement.BackTripDelay = backTripDelay;
         movement.BackTripStartPos = CityPos(to);

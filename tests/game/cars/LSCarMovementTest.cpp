@@ -30,6 +30,7 @@ TEST_F(LSCarMovementTest, APositionAndPaymentsFollowTheLegInWholeSeconds) {
         {"a 2 s leg ends and pays after two seconds", 2.0f, 1.0f, 2, 1.0f, 1},
         {"a step longer than the leg stops at its end and pays once", 0.5f, 4.0f, 1, 1.0f, 1},
         {"a waiting car stays at the destination", 0.5f, 4.0f, 3, 1.0f, 1},
+        {"a leg of no length (two cities on one spot) ends and pays at once", 0.0f, 4.0f, 1, 1.0f, 1},
     };
     StartCars();
     for (const LegCase& c : cases) {

@@ -91,8 +91,8 @@ bool ESCarSpawn::SendCar(CCity& city) {
     movement.FinishPos = road.FinishPos() - lift;
     movement.Position = movement.StartPos;
     // The speed in force now holds for the whole round trip.
-    movement.TravelTime =
-        glm::distance(glm::vec2(movement.StartPos), glm::vec2(movement.FinishPos)) / _mMeta->GetCarVelocity();
+    movement.SetTravelTime(glm::distance(glm::vec2(movement.StartPos), glm::vec2(movement.FinishPos)) /
+                           _mMeta->GetCarVelocity());
     movement.CurrentTravelTime = 0.0f;
     movement.BackTrip = false;
     movement.BackTripDelay = backDelayFraction * 3.0f + 1.0f;

@@ -95,7 +95,7 @@ TEST_F(ESCarSpawnTest, ASentCarCarriesItsRoadItsTwinAndItsCitysColour) {
     EXPECT_TRUE(Near(m.BackTripStartPos, back.StartPos() - lift));
     EXPECT_TRUE(Near(m.BackTripFinishPos, back.FinishPos() - lift));
     // Cities 2 units apart, each road end 0.3 short of its centre, at CarSpeed 0.5.
-    EXPECT_NEAR(m.TravelTime, 1.4f / 0.5f, 1e-4f);
+    EXPECT_NEAR(m.TravelTime(), 1.4f / 0.5f, 1e-4f);
     EXPECT_EQ(m.TripIncome, road.TripIncome);
     EXPECT_GT(m.TripIncome, 0.0);
     EXPECT_FALSE(m.BackTrip);
@@ -162,13 +162,13 @@ TEST_F(ESCarSpawnTest, ASpeedUpgradeChangesTheNextCarNotTheOneOnTheRoad) {
     ConnectAtGrade(0, 1, 1);
     StepsUntilCarsOut(0, 1);
     const SoaEntity first = City(0).AssignedCarsEntities.at(0);
-    const float before = Movement(first).TravelTime;
+    const float before = Movement(first).TravelTime();
     mData->CCData.SpeedUpgradeLevel = 4; // SpeedPerUpgrade 0.05: 1.2 times as fast
     City(0).Grade.SetValue(2);           // one more car, ready at once
     StepsUntilCarsOut(0, 2);
     ASSERT_TRUE(World().IsAlive(first));
-    EXPECT_EQ(Movement(first).TravelTime, before);
-    EXPECT_NEAR(Movement(City(0).AssignedCarsEntities.at(1)).TravelTime, before / 1.2f, 1e-4f);
+    EXPECT_EQ(Movement(first).TravelTime(), before);
+    EXPECT_NEAR(Movement(City(0).AssignedCarsEntities.at(1)).TravelTime(), before / 1.2f, 1e-4f);
 }
 
 struct RelaunchCase {
@@ -198,7 +198,7 @@ TEST_F(ESCarSpawnTest, ARelaunchedCityWaitsASecondOnlyAtGradeOne) {
         const LCCarMovement& m = Movement(City(0).AssignedCarsEntities.at(0));
         EXPECT_TRUE(
             Near(m.StartPos, RoadBetween(0, 1).StartPos() - glm::vec3(0.0f, 0.0f, ESCarSpawn::CarLift)));
-        EXPECT_NEAR(m.TravelTime, 1.4f / 0.5f, 1e-4f);
+        EXPECT_NEAR(m.TravelTime(), 1.4f / 0.5f, 1e-4f);
     }
 }
 
