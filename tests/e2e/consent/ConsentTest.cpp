@@ -7,11 +7,22 @@
 #include "game/ui/PIButton.h"
 #include "game/ui/consent/UIPGdrp.h"
 #include "platform/services/AdsSdk.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/RectTransform.h"
 #include "support/TempFolder.h"
 
 namespace wf::test {
 namespace {
+
+// The addresses the game hands to the system browser.
+class RecordingBrowser : public IUrlOpener {
+public:
+    bool OpenUrl(const std::string& url) override {
+        Opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Opened;
+};
 
 class ConsentTest : public E2eTest {
 protected:
@@ -44,9 +55,13 @@ TEST_F(ConsentTest, AcceptingOnTheFirstStartStartsTheRecordAndASecondStartDoesNo
         UIPGdrp* popup = StartWhereConsentApplies(run);
         ASSERT_NE(popup, nullptr) << "no consent popup on a first start";
         EXPECT_FALSE(fs::exists(AnalyticsFile()));
-        TapButton(run, *popup->LinkButton1); // the policy: the popup stays
+        RecordingBrowser browser;
+        const UrlOpener::Scope installed(browser);
+        TapButton(run, *popup->LinkButton1); // the policy opens in the browser; the popup stays
         run.Frames(5);
         EXPECT_TRUE(popup->IsOpen.Value());
+        ASSERT_EQ(browser.Opened.size(), 1u);
+        EXPECT_NE(browser.Opened[0].find("://"), std::string::npos) << browser.Opened[0];
         TapButton(run, *popup->AcceptButton);
         run.Frames(30);
         EXPECT_FALSE(popup->IsOpen.Value());

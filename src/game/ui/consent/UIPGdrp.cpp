@@ -10,6 +10,7 @@
 #include "game/ui/reset/ResetPopupParts.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/UrlOpener.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -95,7 +96,7 @@ void UIPGdrp::OpenPrivacyPolicy() const {
         LogWarning("No privacy policy address is set");
         return;
     }
-    Log("Opening the privacy policy " + _urlsConfig->PrivacyPolicyUrl);
+    UrlOpener::Open(_urlsConfig->PrivacyPolicyUrl);
 }
 
 } // namespace wf
