@@ -7,10 +7,12 @@
 #include "framework/modules/JsonRecord.h"
 #include "framework/ui/UIManager.h"
 #include "game/app/GameStartup.h"
+#include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CCity.h"
+#include "game/map/components/CContinent.h"
 #include "game/map/components/CCountry.h"
 #include "game/map/components/CRoad.h"
 #include "game/services/EventTracker.h"
@@ -19,6 +21,7 @@
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
+#include "platform/render/components/CameraBehaviour.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/ui/RectTransform.h"
 #include "support/PointerEvents.h"
@@ -302,6 +305,22 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
         EXPECT_FALSE(confirmation->IsVisible());
         const ContinentLook after = ContinentLook::Of(run);
         EXPECT_TRUE(after.FullyReset()) << after;
+        // The first picture after the reset shows where to begin again: the start country's free
+        // badge is on screen, not closed land only.
+        const CContinent* continent = Managers::Resolve<MConfig>()->StartContinent;
+        ASSERT_NE(continent, nullptr);
+        const CCountry* start = nullptr;
+        for (int i = 0; i < CCountry::GetAllComponents().Count(); ++i) {
+            if (CCountry::GetAllComponents()[i]->UniqueID == continent->StartCountryId) {
+                start = CCountry::GetAllComponents()[i];
+            }
+        }
+        ASSERT_TRUE(start && start->UnlockForFreeGO);
+        const OrthographicCamera& camera = CameraBehaviour::Main()->Camera();
+        const glm::vec2 badge(camera.WorldToScreenPoint(start->UnlockForFreeGO->GetTransform().Position()));
+        const glm::vec2 screen(camera.ScreenSize());
+        EXPECT_TRUE(badge.x > 0.0f && badge.y > 0.0f && badge.x < screen.x && badge.y < screen.y)
+            << "the start country's badge is at " << badge.x << ", " << badge.y;
     }
     // The next start shows the same reset continent, and offers no reset.
     ResetGameRun next(dataDir);

@@ -2,7 +2,11 @@
 
 #include "framework/core/Manager.h"
 #include "framework/ui/UIM.h"
+#include "game/camera/MCamera.h"
+#include "game/config/MConfig.h"
 #include "game/data/MMeta.h"
+#include "game/map/components/CContinent.h"
+#include "game/map/components/CCountry.h"
 #include "game/ui/UIEntityRoot.h"
 #include "platform/async/Awaiters.h"
 #include "platform/async/CancellationToken.h"
@@ -45,8 +49,25 @@ AsyncTask<> UIPResetConfirmationPopup::ResetUnderFade() {
     Hide(false).Forget();
     // Saved and flushed before the overlay clears: what the player sees next is what is stored.
     _mMeta->ResetContinent();
+    ShowStartCountry();
     co_await Delay(CoveredSeconds, TimeScaleType::NORMAL);
     co_await UIM::FadeOut(FadeSeconds);
+}
+
+void UIPResetConfirmationPopup::ShowStartCountry() const {
+    auto* config = Managers::Resolve<MConfig>();
+    auto* camera = Managers::Resolve<MCamera>();
+    if (!config || !config->StartContinent || !camera) {
+        return;
+    }
+    const auto& countries = CCountry::GetAllComponents();
+    for (int i = 0; i < countries.Count(); ++i) {
+        const CCountry* country = countries[i];
+        if (country->UniqueID == config->StartContinent->StartCountryId && country->UnlockForFreeGO) {
+            camera->MoveSmoothlyTo(country->UnlockForFreeGO->GetTransform().Position(), CameraMoveSeconds);
+            return;
+        }
+    }
 }
 
 } // namespace wf

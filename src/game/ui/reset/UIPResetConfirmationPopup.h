@@ -22,6 +22,8 @@ public:
     // takes to clear.
     static constexpr float FadeSeconds = 0.5f;
     static constexpr float CoveredSeconds = 0.5f;
+    // The camera's move to the start country's free badge, done while the screen is covered.
+    static constexpr float CameraMoveSeconds = 0.4f;
 
     // Registers the popup's template.
     static const ObjectTemplate& RegisterTemplate();
@@ -32,6 +34,9 @@ protected:
 
 private:
     AsyncTask<> ResetUnderFade();
+    // The reset continent is closed land everywhere: the camera goes to the start country's free
+    // badge, so the first thing the player sees is where to begin again.
+    void ShowStartCountry() const;
 
     MMeta* _mMeta = nullptr;
 };
