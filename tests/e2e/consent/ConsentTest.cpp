@@ -9,20 +9,11 @@
 #include "platform/services/AdsSdk.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/RectTransform.h"
+#include "support/RecordingBrowser.h"
 #include "support/TempFolder.h"
 
 namespace wf::test {
 namespace {
-
-// The addresses the game hands to the system browser.
-class RecordingBrowser : public IUrlOpener {
-public:
-    bool OpenUrl(const std::string& url) override {
-        Opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> Opened;
-};
 
 class ConsentTest : public E2eTest {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/OsNetworkProbe.h"
 #include "platform/services/UrlOpener.h"
+#include "support/RecordingBrowser.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -55,20 +56,10 @@ TEST(OsNetworkProbe, ReadsTheIpv6TableWithoutAHeader) {
     EXPECT_EQ(OsNetworkProbe::RoutedInterfacesV6(table), std::set<std::string>{"wlan0"});
 }
 
-class RecordingOpener : public IUrlOpener {
-public:
-    bool OpenUrl(const std::string& url) override {
-        Opened.push_back(url);
-        return Accept;
-    }
-    std::vector<std::string> Opened;
-    bool Accept = true;
-};
-
 TEST(UrlOpener, HandsTheAddressToTheInstalledOpenerAndPutsThePreviousBack) {
     LogCapture log;
-    RecordingOpener outer;
-    RecordingOpener inner;
+    RecordingBrowser outer;
+    RecordingBrowser inner;
     {
         UrlOpener::Scope installedOuter(outer);
         {
@@ -90,7 +81,7 @@ TEST(UrlOpener, HandsTheAddressToTheInstalledOpenerAndPutsThePreviousBack) {
 
 TEST(UrlOpener, RefusesAnEmptyAddressBeforeTheOpenerSeesIt) {
     LogCapture log;
-    RecordingOpener opener;
+    RecordingBrowser opener;
     UrlOpener::Scope installed(opener);
     EXPECT_FALSE(UrlOpener::Open(""));
     EXPECT_TRUE(opener.Opened.empty());

@@ -14,6 +14,7 @@
 #include "platform/services/NetworkReachability.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/CanvasGroup.h"
+#include "support/RecordingBrowser.h"
 
 #include <string>
 #include <vector>
@@ -24,15 +25,6 @@ class SwitchedNetwork : public INetworkProbe {
 public:
     bool IsReachable() override { return Online; }
     bool Online = true;
-};
-
-class RecordingBrowser : public IUrlOpener {
-public:
-    bool OpenUrl(const std::string& url) override {
-        Opened.push_back(url);
-        return true;
-    }
-    std::vector<std::string> Opened;
 };
 
 class RateUsFixture : public PopupsFixture {
