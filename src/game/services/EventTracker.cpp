@@ -51,6 +51,12 @@ void EventTracker::Track(std::string_view name, Parameters parameters) {
     }
 }
 
+void EventTracker::TrackRateUsResult(const std::string& result, bool online, bool managed) {
+    Parameters parameters = Parameters::object();
+    parameters[result] = online ? 1 : 0;
+    Track(managed ? "rateus_result_managed" : "rateus_result_self", std::move(parameters));
+}
+
 void EventTracker::SetConsent(ConsentState state) {
     if (state == _consent) {
         return;

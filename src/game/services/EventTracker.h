@@ -45,6 +45,10 @@ public:
     // Records the event now; it is sent at once when consent is granted, kept until the answer while
     // it is pending, and dropped when it was refused. parameters is a JSON object (keys in order).
     void Track(std::string_view name, Parameters parameters = Parameters::object());
+    // The rate-us answer: "rateus_result_managed" when the prompt came by itself, else
+    // "rateus_result_self", with one parameter whose key is the answer's text ("4 stars", "closed 2
+    // time") and whose value is 1 when the device was online, 0 when not.
+    void TrackRateUsResult(const std::string& result, bool online, bool managed);
     // The player's answer (or the stored one). A grant sends the consent line and the queue; a
     // refusal empties the queue. Pending again changes nothing already sent.
     void SetConsent(ConsentState state);

@@ -1,5 +1,6 @@
 #include "game/services/MAnalytics.h"
 
+#include "framework/network/MNetwork.h"
 #include "game/data/MData.h"
 #include "game/services/MAds.h"
 
@@ -32,6 +33,14 @@ void MAnalytics::ReportAreaOpened(const CArea& /*area*/) {
                                                               {"player_level", _mData->CCData.Level + 1}});
     _tracker->Track("progression_start",
                     EventTracker::Parameters{{"progression", fmt::format("area_{}", opened)}});
+}
+
+void MAnalytics::ReportRateUsResult(const std::string& result, bool openedFromManager) {
+    if (_tracker) {
+        const MNetwork* network = Managers::Resolve<MNetwork>();
+        const bool online = network && network->Status.Value() == InternetStatus::Reachable;
+        _tracker->TrackRateUsResult(result, online, openedFromManager);
+    }
 }
 
 void MAnalytics::ReportGameReset() {

@@ -110,5 +110,19 @@ TEST_F(EventTrackerTest, LoggingFollowsTheSwitchAndNeverComesBeforeConsent) {
     }
 }
 
+// The rate-us answer: the event's name says who opened the prompt, its one parameter is the
+// answer's text with the connection flag.
+TEST_F(EventTrackerTest, ARateUsAnswerIsNamedByWhoOpenedThePromptAndCarriesTheConnection) {
+    EventTracker tracker(folder, {});
+    tracker.SetConsent(ConsentState::Granted);
+    tracker.TrackRateUsResult("4 stars", true, false);
+    tracker.TrackRateUsResult("closed 2 time", false, true);
+    const auto lines = Lines();
+    ASSERT_EQ(Names(lines),
+              (std::vector<std::string>{"consent", "rateus_result_self", "rateus_result_managed"}));
+    EXPECT_EQ(lines[1].at("parameters").dump(), R"({"4 stars":1})");
+    EXPECT_EQ(lines[2].at("parameters").dump(), R"({"closed 2 time":0})");
+}
+
 } // namespace
 } // namespace wf::test
