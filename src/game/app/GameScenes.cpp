@@ -120,7 +120,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     _clips = std::make_shared<const AudioClipLibrary>(
         AudioClipLibrary::LoadFolder(contentDir / kSoundsFolder, errors));
     // Templates are code: register them before the records that name them are checked.
-    ContinentBuilder(ContinentArt::Installed()).RegisterRoadTemplate();
+    const ContinentArt art = ContinentArt::Installed();
+    ContinentBuilder(art).RegisterRoadTemplate();
     UIWGameplay::RegisterTemplate();
     UIPInGameTopPanel::RegisterTemplate();
     UIPCityUpgradePopup::RegisterTemplate();
@@ -132,15 +133,14 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
     UIPSettingsPopUp::RegisterTemplate();
     UIPRateUsPopup::RegisterTemplate();
     UIPGdrp::RegisterTemplate();
-    const ContinentArt labelArt = ContinentArt::Installed();
-    MIncomeText::RegisterTemplate(labelArt.Atlas, labelArt.AtlasTexture);
+    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
         catalog.Template = [](std::string_view name) {
             return TemplateRegistry::Find(std::string(name)) != nullptr;
         };
-        if (ArtLibrary* art = ArtLibrary::Current()) {
-            const ArtAtlas* atlas = &art->Atlas();
+        if (ArtLibrary* library = ArtLibrary::Current()) {
+            const ArtAtlas* atlas = &library->Atlas();
             catalog.Sprite = [atlas](std::string_view name) { return atlas->Find(name) != nullptr; };
             catalog.Material = catalog.Sprite; // an instanced material is an atlas sprite on a quad
         }
