@@ -15,6 +15,7 @@
 #include "platform/store/DataFolder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -145,10 +146,12 @@ private:
     double _worst = 0.0;
 };
 
+using Clock = std::chrono::steady_clock;
+
 // Runs frames until quit or a limit, feeding scripted input and taking the screenshot of the
 // last frame. Returns the number of frames run.
 long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-                     ScriptRecorder* recorder) {
+                     ScriptRecorder* recorder, Clock::time_point launched) {
     long long frame = 0;
     double start = engine.GetBackend().RealTimeSeconds();
     bool shot = false;
@@ -175,6 +178,10 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
         if (o.FrameStats) {
             stats.Add(frame, FrameCpuStats::ThreadCpuSeconds() - cpuBefore);
         }
+        if (frame == 0) {
+            const std::chrono::duration<double, std::milli> took = Clock::now() - launched;
+            Log::Info(fmt::format("First frame drawn {:.1f} ms after launch", took.count()));
+        }
         ++frame;
     }
     if (o.FrameStats) {
@@ -192,7 +199,8 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
 }
 
 // Plays a started game to its end, recording the pointer input when asked; the exit code.
-int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player) {
+int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
+             Clock::time_point launched) {
     if (!game.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
@@ -205,7 +213,7 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
             return 1;
         }
     }
-    long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get());
+    long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get(), launched);
     Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
     return 0;
 }
@@ -213,6 +221,7 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
 } // namespace
 
 int RunGame(const CommandLine& o) {
+    const Clock::time_point launched = Clock::now();
     DataFolderResult data = DataFolder::Prepare(o.DataDir);
     if (!data.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", data.Error.c_str());
@@ -240,6 +249,8 @@ int RunGame(const CommandLine& o) {
         player = std::make_unique<ScriptPlayer>(std::move(events));
     }
 
+    // The content is read while the window and its drawing context start.
+    ContentReader reading = ContentReader::Begin(content);
     SdlBackend* window = nullptr;
     std::unique_ptr<Backend> backend = MakeBackend(o, window);
     if (!backend) {
@@ -248,14 +259,14 @@ int RunGame(const CommandLine& o) {
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
 
     const DesktopDevices devices(window != nullptr);
-    GameStartup game(std::move(backend), data.Path, content);
+    GameStartup game(std::move(backend), data.Path, std::move(reading));
     // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
     // where the device's region needs it.
     const std::string region = ConsentRegion::OfThisDevice();
     AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
     Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
               (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
-    int exitCode = PlayGame(game, o, window, player.get());
+    int exitCode = PlayGame(game, o, window, player.get(), launched);
     if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;
     }

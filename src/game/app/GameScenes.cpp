@@ -79,10 +79,6 @@ namespace wf {
 
 namespace {
 
-// The map of the first continent; more continents would sit beside it.
-constexpr const char* kContinentFile = "map/continent_0.json";
-// The sound clips (made by tools/soundgen), each file a clip named after it.
-constexpr const char* kSoundsFolder = "sounds";
 // The camera's zoom range in world units of half the view height (the launch zooms to 7).
 constexpr float kMinCameraSize = 3.0f;
 constexpr float kMaxCameraSize = 16.0f;
@@ -98,8 +94,8 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-GameScenes::GameScenes(Engine& engine, const std::filesystem::path& contentDir) : _engine(engine) {
-    LoadContent(contentDir);
+GameScenes::GameScenes(Engine& engine, GameContent content) : _engine(engine) {
+    CheckContent(std::move(content));
     if (!Ok()) {
         return;
     }
@@ -111,14 +107,14 @@ GameScenes::~GameScenes() {
     ConfigAssets::Clear();
 }
 
-void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
-    ConfigLoadResult configs = ConfigLoader::LoadDirectory(contentDir / "config");
+void GameScenes::CheckContent(GameContent content) {
+    ConfigLoadResult& configs = content.Configs;
     for (const std::string& w : configs.Warnings) {
         Log::Warning(w);
     }
     std::vector<std::string> errors = configs.Errors;
-    _clips = std::make_shared<const AudioClipLibrary>(
-        AudioClipLibrary::LoadFolder(contentDir / kSoundsFolder, errors));
+    errors.insert(errors.end(), content.ClipErrors.begin(), content.ClipErrors.end());
+    _clips = std::move(content.Clips);
     // Templates are code: register them before the records that name them are checked.
     const ContinentArt art = ContinentArt::Installed();
     ContinentBuilder(art).RegisterRoadTemplate();
@@ -153,8 +149,8 @@ void GameScenes::LoadContent(const std::filesystem::path& contentDir) {
         }
     }
     // The UI record names which of the UI templates the game builds.
-    _uiConfig = UIConfig::Load(contentDir / "config" / "UIConfig.json", errors);
-    MapLoadResult map = MapLoader::LoadFile((contentDir / kContinentFile).string());
+    _uiConfig = UIConfig::Load(content.Folder / "config" / "UIConfig.json", errors);
+    MapLoadResult& map = content.Map;
     if (!map.Ok()) {
         errors.push_back(map.Error);
     }

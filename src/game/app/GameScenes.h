@@ -1,8 +1,9 @@
 // The game's scenes: the loader scene shown first and the main scene it loads, built from the
-// content folder. Content is read and checked when this is made; a fault in it (a config record
+// content the folder held. Content is checked when this is made; a fault in it (a config record
 // of the wrong shape, a broken map) stops start-up with a message naming the file and the place.
 #pragma once
 
+#include "game/app/GameContent.h"
 #include "game/map/data/MapDefinition.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ public:
     static constexpr const char* LoaderSceneName = "LoaderScene";
     static constexpr const char* MainSceneName = "MainScene";
 
-    GameScenes(Engine& engine, const std::filesystem::path& contentDir);
+    GameScenes(Engine& engine, GameContent content);
     ~GameScenes();
 
     bool Ok() const { return _error.empty(); }
@@ -33,7 +34,7 @@ public:
     void LoadFirstScene();
 
 private:
-    void LoadContent(const std::filesystem::path& contentDir);
+    void CheckContent(GameContent content);
     void BuildLoader(Scene& scene);
     void BuildMain(Scene& scene);
     MConfig& BuildManagers(SceneObject& managers);

@@ -6,6 +6,10 @@ namespace wf {
 
 GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                          const std::filesystem::path& contentFolder)
+    : GameStartup(std::move(backend), dataFolder, ContentReader::Begin(contentFolder)) {}
+
+GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
+                         ContentReader content)
     : _store(dataFolder), _installedStore(std::in_place, _store),
       _engine(std::make_unique<Engine>(std::move(backend))) {
     // Both are values of this run: the engine's run began with none.
@@ -16,7 +20,7 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem
         _error = "cannot draw: " + renderError;
         return;
     }
-    _scenes = std::make_unique<GameScenes>(*_engine, contentFolder);
+    _scenes = std::make_unique<GameScenes>(*_engine, content.Take());
     if (!_scenes->Ok()) {
         _error = _scenes->Error();
         return;

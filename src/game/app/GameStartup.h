@@ -8,6 +8,7 @@
 // shut down), and last flushes the store.
 #pragma once
 
+#include "game/app/GameContent.h"
 #include "game/app/GameScenes.h"
 #include "game/app/RenderHost.h"
 #include "platform/loop/Backend.h"
@@ -28,6 +29,10 @@ public:
     // why. The engine exists either way, until Stop.
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 const std::filesystem::path& contentFolder);
+    // The same, with the content already being read (begun before the backend, so the reading
+    // overlaps the window's start).
+    GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
+                ContentReader content);
     ~GameStartup();
     GameStartup(const GameStartup&) = delete;
     GameStartup& operator=(const GameStartup&) = delete;

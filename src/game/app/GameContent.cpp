@@ -1,0 +1,34 @@
+#include "game/app/GameContent.h"
+
+#include <system_error>
+
+namespace wf {
+
+namespace {
+constexpr const char* kContinentFile = "map/continent_0.json";
+constexpr const char* kSoundsFolder = "sounds";
+} // namespace
+
+GameContent GameContent::Read(const std::filesystem::path& folder) {
+    GameContent content;
+    content.Folder = folder;
+    content.Configs = ConfigLoader::LoadDirectory(folder / "config");
+    content.Clips = std::make_shared<const AudioClipLibrary>(
+        AudioClipLibrary::LoadFolder(folder / kSoundsFolder, content.ClipErrors));
+    content.Map = MapLoader::LoadFile((folder / kContinentFile).string());
+    return content;
+}
+
+ContentReader ContentReader::Begin(std::filesystem::path folder) {
+    try {
+        return ContentReader(std::async(std::launch::async, GameContent::Read, folder));
+    } catch (const std::system_error&) {
+        return ContentReader(std::async(std::launch::deferred, GameContent::Read, std::move(folder)));
+    }
+}
+
+GameContent ContentReader::Take() {
+    return _pending.get();
+}
+
+} // namespace wf
