@@ -9,6 +9,7 @@
 #include "game/cars/LCCarMovement.h"
 #include "game/cars/MSimWorld.h"
 #include "game/config/MConfig.h"
+#include "game/data/MData.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CContinent.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -19,7 +20,9 @@
 #include "platform/scene/Scene.h"
 #include "support/BenchDataFolder.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,15 +182,32 @@ struct PlayedGame {
     }
 };
 
-void PlayedFrames(benchmark::State& state, bool large, bool cars) {
+// What a frame does beside the game's own work.
+enum class FrameKind { Played, WithSave };
+
+void PlayedFrames(benchmark::State& state, bool large, bool cars, FrameKind kind = FrameKind::Played) {
     PlayedGame played(large);
     if (!cars) {
         played.StopAllCars();
     }
     Engine& engine = played.game->GetEngine();
-    for (auto _ : state) {
-        engine.RunFrame();
+    MData* data = Managers::Resolve<MData>();
+    if (kind == FrameKind::WithSave && !data) {
+        state.SkipWithError("the game started without its data manager");
+        return;
     }
+    double worst = 0.0;
+    for (auto _ : state) {
+        const auto begin = std::chrono::steady_clock::now();
+        if (kind == FrameKind::WithSave) {
+            data->SaveContinentData(); // as the 30-second save does, inside the frame: encode and commit
+        }
+        engine.RunFrame();
+        worst = std::max(
+            worst,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    state.counters["worst_ms"] = worst;
     const FrameStats& stats = played.game->Render().GetRenderer().Stats();
     state.counters["cities"] = played.cityCount;
     state.counters["cities_grade_3"] = played.CitiesAtTopGrade();
@@ -212,11 +232,17 @@ void BM_PlayedFrame_1200Cities_CarsDriving(benchmark::State& state) {
 void BM_PlayedFrame_1200Cities_NoCars_Baseline(benchmark::State& state) {
     PlayedFrames(state, true, false);
 }
+// A frame that saves the whole record of the large continent, every city at grade 3 and its
+// cars driving; its baseline is the same frame without the save (the CarsDriving case above).
+void BM_PlayedFrame_1200Cities_CarsDriving_WithSave(benchmark::State& state) {
+    PlayedFrames(state, true, true, FrameKind::WithSave);
+}
 
 BENCHMARK(BM_PlayedFrame_Default_CarsDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_Default_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving_WithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 } // namespace wf
