@@ -7,8 +7,13 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fmt/format.h>
+#include <fstream>
+#include <optional>
 #include <sqlite3.h>
 #include <system_error>
 #include <type_traits>
@@ -33,10 +38,6 @@ static_assert(std::is_same_v<std::variant_alternative_t<KindFloat, StoreValue>, 
 static_assert(std::is_same_v<std::variant_alternative_t<KindText, StoreValue>, std::string>);
 
 constexpr std::string_view kTag = "[KeyValueStore]: ";
-
-std::string ErrorOf(sqlite3* db) {
-    return db ? sqlite3_errmsg(db) : "out of memory";
-}
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     WF_ASSERT(text.size() <= static_cast<std::size_t>(INT_MAX), "SQLite binds at most INT_MAX bytes");
@@ -76,10 +77,29 @@ bool QueryText(sqlite3* db, const char* sql, std::string& result) {
     return rc == SQLITE_DONE;
 }
 
-// Errors that say the file is in use or protected, not broken.
-bool IsInaccessible(int rc) {
+// Only SQLite's own word that the file is not a database or is malformed makes it damage: a full disk,
+// an I/O error or a file it cannot open say nothing about the player's save.
+bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_READONLY;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// SQLite's message, with the system's when there is one ("disk I/O error: No space left on device").
+std::string CauseOf(sqlite3* db) {
+    if (!db) {
+        return "out of memory";
+    }
+    std::string cause = sqlite3_errmsg(db);
+    if (int error = sqlite3_system_errno(db); error != 0) {
+        cause += ": " + std::generic_category().message(error);
+    }
+    return cause;
+}
+
+std::intmax_t SizeOrZero(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::uintmax_t size = std::filesystem::file_size(path, ignored);
+    return ignored ? 0 : static_cast<std::intmax_t>(size);
 }
 
 std::string UtcStamp() {
@@ -89,6 +109,21 @@ std::string UtcStamp() {
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
     return text;
+}
+
+// A rollback journal begins with its magic and, at byte 16, the number of pages the database had
+// before the transaction: one of a database that had none holds nothing to bring back.
+bool JournalHoldsPages(const std::filesystem::path& journal) {
+    constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    unsigned char header[20] = {};
+    std::ifstream in(journal, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        return false;
+    }
+    const std::uint32_t pagesBefore = (std::uint32_t(header[16]) << 24) | (std::uint32_t(header[17]) << 16) |
+                                      (std::uint32_t(header[18]) << 8) | std::uint32_t(header[19]);
+    return pagesBefore > 0;
 }
 
 } // namespace
@@ -114,29 +149,65 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
 }
 
 void SqliteKeyValueStore::Open() {
-    std::string reason;
-    OpenOutcome outcome = TryOpen(reason);
-    if (outcome == OpenOutcome::Opened) {
-        return;
+    std::string cause = CauseBeforeOpening();
+    if (cause.empty()) {
+        OpenOutcome outcome = TryOpen(cause);
+        if (outcome == OpenOutcome::Opened) {
+            return;
+        }
+        std::error_code ignored;
+        if (outcome == OpenOutcome::Damaged && std::filesystem::exists(_path, ignored)) {
+            if (!MoveAside(cause)) {
+                return;
+            }
+            if (TryOpen(cause) == OpenOutcome::Opened) {
+                return;
+            }
+            cause = "it was damaged and is moved aside, but a new one cannot be made in its place: " + cause;
+        }
     }
+    Refuse(cause);
+}
+
+std::string SqliteKeyValueStore::CauseBeforeOpening() const {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
     std::error_code ignored;
-    bool anyFile =
-        std::filesystem::exists(_path, ignored) || std::filesystem::exists(_path.string() + "-wal", ignored);
-    if (outcome == OpenOutcome::Inaccessible || !anyFile) {
-        // Locked by another process, or a folder we cannot create a file in: moving anything aside
-        // would not help, so keep the file as it is and run from memory.
-        Log::Error(fmt::format("{}cannot open {} ({}); settings will not be saved this session", kTag,
-                               Quoted(_path), reason));
-        return;
+    const std::size_t length = std::filesystem::absolute(_path, ignored).string().size();
+    if (vfs && length >= static_cast<std::size_t>(vfs->mxPathname)) {
+        return fmt::format("its path is {} bytes long, and SQLite opens paths of at most {}; give a shorter "
+                           "data folder",
+                           length, vfs->mxPathname - 1);
     }
-    if (!MoveAside(reason)) {
-        return;
+    // SQLite takes an empty database beside a log for a new one and deletes the log; but a log may
+    // hold every save since the last checkpoint. (Our saves never leave one beside an empty file:
+    // the switch to the write-ahead log writes the first page before anything goes into a log.)
+    if (SizeOrZero(_path) == 0) {
+        const std::filesystem::path wal = _path.string() + "-wal";
+        const std::filesystem::path journal = _path.string() + "-journal";
+        std::optional<std::filesystem::path> log;
+        if (SizeOrZero(wal) > 0) {
+            log = wal;
+        } else if (JournalHoldsPages(journal)) {
+            log = journal;
+        }
+        if (log) {
+            return fmt::format("the file is empty, but {} beside it holds {} bytes of it; a new game would "
+                               "throw them away",
+                               Quoted(*log), SizeOrZero(*log));
+        }
     }
-    if (TryOpen(reason) != OpenOutcome::Opened) {
-        Log::Error(
-            fmt::format("{}cannot create a new store at {} ({}); settings will not be saved this session",
-                        kTag, Quoted(_path), reason));
-    }
+    return {};
+}
+
+void SqliteKeyValueStore::Refuse(const std::string& cause) {
+    Close();
+    _openError =
+        fmt::format("cannot use the save {} ({}); all the progress is in that file, which is left as "
+                    "it is, and nothing can be saved until it can be used",
+                    Quoted(_path), cause);
+    Log::Error(std::string(kTag) + _openError);
+    // Said once here: a flush of this store has nothing new to add.
+    _lastFlushFailure = _openError;
 }
 
 SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reason) {
@@ -144,17 +215,21 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(_path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     _db.reset(raw); // a failed open still hands back a handle that must be closed
-    auto fail = [&](int code, std::string why) {
+    auto fail = [&](bool damage, std::string why) {
         reason = std::move(why);
         Close();
-        return IsInaccessible(code) ? OpenOutcome::Inaccessible : OpenOutcome::Unusable;
+        return damage ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
+    };
+    // A failure SQLite reports: damage only when it says so.
+    auto failed = [&](int code, const std::string& context) {
+        return fail(IsDamage(code), context + CauseOf(raw));
     };
     if (rc != SQLITE_OK) {
-        return fail(rc, ErrorOf(raw));
+        return failed(rc, "");
     }
     if (sqlite3_db_readonly(raw, "main") == 1) {
         // A write-protected file is the player's to fix; it is not broken, so it stays where it is.
-        return fail(SQLITE_READONLY, "the file is write-protected");
+        return fail(false, "the file is write-protected");
     }
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
@@ -163,41 +238,48 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
 
     std::string text;
     if (!QueryText(raw, "PRAGMA integrity_check", text)) {
-        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+        return failed(sqlite3_errcode(raw), "");
     }
     if (text != "ok") {
-        return fail(SQLITE_CORRUPT, "integrity check: " + text);
+        return fail(true, "integrity check: " + text);
     }
     // Nothing is written before the file is known to be ours: a file moved aside stays as it was.
     std::string version;
     std::string objects;
     if (!QueryText(raw, "PRAGMA user_version", version) ||
         !QueryText(raw, "SELECT count(*) FROM sqlite_schema", objects)) {
-        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+        return failed(sqlite3_errcode(raw), "");
     }
     bool fresh = version == "0" && objects == "0";
     if (!fresh) {
+        if (std::strtol(version.c_str(), nullptr, 10) > kSchemaVersion) {
+            // Not ours to read or to move aside: the newer game that wrote it will read it again.
+            return fail(false, fmt::format("it was written by a newer version of Wayfare (store format {}; "
+                                           "this one knows up to {}); update the game to play on",
+                                           version, kSchemaVersion));
+        }
         if (version != std::to_string(kSchemaVersion)) {
-            return fail(SQLITE_CORRUPT, "unexpected schema version " + version);
+            return fail(true, "unexpected schema version " + version);
         }
         if (!QueryText(raw, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", text) ||
             text != kCreateTable) {
-            return fail(SQLITE_CORRUPT, "unexpected schema");
+            return fail(true, "unexpected schema");
         }
     }
     if (!QueryText(raw, "PRAGMA journal_mode=WAL", text) || text != "wal") {
-        return fail(sqlite3_errcode(raw), "cannot switch to the WAL journal: " + ErrorOf(raw));
+        return failed(sqlite3_errcode(raw), "cannot switch to the WAL journal: ");
     }
     if (sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+        return failed(sqlite3_errcode(raw), "");
     }
     if (fresh) {
         std::string create =
             fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kSchemaVersion);
         if (sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::string why = ErrorOf(raw);
+            std::string why = CauseOf(raw);
+            int code = sqlite3_errcode(raw);
             sqlite3_exec(raw, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(sqlite3_errcode(raw), "cannot create the table: " + why);
+            return fail(IsDamage(code), "cannot create the table: " + why);
         }
     }
 
@@ -212,10 +294,10 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
         !prepare(_rollback, "ROLLBACK") ||
         !prepare(_upsert, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)") ||
         !prepare(_delete, "DELETE FROM prefs WHERE key = ?1") || !prepare(_deleteAll, "DELETE FROM prefs")) {
-        return fail(sqlite3_errcode(raw), ErrorOf(raw));
+        return failed(sqlite3_errcode(raw), "");
     }
     if (!LoadValues(reason)) {
-        return fail(sqlite3_errcode(raw), reason);
+        return fail(IsDamage(sqlite3_errcode(raw)), reason);
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenOutcome::Opened;
@@ -224,7 +306,7 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
 bool SqliteKeyValueStore::LoadValues(std::string& reason) {
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(_db.get(), "SELECT key, kind, value FROM prefs", -1, &raw, nullptr) != SQLITE_OK) {
-        reason = ErrorOf(_db.get());
+        reason = CauseOf(_db.get());
         return false;
     }
     Statement select(raw);
@@ -262,7 +344,7 @@ bool SqliteKeyValueStore::LoadValues(std::string& reason) {
         ++skipped;
     }
     if (rc != SQLITE_DONE) {
-        reason = ErrorOf(_db.get());
+        reason = CauseOf(_db.get());
         return false;
     }
     if (skipped > 0) {
@@ -287,10 +369,8 @@ bool SqliteKeyValueStore::MoveAside(const std::string& reason) {
         }
         std::filesystem::rename(from, target.string() + suffix, error);
         if (error) {
-            Log::Error(
-                fmt::format("{}{} could not be used ({}) and could not be moved to {} ({}); settings will "
-                            "not be saved this session",
-                            kTag, Quoted(_path), reason, Quoted(target.string() + suffix), error.message()));
+            Refuse(fmt::format("it is damaged ({}) and could not be moved to {}: {}", reason,
+                               Quoted(target.string() + suffix), error.message()));
             return false;
         }
     }
@@ -368,8 +448,7 @@ bool SqliteKeyValueStore::Flush() {
         return true;
     }
     if (!_db) {
-        Log::Error(fmt::format("{}cannot save {} changes: {} is not open; they are kept in memory", kTag,
-                               PendingCount(), Quoted(_path)));
+        ReportFlushFailure(_openError);
         return false;
     }
     std::string error;
@@ -377,13 +456,26 @@ bool SqliteKeyValueStore::Flush() {
         if (!sqlite3_get_autocommit(_db.get())) {
             StepToEnd(_rollback.get());
         }
-        Log::Error(fmt::format("{}couldn't save {} changes to {} ({}); they are kept for the next flush",
-                               kTag, PendingCount(), Quoted(_path), error));
+        ReportFlushFailure(error);
         return false;
+    }
+    if (!_lastFlushFailure.empty()) {
+        Log::Info(fmt::format("{}saved {} changes to {} again", kTag, PendingCount(), Quoted(_path)));
+        _lastFlushFailure.clear();
     }
     _dirty.clear();
     _deleteAllPending = false;
     return true;
+}
+
+void SqliteKeyValueStore::ReportFlushFailure(const std::string& error) {
+    // A full disk fails every autosave the same way: one line says so, not one every 30 seconds.
+    if (error == _lastFlushFailure) {
+        return;
+    }
+    _lastFlushFailure = error;
+    Log::Error(fmt::format("{}couldn't save {} changes to {} ({}); they are kept for the next flush", kTag,
+                           PendingCount(), Quoted(_path), error));
 }
 
 bool SqliteKeyValueStore::WritePending(std::string& error) {
@@ -392,7 +484,7 @@ bool SqliteKeyValueStore::WritePending(std::string& error) {
         bool ok = StepToEnd(statement);
         sqlite3_clear_bindings(statement);
         if (!ok) {
-            error = ErrorOf(db);
+            error = CauseOf(db);
         }
         return ok;
     };

@@ -5,10 +5,15 @@
 // synchronous=FULL), so a crash or power cut at any moment leaves either the state of the previous
 // flush or the new one. Keys and values only ever reach SQLite as bound parameters.
 //
-// On opening, a file that SQLite cannot open, that fails its integrity check or whose schema is not
-// ours is renamed aside (with its -wal and -shm files) under a UTC timestamp, reported as an error,
-// and an empty store takes its place: the player's file is never deleted. When no database can be
-// used at all, the store keeps working in memory and every Flush reports that nothing was saved.
+// On opening, a file that SQLite reports as not a database or malformed, that fails its integrity
+// check or whose schema is not ours is damage: it is renamed aside (with its -wal and -shm files)
+// under a UTC timestamp, reported as an error, and an empty store takes its place; the player's
+// file is never deleted. Anything else that keeps the file from being used (a full disk, an I/O
+// error, a file that cannot be opened or is write-protected, a path too long, a file written by a
+// newer version of the game, an empty file beside a log that holds data) leaves every file as it
+// is: the store does not open, says once why in OpenError, and keeps values in memory only; its
+// owner stops the game rather than play progress that cannot be saved. A flush that fails the same
+// way as the one before logs nothing new.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"
@@ -16,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -51,6 +57,8 @@ public:
     const std::filesystem::path& FilePath() const { return _path; }
     // False when no database could be opened: values then live in memory only.
     bool IsOpen() const { return _db != nullptr; }
+    // Why the save cannot be used, naming the file, the cause and what is at stake; empty when open.
+    const std::string& OpenError() const { return _openError; }
     // Number of keys changed since the last successful flush (a pending delete-all counts as one).
     std::size_t PendingCount() const { return _dirty.size() + (_deleteAllPending ? 1 : 0); }
 
@@ -63,11 +71,18 @@ private:
     };
     using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-    enum class OpenOutcome { Opened, Unusable, Inaccessible };
+    // Damaged: moved aside for a new store. Unavailable: left as it is, and the store does not open.
+    enum class OpenOutcome { Opened, Damaged, Unavailable };
 
     void Open();
+    // What keeps the file from being opened at all, found before SQLite touches it; empty when nothing.
+    std::string CauseBeforeOpening() const;
     OpenOutcome TryOpen(std::string& reason);
+    // Leaves the store closed for the run and says why, once.
+    void Refuse(const std::string& cause);
+    // False (and refused) when a file could not be moved.
     bool MoveAside(const std::string& reason);
+    void ReportFlushFailure(const std::string& error);
     bool LoadValues(std::string& reason);
     bool WritePending(std::string& error);
     void Close();
@@ -78,6 +93,8 @@ private:
     MemoryKeyValueStore _values;
     std::set<std::string, std::less<>> _dirty;
     bool _deleteAllPending = false;
+    std::string _openError;
+    std::string _lastFlushFailure; // the error of the failed flush before, empty after a success
 
     // Statements are declared after the connection so they are finalised before it closes.
     std::unique_ptr<sqlite3, DbCloser> _db;

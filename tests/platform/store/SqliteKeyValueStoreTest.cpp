@@ -1,9 +1,13 @@
 // The SQLite store's own promises: what reaches the disk and when, failed saves that lose nothing,
-// broken files moved aside instead of deleted, and keys that are never read as SQL.
+// broken files moved aside instead of deleted, saves that cannot be used now left as they are, and
+// keys that are never read as SQL.
 #include "platform/store/SqliteKeyValueStore.h"
 
+#include "FaultyVfs.h"
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
+#include "platform/store/DataFolder.h"
+#include "support/SaveSnapshot.h"
 
 #include <functional>
 #include <memory>
@@ -138,15 +142,40 @@ TEST_F(SqliteKeyValueStoreTest, RowsItDidNotWriteAreIgnoredAndKept) {
     EXPECT_EQ(4, raw.QueryInt("SELECT count(*) FROM prefs"));
 }
 
-TEST_F(SqliteKeyValueStoreTest, AMissingFolderKeepsValuesInMemoryAndSaysSo) {
-    SqliteKeyValueStore store(_folder.Path() / "missing");
+TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotOpenSaysOnceWhatIsAtStakeAndKeepsValuesInMemory) {
+    const std::filesystem::path folder = _folder.Path() / "missing";
+    SqliteKeyValueStore store(folder);
     EXPECT_FALSE(store.IsOpen());
-    EXPECT_TRUE(_log.Contains("settings will not be saved this session"));
+    EXPECT_NE(store.OpenError().find(Quoted(folder / SqliteKeyValueStore::FileName)), std::string::npos)
+        << store.OpenError();
+    EXPECT_NE(store.OpenError().find("all the progress"), std::string::npos) << store.OpenError();
     store.SetInt("a", 1);
     EXPECT_EQ(1, store.GetInt("a", 0));
-    EXPECT_FALSE(store.Flush());
+    for (int autosave = 0; autosave < 3; ++autosave) {
+        EXPECT_FALSE(store.Flush());
+    }
     EXPECT_EQ(1u, store.PendingCount());
-    EXPECT_FALSE(std::filesystem::exists(_folder.Path() / "missing"));
+    EXPECT_EQ(1, _log.Count(LogLevel::Error)) << "said once at opening, not again at every flush";
+    EXPECT_FALSE(std::filesystem::exists(folder));
+}
+
+TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRoom) {
+    test::FaultyVfs vfs;
+    auto store = Open();
+    ASSERT_TRUE(store->IsOpen());
+    store->SetInt("money", 10);
+    vfs.Arm(test::FaultyVfs::Fault::DiskFull);
+    for (int autosave = 0; autosave < 3; ++autosave) {
+        store->SetInt("money", 11 + autosave);
+        EXPECT_FALSE(store->Flush());
+    }
+    EXPECT_EQ(1, _log.Count(LogLevel::Error));
+    EXPECT_TRUE(_log.Contains("database or disk is full"));
+    vfs.Arm(test::FaultyVfs::Fault::None);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(_log.Contains("again"));
+    store.reset();
+    EXPECT_EQ(13, Open()->GetInt("money", 0));
 }
 
 // A file the store cannot use, made in the data folder before the store opens it.
@@ -197,13 +226,6 @@ const std::vector<BrokenFile> kBrokenFiles = {
              raw.Exec("CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('x', 1)"));
      },
      {}},
-    {"NewerSchemaVersion",
-     [](const std::filesystem::path& db) {
-         MakeValidStoreWithData(db);
-         test::RawDb raw(db);
-         ASSERT_TRUE(raw.Exec("PRAGMA user_version = 2"));
-     },
-     {}},
 };
 
 TEST_P(SqliteBrokenFileTest, IsMovedAsideUntouchedAndReplacedByAnEmptyStore) {
@@ -248,6 +270,148 @@ INSTANTIATE_TEST_SUITE_P(Files, SqliteBrokenFileTest, ::testing::ValuesIn(kBroke
                          [](const ::testing::TestParamInfo<BrokenFile>& caseInfo) {
                              return caseInfo.param.Name;
                          });
+
+// A healthy save that cannot be used now, or damage SQLite did not report: the store must not open,
+// must say why, and must leave every file of the save as it was.
+struct UnusableSave {
+    std::string Name;
+    // Makes the save below the test's folder; returns the folder to open.
+    std::function<std::filesystem::path(const std::filesystem::path& testFolder)> Make;
+    test::FaultyVfs::Fault Fault;
+    std::string Cause; // in the message
+};
+
+class SqliteUnusableSaveTest : public SqliteKeyValueStoreTest,
+                               public ::testing::WithParamInterface<UnusableSave> {};
+
+std::filesystem::path HealthySave(const std::filesystem::path& testFolder) {
+    MakeValidStoreWithData(testFolder / SqliteKeyValueStore::FileName);
+    return testFolder;
+}
+
+// A healthy save that the statement then changes behind the store's back.
+std::function<std::filesystem::path(const std::filesystem::path&)> HealthySaveThen(std::string sql) {
+    return [sql](const std::filesystem::path& testFolder) {
+        HealthySave(testFolder);
+        test::RawDb raw(testFolder / SqliteKeyValueStore::FileName);
+        EXPECT_TRUE(raw.Exec(sql)) << raw.LastError();
+        return testFolder;
+    };
+}
+
+// A rollback journal of a transaction on a database of that many pages, with one page record.
+std::string Journal(std::uint32_t pagesBefore) {
+    std::string header = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7',
+                          0,      0,      0,      1,      0,      0,      0,      0};
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        header.push_back(static_cast<char>((pagesBefore >> shift) & 0xff));
+    }
+    header += std::string("\0\0\x02\0\0\0\x10\0", 8); // 512-byte sectors, 4096-byte pages
+    header.resize(512, '\0');
+    return header + std::string(4 + 4096 + 4, 'p');
+}
+
+// An empty database with a log beside it.
+std::filesystem::path EmptyBeside(const std::filesystem::path& testFolder, const char* suffix,
+                                  const std::string& log) {
+    const std::filesystem::path db = testFolder / SqliteKeyValueStore::FileName;
+    test::WriteFile(db, "");
+    test::WriteFile(db.string() + suffix, log);
+    return testFolder;
+}
+
+const std::vector<UnusableSave> kUnusableSaves = {
+    {"ReadError", HealthySave, test::FaultyVfs::Fault::ReadFails, "disk I/O error"},
+    {"CannotOpen", HealthySave, test::FaultyVfs::Fault::OpenFails, "unable to open database file"},
+    {"WriteProtected", HealthySave, test::FaultyVfs::Fault::OpensReadOnly, "write-protected"},
+    {"SharedMemoryCannotGrow", HealthySave, test::FaultyVfs::Fault::ShmFails, "disk I/O error"},
+    // One written before the store used a write-ahead log: the switch to it is the first write.
+    {"DiskFullSwitchingToTheWal", HealthySaveThen("PRAGMA journal_mode=DELETE"),
+     test::FaultyVfs::Fault::DiskFull, "database or disk is full"},
+    {"PathTooLong",
+     [](const std::filesystem::path& testFolder) {
+         std::filesystem::create_directories(testFolder / "short");
+         HealthySave(testFolder / "short");
+         std::filesystem::path deep = testFolder;
+         for (char c : {'a', 'b', 'c'}) {
+             deep /= std::string(200, c);
+         }
+         std::filesystem::create_directories(deep.parent_path());
+         std::filesystem::rename(testFolder / "short", deep);
+         return deep;
+     },
+     test::FaultyVfs::Fault::None, "SQLite opens paths of at most"},
+    {"WrittenByANewerVersion", HealthySaveThen("PRAGMA user_version = 2"), test::FaultyVfs::Fault::None,
+     "written by a newer version of Wayfare"},
+    {"EmptyFileBesideAWal",
+     [](const std::filesystem::path& f) { return EmptyBeside(f, "-wal", std::string(4096, 'w')); },
+     test::FaultyVfs::Fault::None, "-wal\" beside it holds 4096 bytes"},
+    {"EmptyFileBesideAJournalOfItsPages",
+     [](const std::filesystem::path& f) { return EmptyBeside(f, "-journal", Journal(3)); },
+     test::FaultyVfs::Fault::None, "-journal\" beside it holds 4616 bytes"},
+};
+
+TEST_P(SqliteUnusableSaveTest, LeavesTheSaveAsItIsAndSaysWhyOnce) {
+    test::FaultyVfs vfs;
+    const std::filesystem::path folder = GetParam().Make(_folder.Path());
+    const test::SaveSnapshot before(folder);
+    _log.Clear();
+
+    vfs.Arm(GetParam().Fault);
+    auto store = std::make_unique<SqliteKeyValueStore>(folder);
+    EXPECT_FALSE(store->IsOpen());
+    const std::string& error = store->OpenError();
+    EXPECT_NE(error.find(Quoted(folder / SqliteKeyValueStore::FileName)), std::string::npos) << error;
+    EXPECT_NE(error.find(GetParam().Cause), std::string::npos) << error;
+    EXPECT_NE(error.find("all the progress"), std::string::npos) << error;
+    store->SetInt("key0", 1);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(1, _log.Count(LogLevel::Error));
+    store.reset();
+
+    vfs.Arm(test::FaultyVfs::Fault::None);
+    EXPECT_EQ("", before.Differences(test::SaveSnapshot(folder)))
+        << "nothing of the save may be moved, changed or deleted";
+    if (GetParam().Fault != test::FaultyVfs::Fault::None) {
+        // The fault passed: the save opens with everything in it.
+        store = std::make_unique<SqliteKeyValueStore>(folder);
+        ASSERT_TRUE(store->IsOpen()) << store->OpenError();
+        EXPECT_EQ(std::string(500, 'a'), store->GetString("key0", ""));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SqliteUnusableSaveTest, ::testing::ValuesIn(kUnusableSaves),
+                         [](const ::testing::TestParamInfo<UnusableSave>& caseInfo) {
+                             return caseInfo.param.Name;
+                         });
+
+TEST_F(SqliteKeyValueStoreTest, AnEmptyFileWithNothingOfItBesideItIsANewStore) {
+    struct Case {
+        const char* Name;
+        const char* Suffix; // of a log beside it, null for none
+        std::string Log;
+    };
+    const Case cases[] = {
+        {"alone", nullptr, ""},
+        {"beside an empty log", "-wal", ""},
+        // What a kill in the very first start leaves: the journal of a database that had no pages.
+        {"beside the journal of an empty database", "-journal", Journal(0)},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder folder;
+        const std::filesystem::path db = folder.Path() / SqliteKeyValueStore::FileName;
+        test::WriteFile(db, "");
+        if (c.Suffix) {
+            test::WriteFile(db.string() + c.Suffix, c.Log);
+        }
+        _log.Clear();
+        auto store = std::make_unique<SqliteKeyValueStore>(folder.Path());
+        ASSERT_TRUE(store->IsOpen()) << c.Name << ": " << store->OpenError();
+        store->SetInt("fresh", 1);
+        EXPECT_TRUE(store->Flush()) << c.Name;
+        EXPECT_EQ(0, _log.Count(LogLevel::Error)) << c.Name;
+    }
+}
 
 TEST_F(SqliteKeyValueStoreTest, ASecondBrokenFileGetsItsOwnName) {
     test::WriteFile(DbPath(), "broken once");
