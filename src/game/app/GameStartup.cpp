@@ -1,6 +1,11 @@
 #include "game/app/GameStartup.h"
 
 #include "game/data/MData.h"
+#include "game/data/SaveVersion.h"
+#include "platform/store/DataFolder.h"
+
+#include <fmt/format.h>
+#include <string>
 
 namespace wf {
 
@@ -12,6 +17,20 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem
                          ContentReader content)
     : _store(dataFolder), _installedStore(std::in_place, _store),
       _engine(std::make_unique<Engine>(std::move(backend))) {
+    if (!_store.IsOpen()) {
+        _error = "the game stops rather than play progress it cannot save: " + _store.OpenError();
+        return;
+    }
+    // Stopping, not playing read-only: an hour played on a save that is never written is lost at
+    // quit without a word, and this older game may misread what a newer one wrote. The player keeps
+    // the save as it is and is told to update.
+    if (const std::string saved = _store.GetString(MData::VersionKey, "");
+        SaveVersion::IsNewer(saved, WAYFARE_VERSION)) {
+        _error = fmt::format("the save {} was written by Wayfare {}, newer than this Wayfare {}; the game "
+                             "stops and leaves it as it is: update Wayfare to play on",
+                             Quoted(_store.FilePath()), saved, WAYFARE_VERSION);
+        return;
+    }
     // Both are values of this run: the engine's run began with none.
     MData::SetDataFolder(dataFolder);
     MData::SetAppVersion(WAYFARE_VERSION);

@@ -25,8 +25,9 @@ namespace wf {
 
 class GameStartup {
 public:
-    // Starts the game; when it cannot (no usable drawing, faulty content), Ok is false and Error says
-    // why. The engine exists either way, until Stop.
+    // Starts the game; when it cannot (a save that cannot be used or was written by a newer version,
+    // no usable drawing, faulty content), Ok is false and Error says why; nothing is then written to
+    // the save. The engine exists either way, until Stop.
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 const std::filesystem::path& contentFolder);
     // The same, with the content already being read (begun before the backend, so the reading
