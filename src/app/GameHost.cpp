@@ -13,6 +13,7 @@
 #include "platform/services/AdsSdk.h"
 #include "platform/services/ConsentRegion.h"
 #include "platform/store/DataFolder.h"
+#include "platform/store/DataFolderLock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -225,6 +226,13 @@ int RunGame(const CommandLine& o) {
     DataFolderResult data = DataFolder::Prepare(o.DataDir);
     if (!data.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", data.Error.c_str());
+        return 1;
+    }
+    // Before anything is opened in the folder: a second game must not even append to the log of the
+    // one that is playing there.
+    const DataFolderLock lock(data.Path);
+    if (!lock.Ok()) {
+        std::fprintf(stderr, "wayfare: %s\n", lock.Error().c_str());
         return 1;
     }
     std::string logFile = o.LogFile.empty() ? (data.Path / "wayfare.log").string() : o.LogFile;

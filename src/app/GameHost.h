@@ -1,4 +1,4 @@
-// Runs the game from the command line: prepares the player's data folder, opens the log file,
+// Runs the game from the command line: prepares and locks the player's data folder, opens the log file,
 // finds the content, chooses the backend (a window or headless), starts the game (GameStartup)
 // and runs frames until quit or a limit, with scripted input, recording and the screenshot.
 #pragma once
