@@ -179,8 +179,9 @@ std::string SqliteKeyValueStore::CauseBeforeOpening() const {
                            length, vfs->mxPathname - 1);
     }
     // SQLite takes an empty database beside a log for a new one and deletes the log; but a log may
-    // hold every save since the last checkpoint. (Our saves never leave one beside an empty file:
-    // the switch to the write-ahead log writes the first page before anything goes into a log.)
+    // hold every save since the last checkpoint. Our own saves leave no write-ahead log beside an
+    // empty file (the switch to it writes the first page first), and a kill in the very first start
+    // leaves at most the journal of a database that had no pages, which counts as nothing.
     if (SizeOrZero(_path) == 0) {
         const std::filesystem::path wal = _path.string() + "-wal";
         const std::filesystem::path journal = _path.string() + "-journal";
