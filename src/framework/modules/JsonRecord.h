@@ -51,7 +51,8 @@ public:
         FromText(text, value, ctx);
     }
 
-    // The JSON of the text; throws JsonReadError("", "valid JSON", <parser message>) when it is not.
+    // The JSON of the text; throws JsonReadError("", "valid JSON", <parser message>) when it is not,
+    // a number beyond a double's range included.
     static Json Parse(std::string_view text);
     static std::string Dump(const Json& json);
 };

@@ -200,6 +200,9 @@ TEST(JsonRecordTest, WrongKindsNameThePathAndWhatWasExpected) {
         {R"([1])", "", "an object"},
         {"", "", "valid JSON"},
         {R"({"Id":)", "", "valid JSON"},
+        // Numbers beyond a double's range make the text unreadable, the same for every reader.
+        {R"({"Money":1e400})", "", "valid JSON"},
+        {R"({"Items":[{"Links":[-1e400]}]})", "", "valid JSON"},
     };
     for (const auto& c : cases) {
         Outer o;
