@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,10 @@ public:
 
     // True when the key holds a value of any kind.
     virtual bool HasKey(std::string_view key) const = 0;
+    // Whatever the key holds, as bytes for a copy kept aside before the key is written over: text as
+    // itself, a number in decimal, and a row the store could not read (see SqliteKeyValueStore) as
+    // the bytes it holds, though HasKey does not see it. Nothing when the key holds nothing at all.
+    virtual std::optional<std::string> CopyOf(std::string_view key) const = 0;
     // Removes the key; nothing happens when it is absent.
     virtual void DeleteKey(std::string_view key) = 0;
     // Removes every key of the store.

@@ -1,5 +1,7 @@
 #include "platform/store/MemoryKeyValueStore.h"
 
+#include <fmt/format.h>
+
 namespace wf {
 
 namespace {
@@ -40,6 +42,15 @@ std::string MemoryKeyValueStore::GetString(std::string_view key, std::string_vie
 
 bool MemoryKeyValueStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
+}
+
+std::optional<std::string> MemoryKeyValueStore::CopyOf(std::string_view key) const {
+    const StoreValue* value = Find(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    // fmt gives a float's shortest digits, the ones that read back to it.
+    return std::visit([](const auto& v) { return fmt::format("{}", v); }, *value);
 }
 
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {

@@ -24,6 +24,7 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key, std::string_view def) const override;
     bool HasKey(std::string_view key) const override;
+    std::optional<std::string> CopyOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     // Always succeeds; only counts.

@@ -312,7 +312,7 @@ bool SqliteKeyValueStore::LoadValues(std::string& reason) {
     }
     Statement select(raw);
     MemoryKeyValueStore loaded;
-    int skipped = 0;
+    std::map<std::string, std::string, std::less<>> unreadable;
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
         std::string key = ColumnText(raw, 0);
@@ -341,17 +341,22 @@ bool SqliteKeyValueStore::LoadValues(std::string& reason) {
             }
             break;
         }
-        // Not written by us: leave the row in the file, untouched, and let the player start from the rest.
-        ++skipped;
+        // Not written by us: leave the row in the file, untouched, and let the player start from the
+        // rest; its bytes are kept for a copy.
+        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(raw, 2));
+        unreadable[key] = bytes ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(raw, 2)))
+                                : std::string();
     }
     if (rc != SQLITE_DONE) {
         reason = CauseOf(_db.get());
         return false;
     }
-    if (skipped > 0) {
-        Log::Warning(fmt::format("{}{} ignored {} rows it could not read", kTag, Quoted(_path), skipped));
+    if (!unreadable.empty()) {
+        Log::Warning(
+            fmt::format("{}{} ignored {} rows it could not read", kTag, Quoted(_path), unreadable.size()));
     }
     _values = std::move(loaded);
+    _unreadable = std::move(unreadable);
     return true;
 }
 
@@ -390,12 +395,6 @@ void SqliteKeyValueStore::Close() {
     _db.reset();
 }
 
-void SqliteKeyValueStore::MarkDirty(std::string_view key) {
-    if (_dirty.find(key) == _dirty.end()) {
-        _dirty.emplace(key);
-    }
-}
-
 void SqliteKeyValueStore::Store(std::string_view key, StoreValue value) {
     const StoreValue* current = _values.Find(key);
     if (current && *current == value) {
@@ -403,6 +402,16 @@ void SqliteKeyValueStore::Store(std::string_view key, StoreValue value) {
     }
     _values.Put(key, std::move(value));
     MarkDirty(key);
+}
+
+void SqliteKeyValueStore::MarkDirty(std::string_view key) {
+    // The next flush writes over the row or deletes it, whatever it held.
+    if (auto row = _unreadable.find(key); row != _unreadable.end()) {
+        _unreadable.erase(row);
+    }
+    if (_dirty.find(key) == _dirty.end()) {
+        _dirty.emplace(key);
+    }
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int32_t value) {
@@ -433,6 +442,13 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) const {
     return _values.HasKey(key);
 }
 
+std::optional<std::string> SqliteKeyValueStore::CopyOf(std::string_view key) const {
+    if (auto row = _unreadable.find(key); row != _unreadable.end()) {
+        return row->second;
+    }
+    return _values.CopyOf(key);
+}
+
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
     _values.DeleteKey(key);
     MarkDirty(key);
@@ -440,6 +456,7 @@ void SqliteKeyValueStore::DeleteKey(std::string_view key) {
 
 void SqliteKeyValueStore::DeleteAll() {
     _values.DeleteAll();
+    _unreadable.clear();
     _dirty.clear();
     _deleteAllPending = true;
 }

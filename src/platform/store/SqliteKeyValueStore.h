@@ -14,11 +14,16 @@
 // is: the store does not open, says once why in OpenError, and keeps values in memory only; its
 // owner stops the game rather than play progress that cannot be saved. A flush that fails the same
 // way as the one before logs nothing new.
+//
+// A row that is not ours to read (a blob, a kind it does not know, a value of another kind than its
+// row says) is left in the file untouched and unseen by the reads, but CopyOf gives its bytes, so
+// whoever owns the key can keep them before it writes the key over.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,6 +52,8 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key, std::string_view def) const override;
     bool HasKey(std::string_view key) const override;
+    // Also gives the bytes of a row it could not read, until the key is written or deleted.
+    std::optional<std::string> CopyOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     // Commits every pending change in one transaction; on failure rolls back, logs an error and keeps
@@ -91,6 +98,7 @@ private:
 
     std::filesystem::path _path;
     MemoryKeyValueStore _values;
+    std::map<std::string, std::string, std::less<>> _unreadable; // the bytes of rows it could not read
     std::set<std::string, std::less<>> _dirty;
     bool _deleteAllPending = false;
     std::string _openError;

@@ -131,6 +131,18 @@ TEST_P(KeyValueStoreTest, ReadingAnotherKindGivesTheDefault) {
     });
 }
 
+TEST_P(KeyValueStoreTest, ACopyOfAKeyGivesWhatItHoldsInAnyKind) {
+    Store().SetInt("int", -41);
+    Store().SetFloat("float", 0.1f);
+    Store().SetString("text", std::string("a\0{", 3));
+    CheckLiveAndReopened([](KeyValueStore& store) {
+        EXPECT_EQ("-41", store.CopyOf("int"));
+        EXPECT_EQ("0.1", store.CopyOf("float")); // the shortest digits that read back to the float
+        EXPECT_EQ(std::string("a\0{", 3), store.CopyOf("text"));
+        EXPECT_EQ(std::nullopt, store.CopyOf("absent"));
+    });
+}
+
 TEST_P(KeyValueStoreTest, SettingAnotherKindReplacesTheValue) {
     Store().SetInt("key", 7);
     Store().SetString("key", "seven");

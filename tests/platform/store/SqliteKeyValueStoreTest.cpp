@@ -142,6 +142,38 @@ TEST_F(SqliteKeyValueStoreTest, RowsItDidNotWriteAreIgnoredAndKept) {
     EXPECT_EQ(4, raw.QueryInt("SELECT count(*) FROM prefs"));
 }
 
+TEST_F(SqliteKeyValueStoreTest, ARowItCouldNotReadIsOfferedForACopyUntilItsKeyIsWritten) {
+    Open().reset();
+    {
+        test::RawDb raw(DbPath());
+        ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('blob', 2, X'00FF7B'), ('odd kind', 9, 'text'), "
+                             "('int as text', 2, 41), ('null int', 0, NULL), ('rewritten', 2, X'01'), "
+                             "('deleted', 2, X'02'), ('good', 2, 'fine')"));
+    }
+    auto store = Open();
+    EXPECT_EQ(std::string("\0\xFF{", 3), store->CopyOf("blob"));
+    EXPECT_EQ("text", store->CopyOf("odd kind"));
+    EXPECT_EQ("41", store->CopyOf("int as text"));
+    EXPECT_EQ("", store->CopyOf("null int"));
+    EXPECT_EQ("fine", store->CopyOf("good"));
+    EXPECT_EQ(std::nullopt, store->CopyOf("absent"));
+    EXPECT_FALSE(store->HasKey("blob"));
+
+    // Writing or deleting the key replaces the row; the others stay as they were.
+    store->SetString("rewritten", "new");
+    store->DeleteKey("deleted");
+    EXPECT_EQ("new", store->CopyOf("rewritten"));
+    EXPECT_EQ(std::nullopt, store->CopyOf("deleted"));
+    ASSERT_TRUE(store->Flush());
+    store = Open();
+    EXPECT_EQ(std::string("\0\xFF{", 3), store->CopyOf("blob"));
+    EXPECT_EQ("new", store->GetString("rewritten", ""));
+    EXPECT_EQ(std::nullopt, store->CopyOf("deleted"));
+
+    store->DeleteAll();
+    EXPECT_EQ(std::nullopt, store->CopyOf("blob"));
+}
+
 TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotOpenSaysOnceWhatIsAtStakeAndKeepsValuesInMemory) {
     const std::filesystem::path folder = _folder.Path() / "missing";
     SqliteKeyValueStore store(folder);
