@@ -62,7 +62,8 @@ public:
             return def;
         }
         R record{};
-        if (!ReadRecord(key, record)) {
+        JsonReadContext stopAtFirst;
+        if (!ReadSerializedInto(key, record, stopAtFirst)) {
             return def;
         }
         return record;
@@ -76,10 +77,32 @@ public:
             return nullptr;
         }
         auto record = std::make_unique<R>();
-        if (!ReadRecord(key, *record)) {
+        JsonReadContext stopAtFirst;
+        if (!ReadSerializedInto(key, *record, stopAtFirst)) {
             return nullptr;
         }
         return record;
+    }
+
+    // Reads the stored record into record, whose own values stand for members that are absent. A
+    // context that collects keeps every member that reads, leaves record's value in each one that
+    // does not and holds those faults in ctx.Faults(). False (logged as above) when the key's text
+    // gives no record at all: not JSON, not an object, or a fault when stopping at the first.
+    template <class R> bool ReadSerializedInto(std::string_view key, R& record, JsonReadContext& ctx) const {
+        std::string text = Store().GetString(key, "");
+        try {
+            JsonRecord::FromText(text, record, ctx);
+        } catch (const JsonReadError& e) {
+            LogUnreadable(key, e);
+            return false;
+        }
+        for (const JsonReadError& fault : ctx.Faults()) {
+            if (fault.Path().empty()) {
+                LogUnreadable(key, fault);
+                return false;
+            }
+        }
+        return true;
     }
 
     // Writes (kept until the next SaveData).
@@ -133,17 +156,10 @@ protected:
     static KeyValueStore& Store() { return PlayerStore::Get(); }
 
 private:
-    template <class R> bool ReadRecord(std::string_view key, R& record) const {
-        std::string text = Store().GetString(key, "");
-        try {
-            JsonRecord::FromText(text, record);
-            return true;
-        } catch (const JsonReadError& e) {
-            Log::Error("[DataManager]: couldn't get correct data for serializable from key \"" +
-                       std::string(key) + "\"");
-            Log::Warning("[DataManager]: " + std::string(key) + ": " + e.what());
-            return false;
-        }
+    static void LogUnreadable(std::string_view key, const JsonReadError& fault) {
+        Log::Error("[DataManager]: couldn't get correct data for serializable from key \"" +
+                   std::string(key) + "\"");
+        Log::Warning("[DataManager]: " + std::string(key) + ": " + fault.what());
     }
 
     template <class V, class Write>

@@ -6,7 +6,9 @@
 namespace wf {
 
 struct CitySaveData {
-    int Grade = 0;                    // 0: not connected yet; 1 to 3: cars the city runs
+    static constexpr int MaxGrade = 3;
+
+    int Grade = 0;                    // 0: not connected yet; 1 to MaxGrade: cars the city runs
     std::vector<int> ConnectedCities; // ids of the cities this one has a road to
 
     template <class F> void Fields(F& f) {

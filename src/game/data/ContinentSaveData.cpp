@@ -1,30 +1,51 @@
 #include "game/data/ContinentSaveData.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <fmt/format.h>
+#include <limits>
+#include <string_view>
 
 namespace wf {
 
 namespace {
 
 template <class R>
-void FitArray(std::vector<R>& array, int count, const char* name, std::vector<std::string>& repairs) {
-    const size_t wanted = size_t(std::max(count, 0));
-    if (array.size() == wanted) {
+void FitArray(std::vector<R>& array, const std::vector<R>& fresh, const char* name,
+              std::vector<std::string>& repairs) {
+    if (array.size() == fresh.size()) {
         return;
     }
-    repairs.push_back(fmt::format("{} holds {} records but the continent has {}: {}", name, array.size(),
-                                  wanted,
-                                  array.size() < wanted ? "new records added" : "the extra ones dropped"));
-    array.resize(wanted);
+    repairs.push_back(
+        fmt::format("{} holds {} records but the continent has {}: {}", name, array.size(), fresh.size(),
+                    array.size() < fresh.size() ? "new records added" : "the extra ones dropped"));
+    if (array.size() > fresh.size()) {
+        array.resize(fresh.size());
+    } else {
+        array.insert(array.end(), fresh.begin() + std::ptrdiff_t(array.size()), fresh.end());
+    }
 }
 
 void FitAmount(double& amount, const char* name, std::vector<std::string>& repairs) {
-    if (std::isfinite(amount)) {
+    if (std::isfinite(amount) && amount >= 0.0) {
         return;
     }
-    repairs.push_back(fmt::format("{} is {}, not a number of the game: set to 0", name, amount));
+    repairs.push_back(fmt::format("{} is {}, not an amount of the game: set to 0", name, amount));
     amount = 0.0;
+}
+
+void FitCount(int& value, int high, std::string_view name, std::vector<std::string>& repairs) {
+    const int fitted = std::clamp(value, 0, high);
+    if (fitted == value) {
+        return;
+    }
+    repairs.push_back(fmt::format("{} is {}, which play never reaches: set to {}", name, value, fitted));
+    value = fitted;
+}
+
+void FitCount(int& value, std::string_view name, std::vector<std::string>& repairs) {
+    FitCount(value, std::numeric_limits<int>::max(), name, repairs);
 }
 
 } // namespace
@@ -46,18 +67,41 @@ void ContinentSaveData::AssignFrom(const ContinentSaveData& other) {
     CanUnlockNewAreasCount.SetValue(other.CanUnlockNewAreasCount.Value());
 }
 
-std::vector<std::string> ContinentSaveData::FitTo(int citiesCount, int areasCount, int countriesCount) {
+std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh) {
     std::vector<std::string> repairs;
-    FitArray(CitiesData, citiesCount, "CitiesData", repairs);
-    FitArray(AreasData, areasCount, "AreasData", repairs);
-    FitArray(CountriesData, countriesCount, "CountriesData", repairs);
+    FitArray(CitiesData, fresh.CitiesData, "CitiesData", repairs);
+    FitArray(AreasData, fresh.AreasData, "AreasData", repairs);
+    FitArray(CountriesData, fresh.CountriesData, "CountriesData", repairs);
     FitAmount(Money, "Money", repairs);
     FitAmount(CurrentLevelProgress, "CurrentLevelProgress", repairs);
+    FitCount(Level, "Level", repairs);
+    FitCount(SpeedUpgradeLevel, "SpeedUpgradeLevel", repairs);
+    FitCount(IncomeUpgradeLevel, "IncomeUpgradeLevel", repairs);
+    FitCount(ExpUpgradeLevel, "ExpUpgradeLevel", repairs);
+    FitCount(UnlockedAreasCount, "UnlockedAreasCount", repairs);
+    int canUnlock = CanUnlockNewAreasCount.Value();
+    FitCount(canUnlock, "CanUnlockNewAreasCount", repairs);
+    CanUnlockNewAreasCount.SetValue(canUnlock);
+    // The camera goes to it at launch.
+    if (LastUnlockedArea < 0 || size_t(LastUnlockedArea) >= AreasData.size()) {
+        repairs.push_back(fmt::format("LastUnlockedArea is {}, not an area of the continent: set to {}",
+                                      LastUnlockedArea, fresh.LastUnlockedArea));
+        LastUnlockedArea = fresh.LastUnlockedArea;
+    }
+    for (size_t i = 0; i < AreasData.size(); ++i) {
+        FitCount(AreasData[i].UnlockedAtLevel, fmt::format("AreasData[{}].UnlockedAtLevel", i), repairs);
+    }
+    for (size_t i = 0; i < CountriesData.size(); ++i) {
+        FitCount(CountriesData[i].UnlockedAreasCount, fmt::format("CountriesData[{}].UnlockedAreasCount", i),
+                 repairs);
+    }
 
     // A connection is an index into the cities too: one to a city that no longer exists would
     // send the road builder out of range.
     const int cities = int(CitiesData.size());
     for (int i = 0; i < cities; ++i) {
+        FitCount(CitiesData[size_t(i)].Grade, CitySaveData::MaxGrade, fmt::format("CitiesData[{}].Grade", i),
+                 repairs);
         auto& connected = CitiesData[size_t(i)].ConnectedCities;
         const size_t before = connected.size();
         std::erase_if(connected, [&](int id) { return id < 0 || id >= cities || id == i; });

@@ -52,11 +52,15 @@ struct ContinentSaveData {
     // Copies every field of other; CanUnlockNewAreasCount is set, so its observers hear a change.
     void AssignFrom(const ContinentSaveData& other);
 
-    // Makes a stored record safe to index with the continent's ids: arrays shorter than the counts
-    // are padded with new records and longer ones cut, connections to cities that do not exist are
-    // dropped, and money or experience that is not a finite number becomes 0. Returns one line per
-    // repair (empty when the record already fitted), for the caller to log.
-    std::vector<std::string> FitTo(int citiesCount, int areasCount, int countriesCount);
+    // Makes a stored record safe to use on the continent that fresh, a new record, was made for:
+    // arrays of other lengths than fresh's are cut, or padded with fresh's own entries (so an area
+    // or country a new record opens, the start ones, is open), connections to cities that do not
+    // exist are dropped, money or experience that is not a finite number or is below 0 becomes 0,
+    // and values play never reaches are set to the nearest it does: grades into 0 to
+    // CitySaveData::MaxGrade, negative levels, stat levels and counts to 0, a last opened area that
+    // does not exist to fresh's. Returns one line per repair (empty when the record already
+    // fitted), for the caller to log.
+    std::vector<std::string> FitTo(const ContinentSaveData& fresh);
 };
 
 } // namespace wf

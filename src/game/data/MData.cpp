@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 namespace wf {
@@ -47,12 +48,10 @@ bool WriteWholeFile(const std::filesystem::path& file, const std::string& text) 
     return bool(out);
 }
 
-int CountOrZero(int count, const char* name, const MData& m) {
+void CheckCount(int count, const char* name, const MData& m) {
     if (count < 0) {
         m.LogError(fmt::format("the continent's {} is {}; the record gets no such entries", name, count));
-        return 0;
     }
-    return count;
 }
 
 } // namespace
@@ -166,34 +165,30 @@ void MData::HandleAppVersion() {
 
 void MData::LoadContinentData(const CContinent& continent) {
     const std::string key = ContinentKey(continent.UniqueID);
-    const int cities = CountOrZero(continent.CitiesCount, "CitiesCount", *this);
-    const int areas = CountOrZero(continent.AreasCount, "AreasCount", *this);
-    const int countries = CountOrZero(continent.CountriesCount, "CountriesCount", *this);
+    CheckCount(continent.CitiesCount, "CitiesCount", *this);
+    CheckCount(continent.AreasCount, "AreasCount", *this);
+    CheckCount(continent.CountriesCount, "CountriesCount", *this);
 
+    std::unique_ptr<ContinentSaveData> fresh = GetDefaultContinentData(continent);
     std::unique_ptr<ContinentSaveData> record;
-    bool saveNow = false;
-    if (Store().HasKey(key)) {
-        record = ReadSerializedFromPrefs<ContinentSaveData>(key);
-        if (!record && !KeepUnreadableRecord(key, GetStringFromPrefs(key, ""))) {
+    // Whatever the key holds, even a row the store cannot read, is the player's: a copy is kept
+    // before anything is written over it.
+    if (const std::optional<std::string> stored = Store().CopyOf(key)) {
+        std::vector<std::string> repairs;
+        record = ReadStoredRecord(key, *fresh, repairs);
+        const bool keepCopy = !record || !repairs.empty();
+        if (keepCopy && !KeepStoredRecord(key, *stored, record != nullptr)) {
             // Nowhere to keep the player's text: leave it in place and play on a record that
             // lives in memory only, rather than overwrite it.
             LogError("The continent record " + key + " is left as stored; progress of this run is not saved");
-            CCData.AssignFrom(*GetDefaultContinentData(continent));
+            CCData.AssignFrom(record ? *record : *fresh);
             _continentLoaded = false;
             return;
         }
     }
-    if (record) {
-        if (record->ContinentId != continent.UniqueID) {
-            LogWarning(fmt::format("{}: ContinentId {} is not the continent's id {}: set to {}", key,
-                                   record->ContinentId, continent.UniqueID, continent.UniqueID));
-            record->ContinentId = continent.UniqueID;
-        }
-        for (const std::string& repair : record->FitTo(cities, areas, countries)) {
-            LogWarning(key + ": " + repair);
-        }
-    } else {
-        record = GetDefaultContinentData(continent);
+    bool saveNow = false;
+    if (!record) {
+        record = std::move(fresh);
         saveNow = true;
     }
 
@@ -209,7 +204,37 @@ void MData::LoadContinentData(const CContinent& continent) {
     }
 }
 
-bool MData::KeepUnreadableRecord(const std::string& key, const std::string& text) {
+std::unique_ptr<ContinentSaveData> MData::ReadStoredRecord(const std::string& key,
+                                                           const ContinentSaveData& fresh,
+                                                           std::vector<std::string>& repairs) {
+    // A member that does not read keeps the new record's value, and the rest is the player's.
+    auto record = std::make_unique<ContinentSaveData>();
+    record->AssignFrom(fresh);
+    JsonReadContext ctx(JsonReadContext::Mode::CollectAll);
+    if (!ReadSerializedInto(key, *record, ctx)) {
+        return nullptr;
+    }
+    for (const JsonReadError& fault : ctx.Faults()) {
+        repairs.push_back(std::string(fault.what()) + ": the new record's value is kept");
+    }
+    if (record->ContinentId != fresh.ContinentId) {
+        repairs.push_back(fmt::format("ContinentId {} is not the continent's id {}: set to {}",
+                                      record->ContinentId, fresh.ContinentId, fresh.ContinentId));
+        record->ContinentId = fresh.ContinentId;
+    }
+    for (std::string& repair : record->FitTo(fresh)) {
+        repairs.push_back(std::move(repair));
+    }
+    for (const std::string& repair : repairs) {
+        LogWarning(key + ": " + repair);
+    }
+    return record;
+}
+
+bool MData::KeepStoredRecord(const std::string& key, const std::string& text, bool repaired) {
+    const std::string what =
+        (repaired ? "continent record that needed repairs " : "unreadable continent record ") + key;
+    const char* replacedBy = repaired ? "the repaired record replaces it" : "a new record replaces it";
     const std::string name = key + "-" + UtcStamp();
     const std::filesystem::path& folder = DataFolder();
     if (!folder.empty()) {
@@ -222,12 +247,11 @@ bool MData::KeepUnreadableRecord(const std::string& key, const std::string& text
             file = brokenFolder / fmt::format("{}-{}.json", name, n);
         }
         if (!ec && WriteWholeFile(file, text)) {
-            LogWarning("The unreadable continent record " + key + " was copied to " + file.string() +
-                       "; a new record replaces it");
+            LogWarning(fmt::format("The {} was copied to {}; {}", what, file.string(), replacedBy));
             return true;
         }
-        LogError("Couldn't copy the unreadable continent record " + key + " to " + file.string() +
-                 (ec ? ": " + ec.message() : std::string()));
+        LogError(
+            fmt::format("Couldn't copy the {} to {}{}", what, file.string(), ec ? ": " + ec.message() : ""));
     }
     // No file to keep it in: keep it in the store, under a key nothing else reads.
     std::string keptKey = std::string(BrokenFolderName) + "/" + name;
@@ -238,8 +262,7 @@ bool MData::KeepUnreadableRecord(const std::string& key, const std::string& text
     if (!Store().Flush()) {
         return false;
     }
-    LogWarning("The unreadable continent record " + key + " was kept in the store under the key " + keptKey +
-               "; a new record replaces it");
+    LogWarning(fmt::format("The {} was kept in the store under the key {}; {}", what, keptKey, replacedBy));
     return true;
 }
 
@@ -295,7 +318,7 @@ ContinentSaveData& MData::SetContinentDataToMaxed(ContinentSaveData& record) {
     const int last = int(record.CitiesData.size()) - 1;
     for (int i = 0; i <= last; ++i) {
         auto& city = record.CitiesData[size_t(i)];
-        city.Grade = 3;
+        city.Grade = CitySaveData::MaxGrade;
         city.ConnectedCities.clear();
         if (i > 0) {
             city.ConnectedCities.push_back(i - 1);

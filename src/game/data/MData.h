@@ -9,9 +9,11 @@
 // The record is written (and the store flushed) when the application pauses, loses focus or quits
 // (SIGINT and SIGTERM arrive as a quit), when a new or maxed record has just been made, every 30
 // seconds of play, when the manager is disabled, and when the economy asks (level change, reset). A
-// stored record that cannot be read is copied to <data folder>/broken/ before a new one replaces it; one that
-// does not fit the continent (arrays of other lengths, money that is not a number) is repaired with a
-// warning.
+// stored record that cannot be read at all (not JSON, not an object, a row the store cannot read) is
+// copied to <data folder>/broken/ before a new one replaces it. One that reads in part keeps every
+// member that reads; a member that does not takes the new record's value, and a record that does not
+// fit the continent (arrays of other lengths, values play never reaches) is repaired; each with a
+// warning, and the stored text is copied to broken/ first as well.
 #pragma once
 
 #include "framework/modules/DataManager.h"
@@ -21,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -101,9 +104,16 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    // A stored record that gives no record: copies its text where the player can find it and
-    // says where. True when the copy is safe.
-    bool KeepUnreadableRecord(const std::string& key, const std::string& text);
+    // Reads the stored record into a copy of fresh (a new record for the continent), so a member
+    // that does not read keeps the new record's value, then fits it to the continent. Null when
+    // nothing of it reads; else each member that did not read and each repair is logged and added
+    // to repairs.
+    std::unique_ptr<ContinentSaveData> ReadStoredRecord(const std::string& key,
+                                                        const ContinentSaveData& fresh,
+                                                        std::vector<std::string>& repairs);
+    // Copies what a stored record held where the player can find it, before a new or repaired
+    // record is saved over it, and says where. True when the copy is safe.
+    bool KeepStoredRecord(const std::string& key, const std::string& text, bool repaired);
     void CountPlayTime();
     void StoreKeys();
 

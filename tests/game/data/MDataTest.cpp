@@ -3,9 +3,12 @@
 // stored records that are broken or do not fit the continent.
 #include "DataFixture.h"
 #include "framework/modules/JsonRecord.h"
+#include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreTestSupport.h"
 
 #include <csignal>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace wf::test {
@@ -41,6 +44,32 @@ protected:
         for (const auto& f : folders) {
             std::filesystem::remove_all(f);
         }
+    }
+
+    // A new launch whose data folder is a fresh one and whose store holds only the record text.
+    std::filesystem::path StartWithStoredRecord(const std::string& text) {
+        const auto folder = TempFolder();
+        Stop();
+        MData::SetDataFolder(folder); // a value of the new launch: every run begins without one
+        store.DeleteAll();
+        store.SetString("CD[0]", text);
+        Start(false);
+        return folder;
+    }
+
+    // The texts of the copies kept in the folder's broken/, by file name.
+    static std::map<std::string, std::string> KeptCopies(const std::filesystem::path& folder) {
+        std::map<std::string, std::string> kept;
+        if (!std::filesystem::exists(folder / "broken")) {
+            return kept;
+        }
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "broken")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream copy;
+            copy << in.rdbuf();
+            kept[entry.path().filename().string()] = copy.str();
+        }
+        return kept;
     }
 
     std::vector<std::filesystem::path> folders;
@@ -190,38 +219,61 @@ TEST_F(MDataTest, AQuitSignalLeavesThroughTheQuitPathAndSavesTheRecord) {
 
 TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplacesIt) {
     const std::vector<std::string> texts = {
-        "",                                      // empty
-        R"({"ContinentId":0,"Level":)",          // cut off mid-write
-        R"({"ContinentId":0,"Money":"plenty"})", // a member of the wrong kind
-        "[1,2,3]",                               // not a record at all
+        "",                                            // empty
+        R"({"ContinentId":0,"Level":)",                // cut off mid-write
+        "[1,2,3]",                                     // not a record at all
+        R"({"ContinentId":0,"Money":1e400})",          // a number beyond a double's range
+        R"({"Level":1)" + std::string(400, '0') + "}", // an integer beyond it
     };
     for (const std::string& text : texts) {
-        const auto folder = TempFolder();
-        Stop();
-        MData::SetDataFolder(folder); // a value of the new launch: every run begins without one
-        store.DeleteAll();
-        store.SetString("CD[0]", text);
         LogCapture capture;
-        Start(false);
+        const auto folder = StartWithStoredRecord(text);
 
-        std::vector<std::filesystem::path> kept;
-        if (std::filesystem::exists(folder / "broken")) {
-            for (const auto& entry : std::filesystem::directory_iterator(folder / "broken")) {
-                kept.push_back(entry.path());
-            }
-        }
+        const auto kept = KeptCopies(folder);
         ASSERT_EQ(kept.size(), 1u) << text;
-        const std::string name = kept[0].filename().string();
+        const std::string& name = kept.begin()->first;
         EXPECT_EQ(name.rfind("CD[0]-", 0), 0u) << name;
-        EXPECT_EQ(kept[0].extension(), ".json");
-        std::ifstream in(kept[0], std::ios::binary);
-        std::stringstream copy;
-        copy << in.rdbuf();
-        EXPECT_EQ(copy.str(), text);
-        EXPECT_TRUE(capture.Contains(kept[0].string())) << text;
+        EXPECT_EQ(std::filesystem::path(name).extension(), ".json");
+        EXPECT_EQ(kept.begin()->second, text);
+        EXPECT_TRUE(capture.Contains((folder / "broken" / name).string())) << text;
         EXPECT_TRUE(capture.Contains("couldn't get correct data for serializable from key \"CD[0]\""))
             << text;
         EXPECT_EQ(StoredRecord(), NewRecordText) << text;
+    }
+}
+
+TEST_F(MDataTest, ARowTheStoreCannotReadIsCopiedAsideBeforeANewRecordIsSavedOverIt) {
+    struct Case {
+        const char* name;
+        std::string row;  // the kind and value columns of the record's row, as SQL
+        std::string kept; // what the copy in broken/ holds
+    };
+    const std::vector<Case> cases = {
+        {"a blob", "2, X'7B224C6576656C223A337D'", R"({"Level":3})"},
+        {"text under an unknown kind", "9, '{\"Level\":3}'", R"({"Level":3})"},
+        {"an integer under the text kind", "2, 41", "41"},
+        {"an integer the store reads", "0, 41", "41"},
+        {"a float the store reads", "1, 2.5", "2.5"},
+    };
+    for (const auto& c : cases) {
+        const auto folder = TempFolder();
+        Stop();
+        MData::SetDataFolder(folder);
+        SqliteKeyValueStore(folder).Flush(); // makes the file with the store's table
+        {
+            RawDb raw(folder / SqliteKeyValueStore::FileName);
+            ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('CD[0]', " + c.row + ")")) << raw.LastError();
+        }
+        {
+            SqliteKeyValueStore onDisk(folder);
+            PlayerStore::Scope installed(onDisk);
+            Start(false);
+            Stop(); // the managers' last saves land in this store
+        }
+        const auto kept = KeptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(kept.begin()->second, c.kept) << c.name;
+        EXPECT_EQ(SqliteKeyValueStore(folder).GetString("CD[0]", "<absent>"), NewRecordText) << c.name;
     }
 }
 
@@ -263,7 +315,8 @@ TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
              ASSERT_EQ(cc.AreasData.size(), 1u);
              EXPECT_TRUE(cc.AreasData[0].Unlocked);
          }},
-        {"no countries at all", R"({"Level":2})", "CountriesData holds 0 records but the continent has 1",
+        {"no countries at all", R"({"Level":2,"CountriesData":[]})",
+         "CountriesData holds 0 records but the continent has 1",
          [](const ContinentSaveData& cc) {
              EXPECT_EQ(cc.CountriesData.size(), 1u);
              EXPECT_EQ(cc.Level, 2);
@@ -287,18 +340,170 @@ TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
              EXPECT_EQ(cc.CurrentLevelProgress, 0.0);
              EXPECT_EQ(cc.Money, 3.0);
          }},
+        // What padding adds is what a new record holds: the start area and country open, so the
+        // first road can be built.
+        {"no areas or countries", R"({"Money":10,"Level":2,"AreasData":[],"CountriesData":[]})",
+         "AreasData holds 0 records but the continent has 1",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.AreasData.size(), 1u);
+             EXPECT_TRUE(cc.AreasData[0].Unlocked);
+             EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 1);
+             ASSERT_EQ(cc.CountriesData.size(), 1u);
+             EXPECT_TRUE(cc.CountriesData[0].Unlocked);
+             EXPECT_EQ(cc.CountriesData[0].UnlockedAreasCount, 1);
+             EXPECT_EQ(cc.Level, 2);
+         }},
+        // Values no play can reach are brought to the nearest one it can.
+        {"grade above the top", R"({"CitiesData":[{"Grade":7},{"Grade":1}]})", "CitiesData[0].Grade is 7",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CitiesData[0].Grade, 3);
+             EXPECT_EQ(cc.CitiesData[1].Grade, 1);
+         }},
+        {"negative grade", R"({"CitiesData":[{"Grade":2},{"Grade":-1}]})", "CitiesData[1].Grade is -1",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CitiesData[0].Grade, 2);
+             EXPECT_EQ(cc.CitiesData[1].Grade, 0);
+         }},
+        {"negative money", R"({"Money":-5,"Level":1})", "Money is -5",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.Money, 0.0);
+             EXPECT_EQ(cc.Level, 1);
+         }},
+        {"negative level", R"({"Level":-2,"Money":8})", "Level is -2",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.Level, 0);
+             EXPECT_EQ(cc.Money, 8.0);
+         }},
+        {"negative stat levels", R"({"SpeedUpgradeLevel":-1,"IncomeUpgradeLevel":2,"ExpUpgradeLevel":-9})",
+         "ExpUpgradeLevel is -9",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.SpeedUpgradeLevel, 0);
+             EXPECT_EQ(cc.IncomeUpgradeLevel, 2);
+             EXPECT_EQ(cc.ExpUpgradeLevel, 0);
+         }},
+        {"negative counts",
+         R"({"CanUnlockNewAreasCount":{"value":-3},"UnlockedAreasCount":-1,)"
+         R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":-4}],)"
+         R"("CountriesData":[{"Unlocked":true,"UnlockedAreasCount":-2}]})",
+         "AreasData[0].UnlockedAtLevel is -4",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CanUnlockNewAreasCount.Value(), 0);
+             EXPECT_EQ(cc.UnlockedAreasCount, 0);
+             EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 0);
+             EXPECT_EQ(cc.CountriesData[0].UnlockedAreasCount, 0);
+         }},
+        {"negative progress", R"({"CurrentLevelProgress":-0.5})", "CurrentLevelProgress is -0.5",
+         [](const ContinentSaveData& cc) { EXPECT_EQ(cc.CurrentLevelProgress, 0.0); }},
+        {"last area that does not exist", R"({"LastUnlockedArea":9})", "LastUnlockedArea is 9",
+         [](const ContinentSaveData& cc) { EXPECT_EQ(cc.LastUnlockedArea, 0); }},
+        // A record of another map of this continent (three cities, two areas): fitted, not replaced.
+        {"another map",
+         R"({"Level":4,"Money":70,"CitiesData":[{"Grade":1,"ConnectedCities":[2]},)"
+         R"({"Grade":2,"ConnectedCities":[0]},{"Grade":1,"ConnectedCities":[0]}],)"
+         R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":1},{"Unlocked":true}],)"
+         R"("CountriesData":[{"Unlocked":true,"UnlockedAreasCount":2}]})",
+         "CitiesData holds 3 records but the continent has 2",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.Level, 4);
+             EXPECT_EQ(cc.Money, 70.0);
+             ASSERT_EQ(cc.CitiesData.size(), 2u);
+             EXPECT_TRUE(cc.CitiesData[0].ConnectedCities.empty());
+             EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
+             EXPECT_EQ(cc.AreasData.size(), 1u);
+         }},
     };
     for (const auto& c : cases) {
-        Stop();
-        store.DeleteAll();
-        store.SetString("CD[0]", c.stored);
         LogCapture capture;
-        Start(false);
+        const auto folder = StartWithStoredRecord(c.stored);
         EXPECT_TRUE(capture.Contains(c.warning)) << c.name;
         EXPECT_GE(capture.Count(LogLevel::Warning), 1) << c.name;
         c.check(mData->CCData);
-        // Repairs are made in memory; the stored text waits for the next save like any change.
+        // Repairs are made in memory; the stored text waits for the next save like any change, and
+        // a copy of it is kept first, for the player or for us to look at.
         EXPECT_EQ(StoredRecord(), c.stored) << c.name;
+        const auto kept = KeptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(kept.begin()->second, c.stored) << c.name;
+        EXPECT_TRUE(capture.Contains((folder / "broken" / kept.begin()->first).string())) << c.name;
+    }
+}
+
+TEST_F(MDataTest, AbsentMembersTakeTheNewRecordsValues) {
+    LogCapture capture;
+    const auto folder = StartWithStoredRecord(R"({"Money":10,"Level":2})");
+    const ContinentSaveData& cc = mData->CCData;
+    EXPECT_EQ(cc.Money, 10.0);
+    EXPECT_EQ(cc.Level, 2);
+    ASSERT_EQ(cc.AreasData.size(), 1u);
+    EXPECT_TRUE(cc.AreasData[0].Unlocked);
+    ASSERT_EQ(cc.CountriesData.size(), 1u);
+    EXPECT_TRUE(cc.CountriesData[0].Unlocked);
+    EXPECT_EQ(cc.CitiesData.size(), 2u);
+    EXPECT_EQ(cc.UnlockedAreasCount, 1);
+    // A record of a version that had fewer members is not damaged: nothing to repair or keep.
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+    EXPECT_TRUE(KeptCopies(folder).empty());
+}
+
+TEST_F(MDataTest, AMemberThatDoesNotReadTakesTheNewRecordsValueAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        std::string from; // a member of the played record...
+        std::string to;   // ...and what it is damaged into
+        std::string logged;
+        void (*check)(const ContinentSaveData&);
+    };
+    const std::vector<Case> cases = {
+        {"level as text", R"("Level":3)", R"("Level":"3")",
+         R"(CD[0]: Level: expected an integer from -2147483648 to 2147483647, found the string "3")",
+         [](const ContinentSaveData& cc) { EXPECT_EQ(cc.Level, 0); }},
+        {"money as text", R"("Money":1234.5)", R"("Money":"plenty")", "CD[0]: Money: expected a number",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.Money, 500.0); // the start money
+             EXPECT_EQ(cc.Level, 3);
+         }},
+        {"a city's grade", R"({"Grade":1,"ConnectedCities":[0]})", R"({"Grade":true,"ConnectedCities":[0]})",
+         "CD[0]: CitiesData[1].Grade: expected an integer",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CitiesData[0].Grade, 2);
+             EXPECT_EQ(cc.CitiesData[1].Grade, 0);
+             EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
+             EXPECT_EQ(cc.Level, 3);
+         }},
+        {"areas not an array",
+         R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":1,"AllCitiesConnected":true}])",
+         R"("AreasData":7)", "CD[0]: AreasData: expected an array",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.AreasData.size(), 1u);
+             EXPECT_TRUE(cc.AreasData[0].Unlocked); // as a new record holds it
+             EXPECT_FALSE(cc.AreasData[0].AllCitiesConnected);
+             EXPECT_EQ(cc.Money, 1234.5);
+         }},
+        {"a 300-digit level", R"("Level":3)", R"("Level":)" + std::string(300, '9'),
+         "CD[0]: Level: expected an integer from -2147483648 to 2147483647, found the number 1e+300",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.Level, 0);
+             EXPECT_EQ(cc.CurrentLevelProgress, 77.25);
+         }},
+    };
+    for (const auto& c : cases) {
+        std::string stored = PlayedRecordText;
+        const size_t at = stored.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        stored.replace(at, c.from.size(), c.to);
+
+        LogCapture capture;
+        const auto folder = StartWithStoredRecord(stored);
+        EXPECT_TRUE(capture.Contains(c.logged)) << c.name;
+        c.check(mData->CCData);
+        // Everything else is as the player left it.
+        const ContinentSaveData& cc = mData->CCData;
+        EXPECT_EQ(cc.IncomeUpgradeLevel, 4) << c.name;
+        EXPECT_EQ(cc.CanUnlockNewAreasCount.Value(), 2) << c.name;
+        EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1}) << c.name;
+        const auto kept = KeptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u) << c.name;
+        EXPECT_EQ(kept.begin()->second, stored) << c.name;
     }
 }
 
