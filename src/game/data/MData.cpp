@@ -175,7 +175,7 @@ void MData::LoadContinentData(const CContinent& continent) {
     // before anything is written over it.
     if (const std::optional<std::string> stored = Store().CopyOf(key)) {
         std::vector<std::string> repairs;
-        record = ReadStoredRecord(key, *fresh, repairs);
+        record = ReadStoredRecord(key, *fresh, *stored, repairs);
         const bool keepCopy = !record || !repairs.empty();
         if (keepCopy && !KeepStoredRecord(key, *stored, record != nullptr)) {
             // Nowhere to keep the player's text: leave it in place and play on a record that
@@ -206,7 +206,13 @@ void MData::LoadContinentData(const CContinent& continent) {
 
 std::unique_ptr<ContinentSaveData> MData::ReadStoredRecord(const std::string& key,
                                                            const ContinentSaveData& fresh,
+                                                           const std::string& stored,
                                                            std::vector<std::string>& repairs) {
+    if (GetStringFromPrefs(key, "") != stored) {
+        LogError("The continent record " + key +
+                 " is not stored as text: a row the store could not read, or a value of another kind");
+        return nullptr;
+    }
     // A member that does not read keeps the new record's value, and the rest is the player's.
     auto record = std::make_unique<ContinentSaveData>();
     record->AssignFrom(fresh);
@@ -232,8 +238,8 @@ std::unique_ptr<ContinentSaveData> MData::ReadStoredRecord(const std::string& ke
 }
 
 bool MData::KeepStoredRecord(const std::string& key, const std::string& text, bool repaired) {
-    const std::string what =
-        (repaired ? "continent record that needed repairs " : "unreadable continent record ") + key;
+    const std::string what = repaired ? "continent record " + key + " as stored before its repairs"
+                                      : "unreadable continent record " + key;
     const char* replacedBy = repaired ? "the repaired record replaces it" : "a new record replaces it";
     const std::string name = key + "-" + UtcStamp();
     const std::filesystem::path& folder = DataFolder();

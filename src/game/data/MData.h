@@ -104,12 +104,13 @@ protected:
     void OnApplicationQuit() override;
 
 private:
-    // Reads the stored record into a copy of fresh (a new record for the continent), so a member
-    // that does not read keeps the new record's value, then fits it to the continent. Null when
-    // nothing of it reads; else each member that did not read and each repair is logged and added
-    // to repairs.
+    // Reads the stored record (stored: what the key holds, in any kind) into a copy of fresh, a new
+    // record for the continent, so a member that does not read keeps the new record's value, then
+    // fits it to the continent. Null when nothing of it reads; else each member that did not read
+    // and each repair is logged and added to repairs.
     std::unique_ptr<ContinentSaveData> ReadStoredRecord(const std::string& key,
                                                         const ContinentSaveData& fresh,
+                                                        const std::string& stored,
                                                         std::vector<std::string>& repairs);
     // Copies what a stored record held where the player can find it, before a new or repaired
     // record is saved over it, and says where. True when the copy is safe.
