@@ -84,7 +84,11 @@ AsyncTask<> MData::ManagerInitialization() {
     BindIntRP(AreaOpenedNum, "AreaOpenedNum", 1, false);
     // Keys taken off in an earlier enable are in the stored count, and so in Keys now.
     _keysInFlight = 0;
-    Keys.SetValue(GetIntFromPrefs(KeysKey, 0));
+    const int storedKeys = GetIntFromPrefs(KeysKey, 0);
+    if (storedKeys < 0) {
+        LogWarning(fmt::format("{} is {}, which play never reaches: set to 0", KeysKey, storedKeys));
+    }
+    Keys.SetValue(std::max(storedKeys, 0));
     LifetimeDisposables.Add(Keys.Subscribe([this](const int&) { StoreKeys(); }));
     BindDateTimeRP(LastShownRateUsTime, "LastShownRateUsTime", WallClock::Now(), true);
     BindIntRP(RateUsStatus, "RateUsStatus", 0, true);

@@ -182,6 +182,15 @@ TEST_F(MDataTest, SwitchingTheManagerOffAndOnKeepsWhatChangedSinceTheLastSave) {
     EXPECT_EQ(mData->CCData.Money, 1500.0);
 }
 
+TEST_F(MDataTest, ANegativeKeyCountIsRepairedWithAWarning) {
+    store.SetInt("Keys", -6);
+    LogCapture capture;
+    Start(false);
+    EXPECT_EQ(mData->Keys.Value(), 0);
+    EXPECT_EQ(store.GetInt("Keys", -1), 0);
+    EXPECT_TRUE(capture.Contains("Keys is -6, which play never reaches: set to 0"));
+}
+
 TEST_F(MDataTest, KeysAreWrittenAtOnceButFlushedWithTheNextSave) {
     Start(false);
     const int flushes = store.FlushCount();
