@@ -6,9 +6,9 @@ Json JsonRecord::Parse(std::string_view text) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
-        // A syntax error, or a number beyond a double's range (1e400), which the parser throws as
-        // out of range rather than as a parse error: both make the text unreadable. The parser's
-        // own text says where it stopped ("... at line 3, column 7: ...") or which number it was.
+        // The parser's own text says where it stopped ("... at line 3, column 7: ...") or which
+        // number is beyond a double's range ("number overflow parsing '1e400'"): both are faults of
+        // the text, never a reason to stop the game.
         std::string what = e.what();
         auto cut = what.find("] ");
         throw JsonReadError("", "valid JSON", cut == std::string::npos ? what : what.substr(cut + 2));
