@@ -62,8 +62,7 @@ public:
             return def;
         }
         R record{};
-        JsonReadContext stopAtFirst;
-        if (!ReadSerializedInto(key, record, stopAtFirst)) {
+        if (!ReadRecord(key, record)) {
             return def;
         }
         return record;
@@ -77,8 +76,7 @@ public:
             return nullptr;
         }
         auto record = std::make_unique<R>();
-        JsonReadContext stopAtFirst;
-        if (!ReadSerializedInto(key, *record, stopAtFirst)) {
+        if (!ReadRecord(key, *record)) {
             return nullptr;
         }
         return record;
@@ -156,6 +154,11 @@ protected:
     static KeyValueStore& Store() { return PlayerStore::Get(); }
 
 private:
+    template <class R> bool ReadRecord(std::string_view key, R& record) const {
+        JsonReadContext stopAtFirst;
+        return ReadSerializedInto(key, record, stopAtFirst);
+    }
+
     static void LogUnreadable(std::string_view key, const JsonReadError& fault) {
         Log::Error("[DataManager]: couldn't get correct data for serializable from key \"" +
                    std::string(key) + "\"");
