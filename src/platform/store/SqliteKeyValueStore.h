@@ -4,6 +4,9 @@
 // are remembered as pending; Flush writes all pending changes in one transaction (WAL journal,
 // synchronous=FULL), so a crash or power cut at any moment leaves either the state of the previous
 // flush or the new one. Keys and values only ever reach SQLite as bound parameters.
+// A row that is not ours to read (a blob, a kind it does not know, a value of another kind than
+// its row says) is left in the file untouched and unseen by the reads, but CopyOf gives its bytes,
+// so whoever owns the key can keep them before it writes the key over.
 //
 // On opening, a file that SQLite reports as not a database or malformed, that fails its integrity
 // check or whose schema is not ours is damage: it is renamed aside (with its -wal and -shm files)
@@ -14,10 +17,6 @@
 // is: the store does not open, says once why in OpenError, and keeps values in memory only; its
 // owner stops the game rather than play progress that cannot be saved. A flush that fails the same
 // way as the one before logs nothing new.
-//
-// A row that is not ours to read (a blob, a kind it does not know, a value of another kind than its
-// row says) is left in the file untouched and unseen by the reads, but CopyOf gives its bytes, so
-// whoever owns the key can keep them before it writes the key over.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"

@@ -124,24 +124,6 @@ TEST_F(SqliteKeyValueStoreTest, HostileKeysAndValuesAreStoredAsPlainData) {
     EXPECT_EQ(static_cast<long long>(keys.size()), raw.QueryInt("SELECT count(*) FROM prefs"));
 }
 
-TEST_F(SqliteKeyValueStoreTest, RowsItDidNotWriteAreIgnoredAndKept) {
-    Open().reset();
-    {
-        test::RawDb raw(DbPath());
-        ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('good', 0, 5), ('odd kind', 9, 1), "
-                             "('too big', 0, 9999999999), ('text as int', 0, 'x')"));
-    }
-    auto store = Open();
-    EXPECT_EQ(5, store->GetInt("good", 0));
-    EXPECT_FALSE(store->HasKey("odd kind"));
-    EXPECT_FALSE(store->HasKey("too big"));
-    EXPECT_TRUE(_log.Contains("ignored 3 rows it could not read"));
-    EXPECT_EQ(0, _log.Count(LogLevel::Error));
-    store.reset();
-    test::RawDb raw(DbPath());
-    EXPECT_EQ(4, raw.QueryInt("SELECT count(*) FROM prefs"));
-}
-
 TEST_F(SqliteKeyValueStoreTest, ARowItCouldNotReadIsOfferedForACopyUntilItsKeyIsWritten) {
     Open().reset();
     {
@@ -172,6 +154,24 @@ TEST_F(SqliteKeyValueStoreTest, ARowItCouldNotReadIsOfferedForACopyUntilItsKeyIs
 
     store->DeleteAll();
     EXPECT_EQ(std::nullopt, store->CopyOf("blob"));
+}
+
+TEST_F(SqliteKeyValueStoreTest, RowsItDidNotWriteAreIgnoredAndKept) {
+    Open().reset();
+    {
+        test::RawDb raw(DbPath());
+        ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('good', 0, 5), ('odd kind', 9, 1), "
+                             "('too big', 0, 9999999999), ('text as int', 0, 'x')"));
+    }
+    auto store = Open();
+    EXPECT_EQ(5, store->GetInt("good", 0));
+    EXPECT_FALSE(store->HasKey("odd kind"));
+    EXPECT_FALSE(store->HasKey("too big"));
+    EXPECT_TRUE(_log.Contains("ignored 3 rows it could not read"));
+    EXPECT_EQ(0, _log.Count(LogLevel::Error));
+    store.reset();
+    test::RawDb raw(DbPath());
+    EXPECT_EQ(4, raw.QueryInt("SELECT count(*) FROM prefs"));
 }
 
 TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotOpenSaysOnceWhatIsAtStakeAndKeepsValuesInMemory) {
