@@ -74,11 +74,14 @@ std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh
     FitArray(CountriesData, fresh.CountriesData, "CountriesData", repairs);
     FitAmount(Money, "Money", repairs);
     FitAmount(CurrentLevelProgress, "CurrentLevelProgress", repairs);
-    FitCount(Level, "Level", repairs);
+    // Every level has a next one, Level + 1, whose experience the economy works out.
+    FitCount(Level, std::numeric_limits<int>::max() - 1, "Level", repairs);
     FitCount(SpeedUpgradeLevel, "SpeedUpgradeLevel", repairs);
     FitCount(IncomeUpgradeLevel, "IncomeUpgradeLevel", repairs);
     FitCount(ExpUpgradeLevel, "ExpUpgradeLevel", repairs);
-    FitCount(UnlockedAreasCount, "UnlockedAreasCount", repairs);
+    // Openings are counted in areas: no count of them is above the areas there are.
+    const int areas = int(AreasData.size());
+    FitCount(UnlockedAreasCount, areas, "UnlockedAreasCount", repairs);
     int canUnlock = CanUnlockNewAreasCount.Value();
     FitCount(canUnlock, "CanUnlockNewAreasCount", repairs);
     CanUnlockNewAreasCount.SetValue(canUnlock);
@@ -89,11 +92,12 @@ std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh
         LastUnlockedArea = fresh.LastUnlockedArea;
     }
     for (size_t i = 0; i < AreasData.size(); ++i) {
-        FitCount(AreasData[i].UnlockedAtLevel, fmt::format("AreasData[{}].UnlockedAtLevel", i), repairs);
+        FitCount(AreasData[i].UnlockedAtLevel, areas, fmt::format("AreasData[{}].UnlockedAtLevel", i),
+                 repairs);
     }
     for (size_t i = 0; i < CountriesData.size(); ++i) {
-        FitCount(CountriesData[i].UnlockedAreasCount, fmt::format("CountriesData[{}].UnlockedAreasCount", i),
-                 repairs);
+        FitCount(CountriesData[i].UnlockedAreasCount, areas,
+                 fmt::format("CountriesData[{}].UnlockedAreasCount", i), repairs);
     }
 
     // A connection is an index into the cities too: one to a city that no longer exists would

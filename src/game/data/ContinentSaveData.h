@@ -57,8 +57,9 @@ struct ContinentSaveData {
     // or country a new record opens, the start ones, is open), connections to cities that do not
     // exist are dropped, money or experience that is not a finite number or is below 0 becomes 0,
     // and values play never reaches are set to the nearest it does: grades into 0 to
-    // CitySaveData::MaxGrade, negative levels, stat levels and counts to 0, a last opened area that
-    // does not exist to fresh's. Returns one line per repair (empty when the record already
+    // CitySaveData::MaxGrade, negative levels, stat levels and counts to 0, counts of openings to
+    // at most the areas there are, a level without a next one down by one, and a last opened area
+    // that does not exist to fresh's. Returns one line per repair (empty when the record already
     // fitted), for the caller to log.
     std::vector<std::string> FitTo(const ContinentSaveData& fresh);
 };

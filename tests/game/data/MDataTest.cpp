@@ -401,6 +401,17 @@ TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
              EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 0);
              EXPECT_EQ(cc.CountriesData[0].UnlockedAreasCount, 0);
          }},
+        {"counts above the areas there are",
+         R"({"UnlockedAreasCount":5,"AreasData":[{"Unlocked":true,"UnlockedAtLevel":2147483647}],)"
+         R"("CountriesData":[{"Unlocked":true,"UnlockedAreasCount":3}]})",
+         "UnlockedAreasCount is 5",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.UnlockedAreasCount, 1);
+             EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 1);
+             EXPECT_EQ(cc.CountriesData[0].UnlockedAreasCount, 1);
+         }},
+        {"a level without a next one", R"({"Level":2147483647})", "Level is 2147483647",
+         [](const ContinentSaveData& cc) { EXPECT_EQ(cc.Level, 2147483646); }},
         {"negative progress", R"({"CurrentLevelProgress":-0.5})", "CurrentLevelProgress is -0.5",
          [](const ContinentSaveData& cc) { EXPECT_EQ(cc.CurrentLevelProgress, 0.0); }},
         {"last area that does not exist", R"({"LastUnlockedArea":9})", "LastUnlockedArea is 9",
