@@ -1,28 +1,35 @@
 #include "app/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace wf {
 
 namespace {
 
-// A count or a duration: digits (and, for durations, a decimal point), nothing negative.
+// A count or a duration: digits (and, for durations, a decimal point and an exponent), nothing
+// negative, nothing beyond the type. Read by hand rather than with stod, which also takes "nan",
+// "inf" and hexadecimal: a limit of nan seconds is never reached.
 CLI::Validator NonNegative(bool whole) {
     return CLI::Validator(
         [whole](std::string& value) -> std::string {
-            size_t used = 0;
-            bool ok = !value.empty() && value[0] != '-';
-            try {
-                if (ok && whole) {
-                    (void)std::stoll(value, &used);
-                } else if (ok) {
-                    (void)std::stod(value, &used);
-                }
-            } catch (const std::exception&) {
-                ok = false;
+            const char* first = value.data();
+            const char* last = first + value.size();
+            bool ok =
+                !value.empty() && (std::isdigit(static_cast<unsigned char>(value[0])) || value[0] == '.');
+            if (ok && whole) {
+                long long count = 0;
+                const auto [end, ec] = std::from_chars(first, last, count);
+                ok = ec == std::errc() && end == last;
+            } else if (ok) {
+                double seconds = 0.0;
+                const auto [end, ec] = std::from_chars(first, last, seconds);
+                ok = ec == std::errc() && end == last && std::isfinite(seconds);
             }
-            if (!ok || used != value.size()) {
+            if (!ok) {
                 return std::string("expects ") + (whole ? "a whole number" : "a number of seconds") +
                        " of 0 or more, not '" + value + "'";
             }

@@ -53,7 +53,12 @@ TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
          {Case{{"--no-such-flag"}, "--no-such-flag"}, Case{{"--frames", "abc"}, "--frames"},
           Case{{"--frames", "-1"}, "--frames"}, Case{{"--seconds", "soon"}, "--seconds"},
           Case{{"--frames"}, "--frames"}, Case{{"stray"}, "stray"}, Case{{"--window", "1920"}, "--window"},
-          Case{{"--window", "100x100"}, "--window"}, Case{{"--window", "1920x1080x"}, "--window"}}) {
+          Case{{"--window", "100x100"}, "--window"}, Case{{"--window", "1920x1080x"}, "--window"},
+          // Numbers a parser of doubles takes but no limit can be: never reached, or not a count.
+          Case{{"--seconds", "nan"}, "--seconds"}, Case{{"--seconds", "inf"}, "--seconds"},
+          Case{{"--seconds", "-inf"}, "--seconds"}, Case{{"--seconds", "-0.5"}, "--seconds"},
+          Case{{"--seconds", "1e999"}, "--seconds"}, Case{{"--seconds", "0x10"}, "--seconds"},
+          Case{{"--frames", "99999999999999999999"}, "--frames"}, Case{{"--frames", "1e3"}, "--frames"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;

@@ -24,6 +24,11 @@ ConfigLoadResult ConfigLoader::LoadDirectory(const std::filesystem::path& config
         if (!std::filesystem::exists(file, ec)) {
             return; // MConfig says which record is missing
         }
+        if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > MaxFileBytes) {
+            result.Errors.push_back(file.string() + ": expected a config record of at most " +
+                                    std::to_string(MaxFileBytes) + " bytes, found " + std::to_string(size));
+            return;
+        }
         const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
         if (!bytes) {
             result.Errors.push_back(file.string() +

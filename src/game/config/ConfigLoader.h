@@ -11,6 +11,7 @@
 #include "game/config/ConfigReference.h"
 #include "game/config/ConfigSet.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -29,6 +30,11 @@ struct ConfigLoadResult {
 
 class ConfigLoader {
 public:
+    // The largest record file read, in bytes. The largest shipped record is some 4 KB; a file of
+    // 1 MiB is already no hand-written record, and one of hundreds of megabytes would take a
+    // phone's memory when parsed, so it is refused before it is read.
+    static constexpr std::uintmax_t MaxFileBytes = 1u << 20;
+
     // Every record file of the folder (the content folder's config/).
     static ConfigLoadResult LoadDirectory(const std::filesystem::path& configDir);
 

@@ -3,10 +3,13 @@
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <system_error>
 
 namespace wf {
 
@@ -22,6 +25,11 @@ const std::map<std::string, PlatformEventType>& Types() {
         {"key", PlatformEventType::Key}};
     return types;
 }
+
+// Pointer ids are small counters (one per finger); a wheel turns a few notches a frame. Anything
+// beyond is a broken line, not an event.
+constexpr int kMaxPointerId = 1000;
+constexpr double kMaxWheelDelta = 1000.0;
 
 // The keys a script can press, by the names a person writes them with.
 const std::map<std::string, KeyCode>& KeyNames() {
@@ -116,6 +124,18 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName,
                 }
             }
             e.Event.Position = {j["x"].get<float>(), j["y"].get<float>()};
+            // Checked before they are read: a text or a number beyond an int would throw or wrap.
+            if (j.contains("id") && !(j["id"].is_number_integer() && j["id"].get<double>() >= 0.0 &&
+                                      j["id"].get<double>() <= double(kMaxPointerId))) {
+                error = where() + "\"id\" must be a whole number from 0 to " + std::to_string(kMaxPointerId);
+                return false;
+            }
+            if (j.contains("delta") &&
+                !(j["delta"].is_number() && std::abs(j["delta"].get<double>()) <= kMaxWheelDelta)) {
+                error = where() + "\"delta\" must be a number from -" + std::to_string(int(kMaxWheelDelta)) +
+                        " to " + std::to_string(int(kMaxWheelDelta));
+                return false;
+            }
             e.Event.PointerId = j.value("id", 0);
             e.Event.WheelDelta = j.value("delta", 0.0f);
         }
@@ -133,6 +153,12 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName,
 }
 
 bool InputScript::Load(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
+    // A folder opens as a stream too and reads as an empty script, which would run as none.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a script file";
+        return false;
+    }
     std::ifstream f(path);
     if (!f) {
         error = path + ": cannot be read";

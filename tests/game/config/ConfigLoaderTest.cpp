@@ -67,6 +67,17 @@ TEST_F(ConfigDirFixture, AbsentFileLeavesOnlyThatRecordUnset) {
     EXPECT_NE(r.Configs->Core, nullptr);
 }
 
+TEST_F(ConfigDirFixture, OversizedFileIsRefusedBeforeItIsRead) {
+    std::filesystem::resize_file(dir / "CameraConfig.json", ConfigLoader::MaxFileBytes + 1);
+    ConfigLoadResult r = ConfigLoader::LoadDirectory(dir);
+    EXPECT_EQ(r.Errors,
+              (std::vector<std::string>{Path("CameraConfig.json") + ": expected a config record of at most " +
+                                        std::to_string(ConfigLoader::MaxFileBytes) + " bytes, found " +
+                                        std::to_string(ConfigLoader::MaxFileBytes + 1)}));
+    EXPECT_EQ(r.Configs->Camera, nullptr);
+    EXPECT_NE(r.Configs->Core, nullptr);
+}
+
 TEST_F(ConfigDirFixture, MissingMembersKeepTheRecordDefaults) {
     Write("CoreConfig.json", R"({"RoadPrefab":"Road","MinMaxCarDelay":[1,2],"CostPerUpgrade":75})");
     ConfigLoadResult r = ConfigLoader::LoadDirectory(dir);
@@ -91,11 +102,16 @@ TEST_F(ConfigDirFixture, MissingMembersKeepTheRecordDefaults) {
 TEST_F(ConfigDirFixture, BadFilesAreErrorsNamingFileFieldAndExpectation) {
     struct Case {
         const char* file;
-        const char* text;
+        std::string text;
         const char* message; // after "<path>: "
     };
     const std::vector<Case> cases = {
         {"CoreConfig.json", "", "expected valid JSON, found "},
+        // Numbers beyond a double's range: written as such or as an integer of 400 digits.
+        {"CoreConfig.json", R"({"CarSpeed":1e400})",
+         "expected valid JSON, found number overflow parsing '1e400'"},
+        {"CoreConfig.json", R"({"StartMoney":)" + std::string(400, '9') + "}",
+         "expected valid JSON, found number overflow parsing '999"},
         {"CoreConfig.json", R"({"CarSpeed":0.5,})", "expected valid JSON, found "},
         {"CoreConfig.json", "[1]", "expected an object, found an array of 1"},
         {"CoreConfig.json", R"({"CarSpeed":"fast"})",

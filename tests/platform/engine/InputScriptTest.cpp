@@ -3,6 +3,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace wf::test {
@@ -21,6 +22,14 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"{\"frame\": 1, \"type\": \"move\", \"x\": 7, \"y\": 0.5}", ":1: \"x\""},
         {"{\"frame\": 1, \"type\": \"key\"}", ":1: \"key\""},
         {"{\"frame\": 1, \"type\": \"key\", \"key\": \"F13\"}", ":1: \"key\""},
+        // Members of the wrong kind or beyond what they are read into.
+        {"{\"frame\": 1, \"type\": \"down\", \"id\": \"abc\", \"x\": 0.5, \"y\": 0.5}", ":1: \"id\""},
+        {"{\"frame\": 1, \"type\": \"down\", \"id\": 18446744073709551615, \"x\": 0.5, \"y\": 0.5}",
+         ":1: \"id\""},
+        {"{\"frame\": 1, \"type\": \"up\", \"id\": -1, \"x\": 0.5, \"y\": 0.5}", ":1: \"id\""},
+        {"{\"frame\": 1, \"type\": \"up\", \"id\": 1.5, \"x\": 0.5, \"y\": 0.5}", ":1: \"id\""},
+        {"{\"frame\": 1, \"type\": \"wheel\", \"delta\": \"up\", \"x\": 0.5, \"y\": 0.5}", ":1: \"delta\""},
+        {"{\"frame\": 1, \"type\": \"wheel\", \"delta\": 1e300, \"x\": 0.5, \"y\": 0.5}", ":1: \"delta\""},
     };
     for (const Case& c : cases) {
         std::vector<ScriptedEvent> events;
@@ -28,6 +37,14 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         EXPECT_FALSE(InputScript::Parse(c.text, "s.jsonl", events, error)) << c.text;
         EXPECT_NE(error.find(std::string("s.jsonl") + c.fault), std::string::npos) << error;
     }
+}
+
+TEST(InputScriptTest, AFolderIsRefusedAsAScript) {
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(folder, events, error));
+    EXPECT_EQ(error, folder + ": is a folder, not a script file");
 }
 
 TEST(InputScriptTest, ALineWrittenReadsBackAndPlaysAtItsFrameInScreenPixels) {

@@ -141,6 +141,10 @@ struct MapRules {
     static constexpr float MinCityDistance =
         1.0f; // closer, two grade-3 circles and their roads merge on screen
     static constexpr float RoadCastRadius = 0.25f; // road building catches cities this close to the drag line
+    // No point of a map lies farther from the origin on either axis. A continent is tens of units
+    // across; out here a float still tells points 0.01 apart, and any size or grid cell count worked
+    // out from two points stays well inside the range of a float and of an int.
+    static constexpr float MaxCoordinate = 100000.0f;
 };
 
 } // namespace wf

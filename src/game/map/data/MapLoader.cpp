@@ -3,15 +3,16 @@
 #include "framework/modules/JsonMathCodecs.h"
 #include "framework/modules/JsonRecord.h"
 #include "game/map/data/MapGeometry.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/physics2d/UniformGrid2D.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 namespace wf {
@@ -162,12 +163,18 @@ struct UsableOutlines {
 };
 
 // Every number the geometry works with is finite (the reader accepts "NaN" and "Infinity" as
-// numbers, which no map may hold). The other checks run only when this one passes.
+// numbers, which no map may hold), and every point lies within MapRules::MaxCoordinate of the
+// origin, so sizes, areas and grid cells worked out from them stay finite too. The other checks
+// run only when this one passes.
 bool CheckNumbersAreFinite(const MapDefinition& map, FaultList& faults) {
     bool finite = true;
     auto point = [&](const std::string& place, glm::vec2 p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
             faults.Add(place, Where(p) + " is not a point of finite numbers");
+            finite = false;
+        } else if (std::abs(p.x) > MapRules::MaxCoordinate || std::abs(p.y) > MapRules::MaxCoordinate) {
+            faults.Add(place, Where(p) + " lies farther than " + Num(MapRules::MaxCoordinate) +
+                                  " from the origin on an axis, beyond any map");
             finite = false;
         }
     };
@@ -189,8 +196,11 @@ bool CheckNumbersAreFinite(const MapDefinition& map, FaultList& faults) {
         for (size_t d = 0; d < area.Decorations.size(); ++d) {
             const std::string place = Item("Areas", a) + Item(".Decorations", static_cast<int>(d));
             point(place + ".Position", area.Decorations[d].Position);
-            if (!std::isfinite(area.Decorations[d].Scale)) {
-                faults.Add(place + ".Scale", Num(area.Decorations[d].Scale) + " is not a finite number");
+            if (!std::isfinite(area.Decorations[d].Scale) ||
+                std::abs(area.Decorations[d].Scale) > MapRules::MaxCoordinate) {
+                faults.Add(place + ".Scale", Num(area.Decorations[d].Scale) +
+                                                 " is not a finite number within " +
+                                                 Num(MapRules::MaxCoordinate));
                 finite = false;
             }
         }
@@ -610,16 +620,18 @@ std::string JoinFaults(std::vector<std::string> lines) {
 } // namespace
 
 MapLoadResult MapLoader::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (const std::uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > MaxFileBytes) {
+        return {std::nullopt, file.string() + ": the map file holds " + std::to_string(size) +
+                                  " bytes, more than the " + std::to_string(MaxFileBytes) +
+                                  " a map may have"};
+    }
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(file);
+    if (!bytes) {
         return {std::nullopt, file.string() + ": the map file cannot be opened"};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        return {std::nullopt, file.string() + ": the map file cannot be read"};
-    }
-    return LoadText(text.str(), file.string());
+    return LoadText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                    file.string());
 }
 
 MapLoadResult MapLoader::LoadText(std::string_view text, std::string_view sourceName) {

@@ -10,6 +10,7 @@
 
 #include "game/map/data/MapDefinition.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,7 +36,14 @@ public:
     // At most this many faults are listed; the rest are counted on a last line.
     static constexpr int MaxListedFaults = 40;
 
-    // Reads, parses and checks the file; a missing or unreadable file is a fault like any other.
+    // The largest map file read, in bytes. The parsed file takes about five times its text in
+    // memory, and the shipped continent is some 140 KB: 16 MiB leaves a designer a hundred times
+    // that, while a hostile or mistaken file of hundreds of megabytes is refused before a byte of
+    // it is read, not after it has taken a phone's memory.
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
+
+    // Reads, parses and checks the file; a missing, unreadable or oversized file is a fault like
+    // any other.
     static MapLoadResult LoadFile(const std::filesystem::path& file);
 
     // Parses and checks map text; sourceName stands for the file in every message.

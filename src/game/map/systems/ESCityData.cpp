@@ -7,7 +7,10 @@
 #include "game/map/components/CCity.h"
 #include "game/map/components/CRoad.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fmt/format.h>
+#include <vector>
 
 namespace wf {
 
@@ -61,14 +64,26 @@ void ESCityData::LoadCityConnections(CCity& city) {
     if (!record) {
         return;
     }
-    // A copy: every road built from the queue rewrites the saved list.
-    const std::vector<int> saved = record->ConnectedCities;
-    for (int id : saved) {
-        for (CCity* other : CCity::GetAllComponents()) {
-            if (other && other->UniqueID == id) {
-                city.RoadsToBuild.Add({&city, other});
-            }
+    // The cities by id, looked up once: a saved list may be long (a hostile or damaged record holds
+    // millions of entries), so each entry costs one look-up, not a walk over every city.
+    std::vector<CCity*> byId;
+    for (CCity* other : CCity::GetAllComponents()) {
+        if (other && other->UniqueID >= 0) {
+            byId.resize(std::max(byId.size(), size_t(other->UniqueID) + 1), nullptr);
+            byId[size_t(other->UniqueID)] = other;
         }
+    }
+    // A copy: every road built from the queue rewrites the saved list. A repeated id or the city's
+    // own id asks for no road beyond the one its first mention queued.
+    const std::vector<int> saved = record->ConnectedCities;
+    std::vector<uint8_t> queued(byId.size(), 0);
+    for (int id : saved) {
+        if (id < 0 || size_t(id) >= byId.size() || !byId[size_t(id)] || queued[size_t(id)] ||
+            byId[size_t(id)] == &city) {
+            continue;
+        }
+        queued[size_t(id)] = 1;
+        city.RoadsToBuild.Add({&city, byId[size_t(id)]});
     }
 }
 

@@ -19,7 +19,7 @@ struct CitySaveData;
 class ESCityData final : public OnEntitySystem {
 public:
     // Queues a road from the city to every existing city its record names, in the record's order;
-    // ids that match no city are skipped.
+    // ids that match no city, the city's own id and repeats of an id are skipped.
     void LoadCityConnections(CCity& city);
     // Rewrites the city's saved connections from its roads: the other end of each, in road order.
     void SaveCityConnections(CCity& city);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 namespace wf {
 namespace {
@@ -350,6 +351,24 @@ TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
                   d["Cities"][1]["Position"] = {"Infinity", 0};
               }); },
          "Cities[1].Position", "(inf, 0) is not a point of finite numbers"},
+        {"a city beyond any map",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Cities"][1]["Position"] = {3e38, 0};
+              }); },
+         "Cities[1].Position", "lies farther than 100000 from the origin"},
+        {"bounds beyond the range of a float",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Bounds"]["Max"] = {1e39, 38};
+              }); }, "Bounds.Max[0]",
+         "expected a number within float range, found the number 1e+39"},
+        {"a city at 1e300",
+         [] { return With(Fixture(), [](json& d) {
+                  d["Cities"][0]["Position"] = {0, 1e300};
+              }); },
+         "Cities[0].Position[1]", "expected a number within float range"},
+        {"a decoration of a giant's scale",
+         [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Decorations"][0]["Scale"] = 1e30; }); },
+         "Areas[0].Decorations[0].Scale", "is not a finite number within 100000"},
         {"not a finite scale",
          [] { return With(Fixture(), [](json& d) { d["Areas"][0]["Decorations"][0]["Scale"] = "NaN"; }); },
          "Areas[0].Decorations[0].Scale", "is not a finite number"},
@@ -417,6 +436,39 @@ TEST(MapLoaderTest, RejectsTextThatIsNotJson) {
     const MapLoadResult result = MapLoader::LoadText("{\"FormatVersion\": 1,", "broken.json");
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.Error.rfind("broken.json: not valid JSON: ", 0), 0u) << result.Error;
+}
+
+// A number JSON can write but a double cannot hold is a fault of the file, not a reason to stop.
+TEST(MapLoaderTest, NumbersBeyondADoubleAreFaultsOfTheFile) {
+    for (const std::string& number : {std::string("1e400"), std::string("-1e400"), std::string(400, '7')}) {
+        json doc = Fixture();
+        doc["Cities"][1]["Position"] = {4242.5, 0};
+        std::string text = doc.dump();
+        text.replace(text.find("4242.5"), 6, number);
+        const MapLoadResult result = MapLoader::LoadText(text, "huge.json");
+        EXPECT_FALSE(result.Ok()) << number;
+        EXPECT_EQ(result.Error, "huge.json: not valid JSON: number overflow parsing '" + number + "'");
+    }
+}
+
+// The size is asked before anything is read: a file far larger than any map is refused whole.
+TEST(MapLoaderTest, RefusesAFileLargerThanAnyMapBeforeReadingIt) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("wf_map_oversized_" + std::to_string(::getpid()) + ".json");
+    std::ofstream(file) << Fixture().dump();
+    std::filesystem::resize_file(file, MapLoader::MaxFileBytes + 1); // sparse: costs no disk
+    const MapLoadResult result = MapLoader::LoadFile(file);
+    std::filesystem::remove(file);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error, file.string() + ": the map file holds " +
+                                std::to_string(MapLoader::MaxFileBytes + 1) + " bytes, more than the " +
+                                std::to_string(MapLoader::MaxFileBytes) + " a map may have");
+}
+
+TEST(MapLoaderTest, AFolderIsNoMapFile) {
+    const MapLoadResult result = MapLoader::LoadFile(SourceDir() / "content/map");
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.Error.find("cannot be opened"), std::string::npos) << result.Error;
 }
 
 TEST(MapLoaderTest, ListsManyFaultsButNotEndlessly) {

@@ -49,6 +49,19 @@ TEST_F(ESCityDataTest, ASavedIdOfNoCityIsSkippedQuietly) {
     }
 }
 
+// A damaged or hostile record may name a city many times, or the city itself: one road is asked
+// for per city named, in the order of first mention.
+TEST_F(ESCityDataTest, RepeatedAndOwnIdsAskForNoSecondRoad) {
+    StartWithOpenAreas({1});
+    std::vector<CCity::RoadRequest> asked; // road building takes each request as it is queued
+    Subscription watch =
+        City(0).RoadsToBuild.ObserveAdd([&](const CCity::RoadRequest& request) { asked.push_back(request); });
+    Record().CitiesData[0].ConnectedCities = {2, 2, 0, 1, 2, 99, 1, -4, 0};
+    cityData->LoadCityConnections(City(0));
+    const std::vector<CCity::RoadRequest> expected = {{&City(0), &City(2)}, {&City(0), &City(1)}};
+    EXPECT_EQ(asked, expected);
+}
+
 // A city's object switched off and on registers its entity again: it still has its roads and is
 // still one connected city.
 TEST_F(ESCityDataTest, ACityRegisteredAgainKeepsOneRoadPerConnectionAndIsCountedOnce) {
