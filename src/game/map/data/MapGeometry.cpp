@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/common.hpp>
+#include <iterator>
+#include <set>
 
 namespace wf {
 
@@ -106,39 +108,90 @@ std::optional<std::pair<int, int>> MapGeometry::FindSelfIntersection(const Polyg
     const int n = static_cast<int>(polygon.size());
     if (n < 3)
         return std::nullopt;
-    // Edge boxes first: most pairs are far apart, and maps carry thousands of points.
-    struct Box {
-        double MinX, MinY, MaxX, MaxY;
+    // Neighbouring edges share a point; they are only wrong when one folds back along the other.
+    for (int shared = 0; shared < n; ++shared) {
+        const int before = (shared + n - 1) % n, after = (shared + 1) % n;
+        const P v = ToP(polygon[shared]), a = ToP(polygon[before]), b = ToP(polygon[after]);
+        const double dot = (a.X - v.X) * (b.X - v.X) + (a.Y - v.Y) * (b.Y - v.Y);
+        if (Orient(a, v, b) == 0.0 && dot > 0.0)
+            return std::make_pair(std::min(before, shared), std::max(before, shared));
+    }
+    // Any other two edges must not touch at all. A sweep from west to east keeps the edges under
+    // the sweep line in their order from south to north; as long as none touch, two edges can
+    // only come to touch after they have been next to each other in that order, so each edge is
+    // tried only against its neighbours when it enters and they are tried against each other when
+    // it leaves: n log n work however the edges lie (a search narrowed by x alone meets every edge
+    // of a coast whose edges all run from west to east).
+    struct Edge {
+        P Left, Right; // Left first by x, then by y
     };
-    std::vector<Box> boxes(n);
+    std::vector<Edge> edges(n);
+    auto before = [](P a, P b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); };
     for (int i = 0; i < n; ++i) {
         const P a = ToP(polygon[i]), b = ToP(polygon[(i + 1) % n]);
-        boxes[i] = {std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)};
+        edges[i] = before(b, a) ? Edge{b, a} : Edge{a, b};
     }
-    std::vector<int> order(n);
-    for (int i = 0; i < n; ++i)
-        order[i] = i;
-    std::sort(order.begin(), order.end(), [&](int l, int r) { return boxes[l].MinX < boxes[r].MinX; });
-    for (int oi = 0; oi < n; ++oi) {
-        const int i = order[oi];
-        for (int oj = oi + 1; oj < n && boxes[order[oj]].MinX <= boxes[i].MaxX; ++oj) {
-            const int j = order[oj];
-            if (boxes[j].MinY > boxes[i].MaxY || boxes[j].MaxY < boxes[i].MinY)
-                continue;
-            const int lo = std::min(i, j), hi = std::max(i, j);
-            const bool adjacent = hi == lo + 1 || (lo == 0 && hi == n - 1);
-            if (adjacent) {
-                // Neighbouring edges share a point; they are only wrong when one folds back along the other.
-                const int shared = (hi == lo + 1) ? hi : 0;
-                const int before = (shared + n - 1) % n, after = (shared + 1) % n;
-                const P v = ToP(polygon[shared]), a = ToP(polygon[before]), b = ToP(polygon[after]);
-                const double dot = (a.X - v.X) * (b.X - v.X) + (a.Y - v.Y) * (b.Y - v.Y);
-                if (Orient(a, v, b) == 0.0 && dot > 0.0)
-                    return std::make_pair(lo, hi);
-                continue;
-            }
-            if (SegmentsTouch(polygon[lo], polygon[(lo + 1) % n], polygon[hi], polygon[(hi + 1) % n]))
-                return std::make_pair(lo, hi);
+    auto adjacent = [n](int i, int j) {
+        const int lo = std::min(i, j), hi = std::max(i, j);
+        return hi == lo + 1 || (lo == 0 && hi == n - 1);
+    };
+    auto touch = [&](int i, int j) {
+        return !adjacent(i, j) &&
+               SegmentsTouch(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n]);
+    };
+    // South to north at the sweep line, for edges that are both under it and touch no other: the
+    // one that starts further west is the line the other's ends are measured against.
+    auto below = [&](int i, int j) {
+        if (i == j)
+            return false;
+        const Edge& e = edges[i];
+        const Edge& f = edges[j];
+        const bool iFirst = before(e.Left, f.Left) || (e.Left.X == f.Left.X && e.Left.Y == f.Left.Y && i < j);
+        const Edge& base = iFirst ? e : f;
+        const Edge& other = iFirst ? f : e;
+        int side = Sign(Orient(base.Left, base.Right, other.Left));
+        if (side == 0)
+            side = Sign(Orient(base.Left, base.Right, other.Right));
+        if (side == 0)
+            return i < j; // on one line: they touch, and are next to each other to be found
+        return iFirst ? side > 0 : side < 0;
+    };
+    struct Event {
+        P At;
+        bool Leaves;
+        int Edge;
+    };
+    std::vector<Event> events;
+    events.reserve(2 * static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        events.push_back({edges[i].Left, false, i});
+        events.push_back({edges[i].Right, true, i});
+    }
+    // At one point, edges enter before others leave, so edges meeting there are under the line
+    // together.
+    std::sort(events.begin(), events.end(), [&](const Event& l, const Event& r) {
+        if (l.At.X != r.At.X || l.At.Y != r.At.Y)
+            return before(l.At, r.At);
+        return !l.Leaves && r.Leaves;
+    });
+    std::set<int, decltype(below)> line(below);
+    std::vector<std::set<int, decltype(below)>::iterator> where(n, line.end());
+    auto found = [](int i, int j) { return std::make_pair(std::min(i, j), std::max(i, j)); };
+    for (const Event& event : events) {
+        const int i = event.Edge;
+        if (!event.Leaves) {
+            const auto next = line.lower_bound(i);
+            if (next != line.end() && touch(i, *next))
+                return found(i, *next);
+            if (next != line.begin() && touch(i, *std::prev(next)))
+                return found(i, *std::prev(next));
+            where[i] = line.insert(next, i);
+        } else {
+            const auto at = where[i];
+            const auto next = std::next(at);
+            if (at != line.begin() && next != line.end() && touch(*std::prev(at), *next))
+                return found(*std::prev(at), *next);
+            line.erase(at);
         }
     }
     return std::nullopt;
