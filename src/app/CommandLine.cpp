@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 namespace wf {
 
@@ -38,18 +40,30 @@ CLI::Validator NonNegative(bool whole) {
         whole ? "COUNT" : "SECONDS");
 }
 
-// "WIDTHxHEIGHT" in screen points, each from 200 to 8192.
+// "WIDTHxHEIGHT" in screen points, each from 200 to 8192; nothing when the text is not one. Read
+// with from_chars: sscanf's %d on more digits than an int holds is undefined.
+std::optional<std::pair<int, int>> ReadWindowSize(const std::string& value) {
+    const char* last = value.data() + value.size();
+    int width = 0;
+    int height = 0;
+    const auto [x, widthFault] = std::from_chars(value.data(), last, width);
+    if (widthFault != std::errc() || x == last || (*x != 'x' && *x != 'X')) {
+        return std::nullopt;
+    }
+    const auto [end, heightFault] = std::from_chars(x + 1, last, height);
+    if (heightFault != std::errc() || end != last || width < 200 || height < 200 || width > 8192 ||
+        height > 8192) {
+        return std::nullopt;
+    }
+    return std::make_pair(width, height);
+}
+
 CLI::Validator WindowSize() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
-            int width = 0;
-            int height = 0;
-            char x = 0;
-            char rest = 0;
-            const bool ok = std::sscanf(value.c_str(), "%d%c%d%c", &width, &x, &height, &rest) == 3 &&
-                            (x == 'x' || x == 'X') && width >= 200 && height >= 200 && width <= 8192 &&
-                            height <= 8192;
-            return ok ? std::string() : "expects WIDTHxHEIGHT from 200 to 8192 points, not '" + value + "'";
+            return ReadWindowSize(value)
+                       ? std::string()
+                       : "expects WIDTHxHEIGHT from 200 to 8192 points, not '" + value + "'";
         },
         "WIDTHxHEIGHT");
 }
@@ -91,9 +105,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         out.Message = std::string("wayfare: ") + e.what() + " (try --help)";
         return out;
     }
-    if (!window.empty()) {
-        char x = 0;
-        (void)std::sscanf(window.c_str(), "%d%c%d", &o.WindowWidth, &x, &o.WindowHeight);
+    if (const auto size = ReadWindowSize(window)) {
+        std::tie(o.WindowWidth, o.WindowHeight) = *size;
     }
     out.Options = o;
     return out;

@@ -58,7 +58,8 @@ TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
           Case{{"--seconds", "nan"}, "--seconds"}, Case{{"--seconds", "inf"}, "--seconds"},
           Case{{"--seconds", "-inf"}, "--seconds"}, Case{{"--seconds", "-0.5"}, "--seconds"},
           Case{{"--seconds", "1e999"}, "--seconds"}, Case{{"--seconds", "0x10"}, "--seconds"},
-          Case{{"--frames", "99999999999999999999"}, "--frames"}, Case{{"--frames", "1e3"}, "--frames"}}) {
+          Case{{"--frames", "99999999999999999999"}, "--frames"}, Case{{"--frames", "1e3"}, "--frames"},
+          Case{{"--window", "99999999999x400"}, "--window"}, Case{{"--window", "400x-400"}, "--window"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;
