@@ -1,5 +1,6 @@
 #include "platform/render/Triangulator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -30,6 +31,30 @@ const std::vector<glm::vec2> Comb = {{0, 0}, {7, 0}, {7, 3}, {6, 3}, {6, 1}, {5,
 // Collinear points along the bottom edge must not become zero-area ears.
 const std::vector<glm::vec2> CollinearEdge = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 2}, {1.5f, 0.5f}, {0, 2}};
 
+// A coast of many points: a star of 97 spikes round a centre, so half the corners are reflex and
+// the ears are tried against corners all round them.
+std::vector<glm::vec2> SpikyCoast(int points) {
+    std::vector<glm::vec2> coast;
+    for (int i = 0; i < points; ++i) {
+        const float angle = 6.2831853f * float(i) / float(points);
+        const float radius = 10.0f + 4.0f * std::sin(97.0f * angle) + 0.5f * std::sin(13.0f * angle);
+        coast.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    return coast;
+}
+
+// A comb of many teeth, each a notch of reflex corners.
+std::vector<glm::vec2> LongComb(int teeth) {
+    std::vector<glm::vec2> comb = {{0, 0}, {float(2 * teeth + 1), 0}};
+    for (int t = teeth; t > 0; --t) {
+        const float x = float(2 * t);
+        comb.insert(comb.end(), {{x + 1, 3}, {x, 3}, {x, 1}, {x - 1, 1}});
+    }
+    comb.push_back({1, 3});
+    comb.push_back({0, 3});
+    return comb;
+}
+
 TEST(TriangulatorTest, ConcavePolygonsAreCoveredExactly) {
     const std::vector<PolygonCase> cases = {
         {"triangle", {{0, 0}, {1, 0}, {0, 1}}},
@@ -39,6 +64,9 @@ TEST(TriangulatorTest, ConcavePolygonsAreCoveredExactly) {
         {"comb", Comb},
         {"comb clockwise", Reversed(Comb)},
         {"collinear edge", CollinearEdge},
+        {"spiky coast of 3 000 points", SpikyCoast(3000)},
+        {"spiky coast clockwise", Reversed(SpikyCoast(3000))},
+        {"comb of 500 teeth", LongComb(500)},
     };
     for (const PolygonCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -55,7 +83,8 @@ TEST(TriangulatorTest, ConcavePolygonsAreCoveredExactly) {
             sum += area;
         }
         // Non-overlapping counter-clockwise triangles add up to exactly the polygon's area.
-        EXPECT_NEAR(sum, std::abs(Triangulator::SignedArea(c.Points)), 1e-4f);
+        const float polygonArea = std::abs(Triangulator::SignedArea(c.Points));
+        EXPECT_NEAR(sum, polygonArea, 1e-4f * std::max(1.0f, polygonArea));
     }
 }
 
