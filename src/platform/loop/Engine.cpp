@@ -47,6 +47,14 @@ void Engine::Run(RunLimits limits) {
     NotifyQuit();
 }
 
+void Engine::SetDrawnFrameInterval(int frames) {
+    if (frames < 1) {
+        throw std::invalid_argument("frames");
+    }
+    _drawnFrameInterval = frames;
+    _framesSinceDrawn = 0; // the next frame is drawn, so a change shows at once
+}
+
 void Engine::NotifyQuit() {
     if (_quitNotified) {
         return;
@@ -214,6 +222,11 @@ void Engine::RunPasses() {
     _run.GetScheduler().RunPhase(SchedulerPhase::Late);
     RoutineRunner::Instance().RunPhase(SchedulerPhase::Late);
 
+    const bool drawn = _framesSinceDrawn == 0;
+    _framesSinceDrawn = (_framesSinceDrawn + 1) % _drawnFrameInterval;
+    if (!drawn) {
+        return;
+    }
     if (_draw) {
         _draw();
     }

@@ -78,6 +78,11 @@ public:
     // the scenes are gone and ends before the backend, so it may keep window resources.
     void SetOverlay(std::unique_ptr<EngineOverlay> overlay) { _overlay = std::move(overlay); }
     EngineOverlay* Overlay() const { return _overlay.get(); }
+    // Draws (and presents) only one frame in `frames`, the next one and then every frames-th; the
+    // rest run every pass but the drawing, so a headless run plays the same game faster. 1 draws
+    // every frame (the default); below 1 is refused.
+    void SetDrawnFrameInterval(int frames);
+    int DrawnFrameInterval() const { return _drawnFrameInterval; }
 
 private:
     void RunPasses();
@@ -98,6 +103,8 @@ private:
     std::vector<PlatformEvent> _injected;
     std::function<void()> _draw;
     std::function<void()> _afterDraw;
+    int _drawnFrameInterval = 1;
+    long long _framesSinceDrawn = 0; // frames run since the last drawn one
     double _fixedAccumulator = 0.0;
     double _lastRealTime = 0.0;
     bool _quitRequested = false;

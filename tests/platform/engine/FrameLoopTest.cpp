@@ -113,6 +113,27 @@ TEST_F(FrameLoop, PausedWithoutRunningInTheBackgroundNothingMoves) {
     engine.Scenes().UnloadAll();
 }
 
+TEST_F(FrameLoop, ADrawnFrameIntervalSkipsOnlyTheDrawing) {
+    auto& counter = Create("c").AddBehaviour<StepCounter>();
+    std::vector<std::string> journal;
+    auto& r = Create("r").AddBehaviour<Recorder>(journal, "r");
+    std::vector<int64_t> drawn;
+    engine.SetDrawHook([&] { drawn.push_back(Time::FrameCount()); });
+    engine.SetDrawnFrameInterval(4);
+    engine.RunFrames(10);
+    EXPECT_THAT(drawn, ElementsAre(0, 4, 8));
+    EXPECT_EQ(r.Updates, 10) << "every frame still updates";
+    const int steps = counter.Fixed;
+    EXPECT_NEAR(steps, 9.0 / 60.0 / Time::kFixedStep, 1.0) << "physics follows game time, drawn or not";
+
+    engine.SetDrawnFrameInterval(1);
+    engine.RunFrames(2);
+    EXPECT_THAT(drawn, ElementsAre(0, 4, 8, 10, 11));
+    EXPECT_THROW(engine.SetDrawnFrameInterval(0), std::invalid_argument);
+    engine.SetDrawHook({});
+    engine.Scenes().UnloadAll();
+}
+
 TEST_F(FrameLoop, EveryUpdateAndPlatformEventsReachSubscribersInOrder) {
     std::vector<std::string> order;
     Create("r").AddBehaviour<Recorder>(order, "r", true);
