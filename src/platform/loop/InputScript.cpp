@@ -3,9 +3,12 @@
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fmt/format.h>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -77,8 +80,112 @@ std::string TypeName(const PlatformEvent& e) {
 
 } // namespace
 
-bool InputScript::Parse(const std::string& text, const std::string& sourceName,
-                        std::vector<ScriptedEvent>& out, std::string& error) {
+namespace {
+
+// The member of an action line that names its subject: the one besides "type", "frame" and the
+// line's own settings.
+bool SubjectMember(const nlohmann::json& j, std::initializer_list<const char*> settings, std::string& kind,
+                   std::string& fault) {
+    std::vector<std::string> named;
+    for (const auto& [key, value] : j.items()) {
+        if (key != "type" && key != "frame" &&
+            std::none_of(settings.begin(), settings.end(), [&](const char* s) { return key == s; })) {
+            named.push_back(key);
+        }
+    }
+    if (named.size() != 1) {
+        fault = "an action names one thing it acts on or waits for (e.g. \"city\": 12), not " +
+                std::to_string(named.size());
+        return false;
+    }
+    kind = named.front();
+    return true;
+}
+
+bool ReadSubject(const std::string& kind, const nlohmann::json& value, ScriptSubject& out) {
+    out.Kind = kind;
+    if (value.is_number()) {
+        out.Number = value.get<double>();
+        return true;
+    }
+    if (value.is_string() && !value.get<std::string>().empty()) {
+        out.Name = value.get<std::string>();
+        out.HasName = true;
+        return true;
+    }
+    return false;
+}
+
+// Reads a tap, drag or wait line into line; false with the fault otherwise.
+bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& line, std::string& fault) {
+    std::string kind;
+    if (type == "wait" && j.contains("seconds") && j.size() == 2 + size_t(j.contains("frame"))) {
+        line.What = ScriptLine::Action::Wait;
+        if (!j["seconds"].is_number() || j["seconds"].get<double>() < 0.0) {
+            fault = "\"seconds\" must be a number of seconds of 0 or more";
+            return false;
+        }
+        line.Seconds = j["seconds"].get<double>();
+        return true;
+    }
+    if (!SubjectMember(j, {"timeout"}, kind, fault)) {
+        return false;
+    }
+    const nlohmann::json& value = j[kind];
+    if (type == "tap") {
+        line.What = ScriptLine::Action::Tap;
+        line.Targets.emplace_back();
+        if (!ReadSubject(kind, value, line.Targets.back())) {
+            fault = "\"" + kind + "\" must be a number or a name";
+            return false;
+        }
+    } else if (type == "drag") {
+        line.What = ScriptLine::Action::Drag;
+        if (!value.is_array() || value.size() < 2) {
+            fault = "\"" + kind + "\" of a drag lists where it begins, passes and ends: two or more";
+            return false;
+        }
+        for (const nlohmann::json& item : value) {
+            line.Targets.emplace_back();
+            if (!ReadSubject(kind, item, line.Targets.back())) {
+                fault = "\"" + kind + "\" must list numbers or names";
+                return false;
+            }
+        }
+    } else {
+        line.What = ScriptLine::Action::Wait;
+        line.Seconds = InputScript::DefaultTimeoutSeconds;
+        if (!ReadSubject(kind, value, line.Condition)) {
+            fault = "\"" + kind + "\" must be a number or a name";
+            return false;
+        }
+        if (j.contains("timeout")) {
+            if (!j["timeout"].is_number() || j["timeout"].get<double>() <= 0.0) {
+                fault = "\"timeout\" must be a number of seconds above 0";
+                return false;
+            }
+            line.Seconds = j["timeout"].get<double>();
+        }
+    }
+    return true;
+}
+
+bool IsAction(const std::string& type) {
+    return type == "tap" || type == "drag" || type == "wait";
+}
+
+} // namespace
+
+std::string ScriptSubject::Describe() const {
+    return Kind + " " + (HasName ? Name : fmt::format("{:g}", Number));
+}
+
+std::string ScriptSubject::DescribeCondition() const {
+    return HasName ? Kind + " " + Name + " shown" : fmt::format("{} >= {:g}", Kind, Number);
+}
+
+bool InputScript::Parse(const std::string& text, const std::string& sourceName, std::vector<ScriptLine>& out,
+                        std::string& error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -89,25 +196,39 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName,
         if (start == std::string::npos || line[start] == '#') {
             continue;
         }
-        auto where = [&] { return sourceName + ":" + std::to_string(lineNo) + ": "; };
+        ScriptLine e;
+        e.Where = sourceName + ":" + std::to_string(lineNo);
+        auto where = [&] { return e.Where + ": "; };
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             error = where() + "not a JSON object";
             return false;
         }
-        if (!j.contains("frame") || !j["frame"].is_number_integer() ||
-            j["frame"].get<long long>() < lastFrame) {
+        const std::string type =
+            j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
+        if (!Types().count(type) && !IsAction(type)) {
+            error = where() + "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, "
+                              "blur, quit, key, tap, drag, wait";
+            return false;
+        }
+        const bool action = IsAction(type);
+        if ((!action || j.contains("frame")) && (!j.contains("frame") || !j["frame"].is_number_integer() ||
+                                                 j["frame"].get<long long>() < lastFrame)) {
             error = where() + "\"frame\" must be a whole number, not below the previous line's";
             return false;
         }
-        if (!j.contains("type") || !j["type"].is_string() || !Types().count(j["type"].get<std::string>())) {
-            error = where() + "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, "
-                              "blur, quit, key";
-            return false;
+        if (j.contains("frame")) {
+            e.Frame = lastFrame = j["frame"].get<long long>();
         }
-        ScriptedEvent e;
-        e.Frame = lastFrame = j["frame"].get<long long>();
-        std::string type = j["type"].get<std::string>();
+        if (action) {
+            std::string fault;
+            if (!ParseAction(j, type, e, fault)) {
+                error = where() + fault;
+                return false;
+            }
+            out.push_back(std::move(e));
+            continue;
+        }
         e.Event.Type = Types().at(type);
         e.Event.Paused = type == "pause";
         e.Event.Focused = type != "blur";
@@ -147,12 +268,12 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName,
             }
             e.Event.Key = KeyNames().at(j["key"].get<std::string>());
         }
-        out.push_back(e);
+        out.push_back(std::move(e));
     }
     return true;
 }
 
-bool InputScript::Load(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error) {
+bool InputScript::Load(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
     // A folder opens as a stream too and reads as an empty script, which would run as none.
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
@@ -185,15 +306,6 @@ std::string InputScript::ToLine(const ScriptedEvent& e) {
         }
     }
     return j.dump();
-}
-
-void ScriptPlayer::InjectFor(Engine& engine, long long frame) {
-    glm::vec2 screen = glm::vec2(engine.GetBackend().ScreenSize());
-    while (_next < _events.size() && _events[_next].Frame <= frame) {
-        PlatformEvent e = _events[_next++].Event;
-        e.Position *= screen;
-        engine.InjectEvent(e);
-    }
 }
 
 ScriptRecorder::ScriptRecorder(Engine& engine, const std::string& path) {

@@ -1,15 +1,35 @@
-// Scripted pointer input: a journal of pointer events, played back at the frames they were
-// recorded at, so a playtest can be replayed exactly (and written by hand for tests).
+// Scripted input: a journal of pointer events played back at the frames they were recorded at, so a
+// playtest can be replayed exactly, and actions by object, so a hand-written script survives a new
+// map or window size.
 //
-// A script is a JSON-lines file, one event a line:
+// A script is a JSON-lines file, one line an object; lines starting with # are comments.
+//
+// Event lines, as the recorder writes them:
 //   {"frame": 30, "type": "down", "id": 0, "x": 0.5, "y": 0.4}
 // types: down, move, up, cancel, wheel (with "delta"), pause, resume, focus, blur, quit, and key
 // (with "key": Escape, F1, F2, Space or Enter), e.g. {"frame": 200, "type": "key", "key": "F1"}.
 // x and y are fractions of the screen (0..1 from the bottom-left), so a script plays the same on
-// any window size. Lines starting with # are comments.
+// any window size. Frames never go down from one event line to the next.
+//
+// Action lines name what they act on by one member besides "type" (and an optional "frame"); the
+// game says which kinds it knows and where each object is when the line's turn comes:
+//   {"type": "tap", "city": 12}                  press and lift on city 12 (a frame each)
+//   {"type": "tap", "area": 3}                   the buy badge of area 3
+//   {"type": "tap", "button": "ResetButton"}     the button of that name shown on the screen
+//   {"type": "drag", "city": [0, 4, 2]}          from city 0 through city 4 to city 2, ten frames
+//                                                a leg, lifted on the last
+//   {"type": "wait", "money": 500}               until the money is at least 500 (also "level",
+//   {"type": "wait", "popup": "UIPCostPopup"}    "keys", and a "popup" or a "button" shown)
+//   {"type": "wait", "seconds": 2.5}             a pause
+// A wait gives up after "timeout" seconds (default 3600) and fails the script, naming its line.
+// A line without "frame" runs once the line before it has finished (the frame after a gesture's
+// last event; the same frame a wait's condition holds on); one with a frame runs at that frame, or
+// later when an action before it is still running. Seconds are the backend's clock: simulated
+// headless, so the same script reaches the same game moment on every run.
 #pragma once
 
 #include "platform/loop/PlatformEvent.h"
+#include "platform/loop/ScriptLine.h"
 #include "platform/reactive/Subscription.h"
 
 #include <cstdio>
@@ -20,32 +40,22 @@ namespace wf {
 
 class Engine;
 
+// An event line: the event (positions in screen fractions) and its frame, as the recorder writes it.
 struct ScriptedEvent {
     long long Frame = 0;
-    PlatformEvent Event; // Position in screen fractions
+    PlatformEvent Event;
 };
 
 class InputScript {
 public:
+    // How long a wait for a condition lasts at most when its line gives no "timeout".
+    static constexpr double DefaultTimeoutSeconds = 3600.0;
+
     // Reads a script; on a malformed line gives false with the file, line number and fault in error.
-    static bool Load(const std::string& path, std::vector<ScriptedEvent>& out, std::string& error);
-    static bool Parse(const std::string& text, const std::string& sourceName, std::vector<ScriptedEvent>& out,
+    static bool Load(const std::string& path, std::vector<ScriptLine>& out, std::string& error);
+    static bool Parse(const std::string& text, const std::string& sourceName, std::vector<ScriptLine>& out,
                       std::string& error);
     static std::string ToLine(const ScriptedEvent& e);
-};
-
-// Feeds a loaded script into the engine, frame by frame.
-class ScriptPlayer {
-public:
-    explicit ScriptPlayer(std::vector<ScriptedEvent> events) : _events(std::move(events)) {}
-    // Injects the events of `frame` (call before running that frame).
-    void InjectFor(Engine& engine, long long frame);
-    bool Finished() const { return _next >= _events.size(); }
-    long long LastFrame() const { return _events.empty() ? 0 : _events.back().Frame; }
-
-private:
-    std::vector<ScriptedEvent> _events;
-    size_t _next = 0;
 };
 
 // Writes every pointer event the engine sees to a script file.

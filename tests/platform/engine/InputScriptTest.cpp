@@ -2,6 +2,7 @@
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/ScriptPlayer.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     };
     const Case cases[] = {
         {"{\"frame\": 1, \"type\": \"down\", \"x\": 0.5}", ":1: \"y\""},
-        {"# comment\n{\"frame\": 2, \"type\": \"tap\", \"x\": 0.5, \"y\": 0.5}", ":2: \"type\""},
+        {"# comment\n{\"frame\": 2, \"type\": \"poke\", \"x\": 0.5, \"y\": 0.5}", ":2: \"type\""},
         {"{\"frame\": 5, \"type\": \"quit\"}\n{\"frame\": 4, \"type\": \"quit\"}", ":2: \"frame\""},
         {"not json", ":1: not a JSON object"},
         {"{\"frame\": 1, \"type\": \"move\", \"x\": 7, \"y\": 0.5}", ":1: \"x\""},
@@ -30,9 +31,19 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"{\"frame\": 1, \"type\": \"up\", \"id\": 1.5, \"x\": 0.5, \"y\": 0.5}", ":1: \"id\""},
         {"{\"frame\": 1, \"type\": \"wheel\", \"delta\": \"up\", \"x\": 0.5, \"y\": 0.5}", ":1: \"delta\""},
         {"{\"frame\": 1, \"type\": \"wheel\", \"delta\": 1e300, \"x\": 0.5, \"y\": 0.5}", ":1: \"delta\""},
+        {"{\"type\": \"down\", \"x\": 0.5, \"y\": 0.5}", ":1: \"frame\""},
+        {"{\"type\": \"tap\"}", ":1: an action names one thing"},
+        {"{\"type\": \"tap\", \"city\": 1, \"area\": 2}", ":1: an action names one thing"},
+        {"{\"type\": \"tap\", \"city\": true}", ":1: \"city\" must be a number or a name"},
+        {"{\"type\": \"drag\", \"city\": [1]}", ":1: \"city\" of a drag lists"},
+        {"{\"type\": \"drag\", \"city\": [1, null]}", ":1: \"city\" must list numbers or names"},
+        {"{\"type\": \"wait\", \"seconds\": -1}", ":1: \"seconds\""},
+        {"{\"type\": \"wait\", \"money\": 5, \"timeout\": 0}", ":1: \"timeout\""},
+        {"{\"frame\": 9, \"type\": \"quit\"}\n{\"frame\": 3, \"type\": \"tap\", \"city\": 1}",
+         ":2: \"frame\""},
     };
     for (const Case& c : cases) {
-        std::vector<ScriptedEvent> events;
+        std::vector<ScriptLine> events;
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "s.jsonl", events, error)) << c.text;
         EXPECT_NE(error.find(std::string("s.jsonl") + c.fault), std::string::npos) << error;
@@ -53,7 +64,7 @@ TEST(InputScriptTest, ALineWrittenReadsBackAndPlaysAtItsFrameInScreenPixels) {
     e.Event.Type = PlatformEventType::PointerDown;
     e.Event.PointerId = 101;
     e.Event.Position = {0.25f, 0.75f};
-    std::vector<ScriptedEvent> events;
+    std::vector<ScriptLine> events;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(InputScript::ToLine(e), "rec", events, error)) << error;
     ASSERT_EQ(events.size(), 1u);
@@ -82,7 +93,7 @@ TEST(InputScriptTest, AKeyLineReadsBackAndReachesTheEngineAsThatKey) {
     e.Event.Key = KeyCode::F1;
     const std::string line = InputScript::ToLine(e);
     EXPECT_EQ(line, R"({"frame":2,"type":"key","key":"F1"})");
-    std::vector<ScriptedEvent> events;
+    std::vector<ScriptLine> events;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(line, "rec", events, error)) << error;
 
