@@ -84,6 +84,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--record", o.Record, "Write this session's pointer input as a script");
     app.add_flag("--frame-stats", o.FrameStats,
                  "Print the mean and worst CPU time of the game thread per frame at exit");
+    app.add_option("--dump-state", o.DumpState,
+                   "Write the game's state (money, level, keys, cities, areas, countries) as JSON at exit");
+    app.add_option("--seed", o.Seed,
+                   "Seed every random choice of the game, so a scripted run repeats exactly")
+        ->check(NonNegative(true));
+    app.add_option("--time-scale", o.TimeScale,
+                   "Headless: draw only one frame in K; every frame still runs its game step, so the game "
+                   "plays as at 1, faster")
+        ->check(CLI::Range(1, 1000000));
     std::string window;
     app.add_option("--window", window, "Window size in screen points, e.g. 1920x1080 (default 540x960)")
         ->check(WindowSize());
@@ -103,6 +112,12 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::ParseError& e) {
         out.ExitCode = 2;
         out.Message = std::string("wayfare: ") + e.what() + " (try --help)";
+        return out;
+    }
+    if (o.TimeScale > 1 && !o.Headless) {
+        out.ExitCode = 2;
+        out.Message =
+            "wayfare: --time-scale needs --headless: a window shows every frame it runs (try --help)";
         return out;
     }
     if (const auto size = ReadWindowSize(window)) {

@@ -1,15 +1,19 @@
 #include "app/GameHost.h"
 
 #include "game/app/GameStartup.h"
+#include "game/playtest/GameScriptWorld.h"
+#include "game/playtest/StateDump.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlDevPanelDriver.h"
 #include "platform/backend/sdl/SdlHaptics.h"
 #include "platform/backend/sdl/SdlMixerAudio.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/devpanel/DevPanel.h"
 #include "platform/devpanel/HeadlessDevPanelDriver.h"
 #include "platform/loop/InputScript.h"
+#include "platform/loop/ScriptPlayer.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/ConsentRegion.h"
 #include "platform/store/DataFolder.h"
@@ -149,10 +153,11 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-// Runs frames until quit or a limit, feeding scripted input and taking the screenshot of the
-// last frame. Returns the number of frames run.
+// Runs frames until quit or a limit (or a script line that cannot be played), feeding scripted
+// input and taking the screenshot of the last frame. Returns the number of frames run.
 long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
                      ScriptRecorder* recorder, Clock::time_point launched) {
+    GameScriptWorld world;
     long long frame = 0;
     double start = engine.GetBackend().RealTimeSeconds();
     bool shot = false;
@@ -169,7 +174,11 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
             shot = true;
         }
         if (player) {
-            player->InjectFor(engine, frame);
+            player->InjectFor(engine, frame, &world);
+            if (player->Failed()) {
+                Log::Error("The script stopped: " + player->Error());
+                break;
+            }
         }
         if (recorder) {
             recorder->SetFrame(frame);
@@ -199,13 +208,15 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
     return frame;
 }
 
-// Plays a started game to its end, recording the pointer input when asked; the exit code.
+// Plays a started game to its end, recording the pointer input when asked, and writes the state
+// dump when asked; the exit code (1 when a script line could not be played or the dump failed).
 int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
              Clock::time_point launched) {
     if (!game.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
     }
+    game.GetEngine().SetDrawnFrameInterval(o.TimeScale);
     game.GetEngine().SetOverlay(MakeDevPanel(game.GetEngine(), window));
     std::unique_ptr<ScriptRecorder> recorder;
     if (!o.Record.empty()) {
@@ -216,7 +227,30 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
     }
     long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get(), launched);
     Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
-    return 0;
+    int exitCode = 0;
+    if (player && player->Failed()) {
+        std::fprintf(stderr, "wayfare: the script stopped: %s\n", player->Error().c_str());
+        exitCode = 1;
+    }
+    std::string why;
+    if (!o.DumpState.empty() && !StateDump::Write(o.DumpState, why)) {
+        Log::Error("No state dump in " + o.DumpState + ": " + why);
+        std::fprintf(stderr, "wayfare: no state dump in %s: %s\n", o.DumpState.c_str(), why.c_str());
+        exitCode = 1;
+    }
+    return exitCode;
+}
+
+// Seeds the game's one random generator: the flag's seed, else one from the clock. Logged either
+// way, so any run can be played again with the same choices.
+void SeedRandom(const CommandLine& o) {
+    const std::uint64_t seed =
+        o.Seed ? *o.Seed
+               : std::uint64_t(std::chrono::system_clock::now().time_since_epoch().count()) &
+                     0x7fff'ffff'ffffULL;
+    Random::Seed(seed);
+    Log::Info("Random seed " + std::to_string(seed) + " (repeat this run's choices with --seed " +
+              std::to_string(seed) + ")");
 }
 
 } // namespace
@@ -248,13 +282,17 @@ int RunGame(const CommandLine& o) {
 
     std::unique_ptr<ScriptPlayer> player;
     if (!o.Script.empty()) {
-        std::vector<ScriptedEvent> events;
+        std::vector<ScriptLine> lines;
         std::string error;
-        if (!InputScript::Load(o.Script, events, error)) {
+        if (!InputScript::Load(o.Script, lines, error)) {
             std::fprintf(stderr, "wayfare: %s\n", error.c_str());
             return 1;
         }
-        player = std::make_unique<ScriptPlayer>(std::move(events));
+        player = std::make_unique<ScriptPlayer>(std::move(lines));
+        if (!player->Check(GameScriptWorld(), error)) {
+            std::fprintf(stderr, "wayfare: %s\n", error.c_str());
+            return 1;
+        }
     }
 
     // The content is read while the window and its drawing context start.
@@ -265,6 +303,7 @@ int RunGame(const CommandLine& o) {
         return 1;
     }
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
+    SeedRandom(o);
 
     const DesktopDevices devices(window != nullptr);
     GameStartup game(std::move(backend), data.Path, std::move(reading));

@@ -26,7 +26,13 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
                                             "--frame-stats",
                                             "--steady-clock",
                                             "--window",
-                                            "1920x1080"});
+                                            "1920x1080",
+                                            "--dump-state",
+                                            "state.json",
+                                            "--seed",
+                                            "42",
+                                            "--time-scale",
+                                            "20"});
     ASSERT_TRUE(p.Options);
     const CommandLine& o = *p.Options;
     EXPECT_TRUE(o.Headless);
@@ -42,6 +48,16 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_TRUE(o.SteadyClock);
     EXPECT_EQ(o.WindowWidth, 1920);
     EXPECT_EQ(o.WindowHeight, 1080);
+    EXPECT_EQ(o.DumpState, "state.json");
+    EXPECT_EQ(o.Seed, 42u);
+    EXPECT_EQ(o.TimeScale, 20);
+}
+
+TEST(CommandLineTest, WithoutASeedTheRunIsSeededLaterAndEveryFrameIsDrawn) {
+    ParsedCommandLine p = ParseCommandLine({"--headless"});
+    ASSERT_TRUE(p.Options);
+    EXPECT_FALSE(p.Options->Seed);
+    EXPECT_EQ(p.Options->TimeScale, 1);
 }
 
 TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
@@ -59,7 +75,11 @@ TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
           Case{{"--seconds", "-inf"}, "--seconds"}, Case{{"--seconds", "-0.5"}, "--seconds"},
           Case{{"--seconds", "1e999"}, "--seconds"}, Case{{"--seconds", "0x10"}, "--seconds"},
           Case{{"--frames", "99999999999999999999"}, "--frames"}, Case{{"--frames", "1e3"}, "--frames"},
-          Case{{"--window", "99999999999x400"}, "--window"}, Case{{"--window", "400x-400"}, "--window"}}) {
+          Case{{"--window", "99999999999x400"}, "--window"}, Case{{"--window", "400x-400"}, "--window"},
+          Case{{"--seed", "-3"}, "--seed"}, Case{{"--seed", "x"}, "--seed"},
+          Case{{"--headless", "--time-scale", "0"}, "--time-scale"},
+          Case{{"--headless", "--time-scale", "2.5"}, "--time-scale"},
+          Case{{"--time-scale", "20"}, "--time-scale"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;

@@ -89,6 +89,9 @@ public:
     // off are in Keys already and are not added twice.
     void KeysLand(int count);
 
+    // Every key the player owns: the shown ones and those still flying to the counter.
+    int KeysOwned() const { return Keys.Value() + _keysInFlight; }
+
     // Deletes every stored key and flushes (the developer panel's reset). The current record is
     // dropped unsaved, so no later save writes the old progress back before the game quits.
     void WipeStore();

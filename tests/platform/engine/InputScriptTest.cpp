@@ -52,7 +52,7 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
 
 TEST(InputScriptTest, AFolderIsRefusedAsAScript) {
     const std::string folder = std::filesystem::temp_directory_path().string();
-    std::vector<ScriptedEvent> events;
+    std::vector<ScriptLine> events;
     std::string error;
     EXPECT_FALSE(InputScript::Load(folder, events, error));
     EXPECT_EQ(error, folder + ": is a folder, not a script file");

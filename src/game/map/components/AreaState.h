@@ -12,4 +12,21 @@ enum class AreaState : int {
     CanUnlockForFree = 4   // the first area of an open country: opens for free
 };
 
+// The state's name as written here, for logs and state dumps.
+constexpr const char* AreaStateName(AreaState state) {
+    switch (state) {
+    case AreaState::Hidden:
+        return "Hidden";
+    case AreaState::Unlocked:
+        return "Unlocked";
+    case AreaState::Locked:
+        return "Locked";
+    case AreaState::CanUnlockForMoney:
+        return "CanUnlockForMoney";
+    case AreaState::CanUnlockForFree:
+        return "CanUnlockForFree";
+    }
+    return "Unknown";
+}
+
 } // namespace wf

@@ -11,4 +11,19 @@ enum class CountryState : int {
     CanUnlockForFree = 3 // no country is open; this one opens for free
 };
 
+// The state's name as written here, for logs and state dumps.
+constexpr const char* CountryStateName(CountryState state) {
+    switch (state) {
+    case CountryState::Locked:
+        return "Locked";
+    case CountryState::Unlocked:
+        return "Unlocked";
+    case CountryState::CanUnlock:
+        return "CanUnlock";
+    case CountryState::CanUnlockForFree:
+        return "CanUnlockForFree";
+    }
+    return "Unknown";
+}
+
 } // namespace wf
