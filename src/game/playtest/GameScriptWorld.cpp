@@ -2,21 +2,26 @@
 
 #include "framework/core/Manager.h"
 #include "framework/core/Triggerable.h"
+#include "framework/ui/UIEntity.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/MData.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CCountry.h"
+#include "game/map/components/MapLayers.h"
 #include "platform/core/TypeName.h"
 #include "platform/loop/Engine.h"
+#include "platform/physics2d/components/Physics2D.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <typeinfo>
 
 namespace wf {
@@ -40,31 +45,57 @@ template <class T> T* WithId(int id) {
     return nullptr;
 }
 
-// Where a point of the map is on the screen now; nullopt with why when no camera shows it there.
-std::optional<glm::vec2> OnScreen(const glm::vec3& world, std::string& why) {
+// Where a point of the map is on the screen now, inside it or not; nullopt without a camera.
+std::optional<glm::vec2> ScreenOf(const glm::vec3& world, std::string& why) {
     CameraBehaviour* camera = CameraBehaviour::Main();
     if (!camera) {
         why = "there is no map camera";
         return std::nullopt;
     }
-    const glm::vec2 at = glm::vec2(camera->Camera().WorldToScreenPoint(world));
-    const glm::vec2 screen = glm::vec2(Engine::Current().GetBackend().ScreenSize());
-    if (at.x < 0.0f || at.y < 0.0f || at.x > screen.x || at.y > screen.y) {
-        why = fmt::format("it is off the screen, at ({:.0f}, {:.0f}) of {:.0f} x {:.0f}", at.x, at.y,
-                          screen.x, screen.y);
-        return std::nullopt;
-    }
-    return at;
+    return glm::vec2(camera->Camera().WorldToScreenPoint(world));
 }
 
-// The buy badge's tap target, on the screen; why names the state when there is no badge to tap.
-std::optional<glm::vec2> BadgeOnScreen(const Triggerable* button, bool offered, const char* state,
-                                       std::string& why) {
+glm::vec2 ScreenSize() {
+    return glm::vec2(Engine::Current().GetBackend().ScreenSize());
+}
+
+// The buy badge's tap target on the map; why names the state when there is no badge to tap.
+std::optional<glm::vec3> BadgePoint(const Triggerable* button, bool offered, const char* state,
+                                    std::string& why) {
     if (!offered || !button || !button->Object().ActiveInHierarchy()) {
         why = std::string("it offers no purchase now (") + state + ")";
         return std::nullopt;
     }
-    return OnScreen(button->Object().GetTransform().Position(), why);
+    return button->Object().GetTransform().Position();
+}
+
+// A screen point over empty map (no city, badge or area in the way), near `wanted` first.
+std::optional<glm::vec2> EmptyMapPoint(glm::vec2 wanted) {
+    CameraBehaviour* camera = CameraBehaviour::Main();
+    const glm::vec2 screen = ScreenSize();
+    for (int ring = 0; ring < 8 && camera; ++ring) {
+        for (int step = 0; step < std::max(1, ring * 8); ++step) {
+            const float angle = 6.2831853f * float(step) / float(std::max(1, ring * 8));
+            const glm::vec2 p =
+                wanted + glm::vec2(std::cos(angle), std::sin(angle)) * (float(ring) * 0.04f * screen.x);
+            const glm::vec3 world = camera->Camera().ScreenToWorldPoint({p, 10.0f});
+            if (Physics2D::OverlapPoint(glm::vec2(world), ~MapLayers::BlockingAreasMask).empty()) {
+                return p;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// Every screen the button lies on is open and drawn: a hidden popup keeps its objects active.
+bool OnOpenScreens(const Button& button) {
+    for (const Transform* t = &button.Object().GetTransform(); t; t = t->Parent()) {
+        const UIEntity* screen = t->Object().GetBehaviour<UIEntity>();
+        if (screen && (!screen->IsOpen.Value() || !screen->IsVisible())) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -86,6 +117,53 @@ std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, st
         const auto corners = RectTransform::Of(button->Object()).ScreenCorners();
         return (corners[0] + corners[2]) * 0.5f;
     }
+    std::optional<glm::vec3> world = MapPoint(target, why);
+    std::optional<glm::vec2> at = world ? ScreenOf(*world, why) : std::nullopt;
+    if (!at) {
+        return std::nullopt;
+    }
+    const glm::vec2 screen = ScreenSize();
+    if (at->x < 0.0f || at->y < 0.0f || at->x > screen.x || at->y > screen.y) {
+        why = fmt::format("it is off the screen, at ({:.0f}, {:.0f}) of {:.0f} x {:.0f}: pan to it first",
+                          at->x, at->y, screen.x, screen.y);
+        return std::nullopt;
+    }
+    return at;
+}
+
+std::optional<std::vector<glm::vec2>> GameScriptWorld::PanPath(const ScriptSubject& target,
+                                                               std::string& why) {
+    if (target.Kind == "button") {
+        why = "buttons stay on the screen: only the map pans";
+        return std::nullopt;
+    }
+    std::optional<glm::vec3> world = MapPoint(target, why);
+    std::optional<glm::vec2> at = world ? ScreenOf(*world, why) : std::nullopt;
+    if (!at) {
+        return std::nullopt;
+    }
+    // The map follows the finger: moving it by middle - target brings the target to the middle, so
+    // the finger starts as far on the other side as that move needs. It stays on the screen, so a
+    // long way is cut short and a second pan goes on.
+    const glm::vec2 screen = ScreenSize();
+    const glm::vec2 margin = screen * 0.05f;
+    const glm::vec2 move = screen * 0.5f - *at;
+    std::optional<glm::vec2> start =
+        EmptyMapPoint(glm::clamp(screen * 0.5f - move * 0.5f, margin, screen - margin));
+    if (!start) {
+        why = "no empty map to put a finger on";
+        return std::nullopt;
+    }
+    const glm::vec2 end = glm::clamp(*start + move, margin, screen - margin);
+    std::vector<glm::vec2> path;
+    for (int i = 0; i <= PanLegs; ++i) {
+        path.push_back(*start + (end - *start) * (float(i) / float(PanLegs)));
+    }
+    path.push_back(end); // held still before the lift, so the map does not glide on
+    return path;
+}
+
+std::optional<glm::vec3> GameScriptWorld::MapPoint(const ScriptSubject& target, std::string& why) {
     const int id = IdOf(target);
     if (id < 0) {
         why = "a " + target.Kind + " is named by its id, a whole number of 0 or more";
@@ -97,7 +175,7 @@ std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, st
             why = "the map has no such city now";
             return std::nullopt;
         }
-        return OnScreen(city->GetTransform().Position(), why);
+        return city->GetTransform().Position();
     }
     if (target.Kind == "area") {
         const CArea* area = WithId<CArea>(id);
@@ -107,9 +185,9 @@ std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, st
         }
         const AreaState state = area->State.Value();
         const bool free = state == AreaState::CanUnlockForFree;
-        return BadgeOnScreen(free ? area->AreaUnlock->UnlockForFreeButton
-                                  : area->AreaUnlock->UnlockForMoneyButton,
-                             free || state == AreaState::CanUnlockForMoney, AreaStateName(state), why);
+        return BadgePoint(free ? area->AreaUnlock->UnlockForFreeButton
+                               : area->AreaUnlock->UnlockForMoneyButton,
+                          free || state == AreaState::CanUnlockForMoney, AreaStateName(state), why);
     }
     const CCountry* country = WithId<CCountry>(id);
     if (!country) {
@@ -118,8 +196,8 @@ std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, st
     }
     const CountryState state = country->State.Value();
     const bool free = state == CountryState::CanUnlockForFree;
-    return BadgeOnScreen(free ? country->UnlockForFreeButton : country->UnlockButton,
-                         free || state == CountryState::CanUnlock, CountryStateName(state), why);
+    return BadgePoint(free ? country->UnlockForFreeButton : country->UnlockButton,
+                      free || state == CountryState::CanUnlock, CountryStateName(state), why);
 }
 
 bool GameScriptWorld::Holds(const ScriptSubject& condition) {
@@ -157,7 +235,7 @@ Button* GameScriptWorld::ShownButton(const std::string& name, std::string& why) 
     int shown = 0;
     for (Button* button : Engine::Current().Scenes().FindBehaviours<Button>()) {
         if (button->Object().Name() == name && button->Object().ActiveInHierarchy() &&
-            button->IsInteractable()) {
+            button->IsInteractable() && OnOpenScreens(*button)) {
             found = button;
             ++shown;
         }

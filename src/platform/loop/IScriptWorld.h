@@ -23,6 +23,9 @@ public:
     // The object's place on the screen now, in pixels; nullopt with why when a finger cannot reach it
     // there (no such object, hidden, off the screen).
     virtual std::optional<glm::vec2> Locate(const ScriptSubject& target, std::string& why) = 0;
+    // A finger's path (pixels) over empty map that drags the object toward the middle of the
+    // screen, at most as far as the screen allows; nullopt with why when there is none.
+    virtual std::optional<std::vector<glm::vec2>> PanPath(const ScriptSubject& target, std::string& why) = 0;
     // Whether the condition holds now.
     virtual bool Holds(const ScriptSubject& condition) = 0;
 };

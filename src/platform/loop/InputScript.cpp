@@ -132,8 +132,8 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
         return false;
     }
     const nlohmann::json& value = j[kind];
-    if (type == "tap") {
-        line.What = ScriptLine::Action::Tap;
+    if (type == "tap" || type == "pan") {
+        line.What = type == "tap" ? ScriptLine::Action::Tap : ScriptLine::Action::Pan;
         line.Targets.emplace_back();
         if (!ReadSubject(kind, value, line.Targets.back())) {
             fault = "\"" + kind + "\" must be a number or a name";
@@ -171,7 +171,7 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
 }
 
 bool IsAction(const std::string& type) {
-    return type == "tap" || type == "drag" || type == "wait";
+    return type == "tap" || type == "drag" || type == "pan" || type == "wait";
 }
 
 } // namespace
@@ -208,7 +208,7 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
             j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
         if (!Types().count(type) && !IsAction(type)) {
             error = where() + "\"type\" must be one of down, move, up, cancel, wheel, pause, resume, focus, "
-                              "blur, quit, key, tap, drag, wait";
+                              "blur, quit, key, tap, drag, pan, wait";
             return false;
         }
         const bool action = IsAction(type);

@@ -18,6 +18,9 @@
 //   {"type": "tap", "button": "ResetButton"}     the button of that name shown on the screen
 //   {"type": "drag", "city": [0, 4, 2]}          from city 0 through city 4 to city 2, ten frames
 //                                                a leg, lifted on the last
+//   {"type": "pan", "area": 1}                   a slow drag over empty map bringing area 1's badge
+//                                                toward the middle (as far as one drag on the
+//                                                screen goes: pan again for a longer way)
 //   {"type": "wait", "money": 500}               until the money is at least 500 (also "level",
 //   {"type": "wait", "popup": "UIPCostPopup"}    "keys", and a "popup" or a "button" shown)
 //   {"type": "wait", "seconds": 2.5}             a pause

@@ -1,5 +1,5 @@
 // One line of an input script, as read: a pointer or application event at a frame, or an action by
-// object (a tap, a drag, a wait) that the script player resolves when its turn comes.
+// object (a tap, a drag, a pan, a wait) that the script player resolves when its turn comes.
 #pragma once
 
 #include "platform/loop/PlatformEvent.h"
@@ -22,14 +22,14 @@ struct ScriptSubject {
 };
 
 struct ScriptLine {
-    enum class Action { Event, Tap, Drag, Wait };
+    enum class Action { Event, Tap, Drag, Pan, Wait };
 
     Action What = Action::Event;
     // The frame the line runs at; -1: as soon as the line before it has finished. A line with a frame
     // that comes after an unfinished action waits for it too.
     long long Frame = -1;
     PlatformEvent Event;                // Event: positions in screen fractions
-    std::vector<ScriptSubject> Targets; // Tap: one; Drag: the cities (or points) in order, two or more
+    std::vector<ScriptSubject> Targets; // Tap and Pan: one; Drag: the objects in order, two or more
     ScriptSubject Condition;            // Wait: what must hold; no Kind for a plain pause
     double Seconds = 0.0;               // Wait: the pause, or how long the condition may take at most
     std::string Where;                  // "file:line", for the messages about this line

@@ -26,9 +26,8 @@ bool ScriptPlayer::Check(const IScriptWorld& world, std::string& error) const {
     const std::vector<std::string> targets = world.TargetKinds();
     const std::vector<std::string> conditions = world.ConditionKinds();
     for (const ScriptLine& line : _lines) {
-        if ((line.What == ScriptLine::Action::Tap || line.What == ScriptLine::Action::Drag) &&
-            !Knows(targets, line.Targets.front().Kind)) {
-            error = line.Where + ": a tap or a drag names one of " + Joined(targets) + ", not \"" +
+        if (!line.Targets.empty() && !Knows(targets, line.Targets.front().Kind)) {
+            error = line.Where + ": a tap, a drag or a pan names one of " + Joined(targets) + ", not \"" +
                     line.Targets.front().Kind + "\"";
             return false;
         }
@@ -107,6 +106,16 @@ bool ScriptPlayer::Begin(const ScriptLine& line, long long frame, double now, IS
         return true;
     }
     std::vector<glm::vec2> points;
+    if (line.What == ScriptLine::Action::Pan) {
+        std::string why;
+        std::optional<std::vector<glm::vec2>> path = world->PanPath(line.Targets.front(), why);
+        if (!path || path->size() < 2) {
+            Fail(line, "cannot pan to " + line.Targets.front().Describe() + ": " + why);
+            return false;
+        }
+        Plan(line, *path, frame);
+        return true;
+    }
     for (const ScriptSubject& target : line.Targets) {
         std::string why;
         std::optional<glm::vec2> at = world->Locate(target, why);

@@ -24,6 +24,13 @@ public:
         }
         return it->second;
     }
+    std::optional<std::vector<glm::vec2>> PanPath(const ScriptSubject& target, std::string& why) override {
+        std::optional<glm::vec2> at = Locate(target, why);
+        if (!at) {
+            return std::nullopt;
+        }
+        return std::vector<glm::vec2>{*at, {500.0f, 1000.0f}};
+    }
     bool Holds(const ScriptSubject& condition) override { return Money >= condition.Number; }
 
     std::map<std::string, glm::vec2> Points{
@@ -117,6 +124,20 @@ TEST_F(ScriptPlayerTest, APauseAndALineWithAFrameWaitForTheActionBeforeThem) {
     EXPECT_EQ(seen[2].At, glm::vec2(500.0f, 1000.0f));
 }
 
+TEST_F(ScriptPlayerTest, APanPlaysTheWorldsPathWithOneFinger) {
+    ScriptPlayer player = Load("{\"type\": \"pan\", \"city\": 2}");
+    Play(player, 100, &world);
+    ASSERT_TRUE(player.Finished()) << player.Error();
+    ASSERT_EQ(seen.size(), size_t(2 + ScriptPlayer::DragStepsPerLeg));
+    EXPECT_EQ(seen.front().Type, PlatformEventType::PointerDown);
+    EXPECT_EQ(seen.front().At, glm::vec2(300.0f, 400.0f));
+    EXPECT_EQ(seen.back().Type, PlatformEventType::PointerUp);
+    EXPECT_EQ(seen.back().At, glm::vec2(500.0f, 1000.0f));
+    for (const Seen& s : seen) {
+        EXPECT_EQ(s.Finger, ScriptPlayer::DragFinger);
+    }
+}
+
 TEST_F(ScriptPlayerTest, ALineThatCannotBePlayedStopsTheScriptNamingItsLine) {
     struct Case {
         const char* script;
@@ -127,6 +148,7 @@ TEST_F(ScriptPlayerTest, ALineThatCannotBePlayedStopsTheScriptNamingItsLine) {
         {"{\"type\": \"tap\", \"city\": 1}\n{\"type\": \"tap\", \"city\": 9}", true,
          "s.jsonl:2: cannot reach city 9: not on this map"},
         {"{\"type\": \"drag\", \"city\": [1, 7]}", true, "s.jsonl:1: cannot reach city 7"},
+        {"{\"type\": \"pan\", \"city\": 8}", true, "s.jsonl:1: cannot pan to city 8: not on this map"},
         {"{\"type\": \"wait\", \"money\": 5, \"timeout\": 1}", true,
          "s.jsonl:1: waited 1 s, and still not money >= 5"},
         {"{\"type\": \"tap\", \"city\": 1}", false, "s.jsonl:1: this run has nothing that knows"},
@@ -150,7 +172,7 @@ TEST_F(ScriptPlayerTest, AKindTheWorldDoesNotKnowIsRefusedBeforePlaying) {
     };
     const Case cases[] = {
         {"{\"type\": \"tap\", \"city\": 1}\n{\"type\": \"tap\", \"town\": 1}",
-         "s.jsonl:2: a tap or a drag names one of city, button, not \"town\""},
+         "s.jsonl:2: a tap, a drag or a pan names one of city, button, not \"town\""},
         {"{\"type\": \"wait\", \"gold\": 1}",
          "s.jsonl:1: a wait names one of money or seconds, not \"gold\""},
     };
