@@ -87,7 +87,8 @@ namespace {
 bool SubjectMember(const nlohmann::json& j, std::initializer_list<const char*> settings, std::string& kind,
                    std::string& fault) {
     std::vector<std::string> named;
-    for (const auto& [key, value] : j.items()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& key = it.key();
         if (key != "type" && key != "frame" &&
             std::none_of(settings.begin(), settings.end(), [&](const char* s) { return key == s; })) {
             named.push_back(key);
