@@ -3,6 +3,7 @@
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace wf {
 
@@ -41,14 +42,6 @@ bool ScriptPlayer::Check(const IScriptWorld& world, std::string& error) const {
     return true;
 }
 
-long long ScriptPlayer::LastFrame() const {
-    long long last = 0;
-    for (const ScriptLine& line : _lines) {
-        last = std::max(last, line.Frame);
-    }
-    return last;
-}
-
 void ScriptPlayer::InjectFor(Engine& engine, long long frame, IScriptWorld* world) {
     const glm::vec2 screen = glm::vec2(engine.GetBackend().ScreenSize());
     const double now = engine.GetBackend().RealTimeSeconds();
@@ -74,8 +67,8 @@ void ScriptPlayer::InjectFor(Engine& engine, long long frame, IScriptWorld* worl
                 line.Condition.Kind.empty() ? waited + 1e-9 >= line.Seconds : world->Holds(line.Condition);
             if (!done) {
                 if (!line.Condition.Kind.empty() && waited >= line.Seconds) {
-                    Fail(line, "waited " + std::to_string(int(line.Seconds)) + " s, and still not " +
-                                   line.Condition.DescribeCondition());
+                    Fail(line, fmt::format("waited {:g} s, and still not {}", line.Seconds,
+                                           line.Condition.DescribeCondition()));
                 }
                 return;
             }

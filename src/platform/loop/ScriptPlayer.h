@@ -35,7 +35,6 @@ public:
     bool Finished() const { return _next >= _lines.size(); }
     bool Failed() const { return !_error.empty(); }
     const std::string& Error() const { return _error; }
-    long long LastFrame() const;
 
 private:
     struct Timed {

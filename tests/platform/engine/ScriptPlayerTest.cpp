@@ -149,8 +149,8 @@ TEST_F(ScriptPlayerTest, ALineThatCannotBePlayedStopsTheScriptNamingItsLine) {
          "s.jsonl:2: cannot reach city 9: not on this map"},
         {"{\"type\": \"drag\", \"city\": [1, 7]}", true, "s.jsonl:1: cannot reach city 7"},
         {"{\"type\": \"pan\", \"city\": 8}", true, "s.jsonl:1: cannot pan to city 8: not on this map"},
-        {"{\"type\": \"wait\", \"money\": 5, \"timeout\": 1}", true,
-         "s.jsonl:1: waited 1 s, and still not money >= 5"},
+        {"{\"type\": \"wait\", \"money\": 5, \"timeout\": 1.5}", true,
+         "s.jsonl:1: waited 1.5 s, and still not money >= 5"},
         {"{\"type\": \"tap\", \"city\": 1}", false, "s.jsonl:1: this run has nothing that knows"},
     };
     for (const Case& c : cases) {
