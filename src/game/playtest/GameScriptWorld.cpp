@@ -144,9 +144,10 @@ std::optional<std::vector<glm::vec2>> GameScriptWorld::PanPath(const ScriptSubje
     }
     // The map follows the finger: moving it by middle - target brings the target to the middle, so
     // the finger starts as far on the other side as that move needs. It stays on the screen, so a
-    // long way is cut short and a second pan goes on.
+    // long way is cut short and a second pan goes on. It keeps clear of the top panel and the
+    // stat buttons along the top and bottom edges, which would take the press.
     const glm::vec2 screen = ScreenSize();
-    const glm::vec2 margin = screen * 0.05f;
+    const glm::vec2 margin = screen * glm::vec2(0.05f, 0.15f);
     const glm::vec2 move = screen * 0.5f - *at;
     std::optional<glm::vec2> start =
         EmptyMapPoint(glm::clamp(screen * 0.5f - move * 0.5f, margin, screen - margin));
