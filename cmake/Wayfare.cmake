@@ -13,11 +13,16 @@ macro(wayfare_speed_up_builds)
     set(CMAKE_UNITY_BUILD ON)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
     # In a batch every source is an included file, so GCC takes the coroutine frames and the
-    # anonymous-namespace types of each source for ones declared in a header and warns.
-    add_compile_options(-Wno-subobject-linkage)
+    # anonymous-namespace types of each source for ones declared in a header and warns (clang, the
+    # browser build's compiler, has no such warning).
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      add_compile_options(-Wno-subobject-linkage)
+    endif()
   endif()
   include(CheckLinkerFlag)
-  check_linker_flag(CXX -fuse-ld=lld WAYFARE_HAVE_LLD)
+  if(NOT EMSCRIPTEN) # emcc links with its own wasm-ld
+    check_linker_flag(CXX -fuse-ld=lld WAYFARE_HAVE_LLD)
+  endif()
   if(WAYFARE_HAVE_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
@@ -36,11 +41,15 @@ function(wayfare_add_modules root)
   endforeach()
 endfunction()
 
-# wayfare_library(NAME <target> [DEPS <targets>...])
-# A static library of every .cpp in the calling folder; headers are included as "folder/File.h" from src/.
+# wayfare_library(NAME <target> [DEPS <targets>...] [EXCLUDE <file names>...])
+# A static library of every .cpp in the calling folder but the excluded ones; headers are included as
+# "folder/File.h" from src/.
 function(wayfare_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  foreach(name IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources "${CMAKE_CURRENT_SOURCE_DIR}/${name}")
+  endforeach()
   if(sources)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC "${CMAKE_SOURCE_DIR}/src")

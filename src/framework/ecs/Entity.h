@@ -41,7 +41,8 @@ public:
         }
         // A T attached while the object is switched off is not listed until it is first created.
         for (const auto& b : Object().Behaviours()) {
-            if (!b->IsDestroyed() && typeid(*b) == typeid(T)) {
+            const Behaviour& behaviour = *b; // typeid of a plain reference reads nothing twice
+            if (!behaviour.IsDestroyed() && typeid(behaviour) == typeid(T)) {
                 return static_cast<T&>(*b);
             }
         }

@@ -7,7 +7,9 @@
 #include "game/app/PreloadOperation.h"
 #include "game/config/MConfig.h"
 #include "platform/core/Log.h"
+#if WAYFARE_HAS_DEV_PANEL
 #include "platform/devpanel/DevPanel.h"
+#endif
 #include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
 
@@ -67,14 +69,16 @@ AsyncTask<> AppCore::StartSequence() {
 }
 
 void AppCore::InitialiseDevPanel() {
-    DevPanel* panel = DevPanel::Installed();
-    if (!panel) {
-        LogWarning("The developer panel was asked for, but this build has none: its options are not shown");
+    // The browser build is made without Dear ImGui, so without the panel at all.
+#if WAYFARE_HAS_DEV_PANEL
+    if (DevPanel* panel = DevPanel::Installed()) {
+        panel->Enable();
+        _devOptionsListed = panel->AddOptions(_devOptions);
+        Log("The developer panel is ready: F1 opens it");
         return;
     }
-    panel->Enable();
-    _devOptionsListed = panel->AddOptions(_devOptions);
-    Log("The developer panel is ready: F1 opens it");
+#endif
+    LogWarning("The developer panel was asked for, but this build has none: its options are not shown");
 }
 
 } // namespace wf

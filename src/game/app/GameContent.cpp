@@ -20,11 +20,15 @@ GameContent GameContent::Read(const std::filesystem::path& folder) {
 }
 
 ContentReader ContentReader::Begin(std::filesystem::path folder) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    return ContentReader(std::async(std::launch::deferred, GameContent::Read, std::move(folder)));
+#else
     try {
         return ContentReader(std::async(std::launch::async, GameContent::Read, folder));
     } catch (const std::system_error&) {
         return ContentReader(std::async(std::launch::deferred, GameContent::Read, std::move(folder)));
     }
+#endif
 }
 
 GameContent ContentReader::Take() {

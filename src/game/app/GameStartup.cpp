@@ -2,33 +2,43 @@
 
 #include "game/data/MData.h"
 #include "game/data/SaveVersion.h"
-#include "platform/store/DataFolder.h"
 
 #include <fmt/format.h>
 #include <string>
 
+#ifndef __EMSCRIPTEN__
+#include "platform/store/SqliteKeyValueStore.h"
+#endif
+
 namespace wf {
 
+#ifndef __EMSCRIPTEN__
 GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                          const std::filesystem::path& contentFolder)
     : GameStartup(std::move(backend), dataFolder, ContentReader::Begin(contentFolder)) {}
 
 GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                          ContentReader content)
-    : _store(dataFolder), _installedStore(std::in_place, _store),
+    : GameStartup(std::move(backend), std::make_unique<SqliteKeyValueStore>(dataFolder), dataFolder,
+                  std::move(content)) {}
+#endif
+
+GameStartup::GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyValueStore> store,
+                         const std::filesystem::path& dataFolder, ContentReader content)
+    : _store(std::move(store)), _installedStore(std::in_place, *_store),
       _engine(std::make_unique<Engine>(std::move(backend))) {
-    if (!_store.IsOpen()) {
-        _error = "the game stops rather than play progress it cannot save: " + _store.OpenError();
+    if (!_store->OpenError().empty()) {
+        _error = "the game stops rather than play progress it cannot save: " + _store->OpenError();
         return;
     }
     // Stopping, not playing read-only: an hour played on a save that is never written is lost at
     // quit without a word, and this older game may misread what a newer one wrote. The player keeps
     // the save as it is and is told to update.
-    if (const std::string saved = _store.GetString(MData::VersionKey, "");
+    if (const std::string saved = _store->GetString(MData::VersionKey, "");
         SaveVersion::IsNewer(saved, WAYFARE_VERSION)) {
         _error = fmt::format("the save {} was written by Wayfare {}, newer than this Wayfare {}; the game "
                              "stops and leaves it as it is: update Wayfare to play on",
-                             Quoted(_store.FilePath()), saved, WAYFARE_VERSION);
+                             _store->Where(), saved, WAYFARE_VERSION);
         return;
     }
     // Both are values of this run: the engine's run began with none.
@@ -60,7 +70,7 @@ bool GameStartup::Stop() {
     _render.reset(); // it observes the engine
     _engine.reset();
     _installedStore.reset();
-    return _store.Flush();
+    return _store->Flush();
 }
 
 } // namespace wf

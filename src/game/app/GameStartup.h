@@ -1,11 +1,11 @@
 // Starting the game and ending it: the one way the program and the end-to-end tests bring it up.
 //
 // Given a backend (a window or headless: the caller chooses) and the player's prepared data folder,
-// it opens the SQLite store there and installs it as the player's store, makes the engine, the
-// drawing (RenderHost), tells the data manager where the folder is and which version runs, reads
-// the content and loads the first scene. It owns all of them; Stop ends them in the reverse order:
-// the quit notice, the scenes, the drawing, the engine (whose managers still save while the scenes
-// shut down), and last flushes the store.
+// it opens the SQLite store there (or takes the store the caller opened) and installs it as the player's
+// store, makes the engine, the drawing (RenderHost), tells the data manager where the folder is and which
+// version runs, reads the content and loads the first scene. It owns all of them; Stop ends them in the
+// reverse order: the quit notice, the scenes, the drawing, the engine (whose managers still save while the
+// scenes shut down), and last flushes the store.
 #pragma once
 
 #include "game/app/GameContent.h"
@@ -13,8 +13,8 @@
 #include "game/app/RenderHost.h"
 #include "platform/loop/Backend.h"
 #include "platform/loop/Engine.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/store/PlayerStore.h"
-#include "platform/store/SqliteKeyValueStore.h"
 
 #include <filesystem>
 #include <memory>
@@ -28,12 +28,18 @@ public:
     // Starts the game; when it cannot (a save that cannot be used or was written by a newer version,
     // no usable drawing, faulty content), Ok is false and Error says why; nothing is then written to
     // the save. The engine exists either way, until Stop.
+#ifndef __EMSCRIPTEN__
+    // The player's store is the SQLite file in the data folder.
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 const std::filesystem::path& contentFolder);
     // The same, with the content already being read (begun before the backend, so the reading
     // overlaps the window's start).
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 ContentReader content);
+#endif
+    // The player's store is the given one (the browser's page storage: there is no SQLite there).
+    GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyValueStore> store,
+                const std::filesystem::path& dataFolder, ContentReader content);
     ~GameStartup();
     GameStartup(const GameStartup&) = delete;
     GameStartup& operator=(const GameStartup&) = delete;
@@ -42,18 +48,26 @@ public:
     // build reads it instead of painting it again.
     static constexpr const char* ArtCacheFileName = "art_atlas.cache";
 
-    bool Ok() const { return _error.empty(); }
-    const std::string& Error() const { return _error; }
+    bool Ok() const {
+        return _error.empty();
+    }
+    const std::string& Error() const {
+        return _error;
+    }
 
-    Engine& GetEngine() { return *_engine; }
-    RenderHost& Render() { return *_render; }
+    Engine& GetEngine() {
+        return *_engine;
+    }
+    RenderHost& Render() {
+        return *_render;
+    }
 
     // Ends the run as a quit does and flushes the store; false when the flush failed. Once only:
     // later calls (and the destructor) do nothing, and only Ok and Error are left to ask.
     bool Stop();
 
 private:
-    SqliteKeyValueStore _store;
+    std::unique_ptr<KeyValueStore> _store;
     std::optional<PlayerStore::Scope> _installedStore;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<RenderHost> _render = std::make_unique<RenderHost>();

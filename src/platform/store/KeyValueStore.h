@@ -50,6 +50,12 @@ public:
     // Saves every change since the last successful flush in one step. Returns false (and logs why)
     // when nothing could be saved; the changes are then kept for the next Flush.
     virtual bool Flush() = 0;
+
+    // Empty when the store opened the player's save and can write it; otherwise why not, naming
+    // where the save is and what is at stake. Its owner stops rather than play what cannot be saved.
+    virtual std::string OpenError() const { return {}; }
+    // Where the player's save is, for messages.
+    virtual std::string Where() const { return "the player's store"; }
 };
 
 } // namespace wf

@@ -461,6 +461,10 @@ void SqliteKeyValueStore::DeleteAll() {
     _deleteAllPending = true;
 }
 
+std::string SqliteKeyValueStore::Where() const {
+    return Quoted(_path);
+}
+
 bool SqliteKeyValueStore::Flush() {
     if (PendingCount() == 0) {
         return true;

@@ -64,7 +64,8 @@ public:
     // False when no database could be opened: values then live in memory only.
     bool IsOpen() const { return _db != nullptr; }
     // Why the save cannot be used, naming the file, the cause and what is at stake; empty when open.
-    const std::string& OpenError() const { return _openError; }
+    std::string OpenError() const override { return _openError; }
+    std::string Where() const override;
     // Number of keys changed since the last successful flush (a pending delete-all counts as one).
     std::size_t PendingCount() const { return _dirty.size() + (_deleteAllPending ? 1 : 0); }
 

@@ -2,9 +2,9 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/render/gl/GlApi.h"
 
 #include <cstddef>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <glm/gtc/type_ptr.hpp>
 #include <stdexcept>
@@ -123,8 +123,8 @@ bool GlRenderDevice::Init(std::string& error) {
         error = "no current OpenGL context";
         return false;
     }
-    _es = !epoxy_is_desktop_gl();
-    int glVersion = epoxy_gl_version();
+    _es = GlApi::IsEs();
+    int glVersion = GlApi::Version();
     if (glVersion < (_es ? 30 : 33)) {
         error = fmt::format("OpenGL {} 3.{} or newer is needed, the context has {}", _es ? "ES" : "",
                             _es ? 0 : 3, reinterpret_cast<const char*>(version));
