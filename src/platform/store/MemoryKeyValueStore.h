@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <variant>
 
 namespace wf {
@@ -39,6 +40,12 @@ public:
     void Put(std::string_view key, StoreValue value);
     // Number of keys held.
     std::size_t Size() const { return _values.size(); }
+    // Calls f(key, value) for every key, in the order of the keys' bytes.
+    template <typename F> void ForEach(F&& f) const {
+        for (const auto& [key, value] : _values) {
+            f(std::string_view(key), value);
+        }
+    }
 
 private:
     std::map<std::string, StoreValue, std::less<>> _values;

@@ -1,12 +1,16 @@
-// The behaviour every KeyValueStore shares, run against each implementation. For the SQLite store
-// each check is made twice: on the live store, then again after a flush and a reopen from disk.
+// The behaviour every KeyValueStore shares, run against each implementation. For the stores that
+// persist (SQLite, and the browser's snapshots in text slots) each check is made twice: on the live
+// store, then again after a flush and a reopen.
+#include "MemoryTextSlots.h"
 #include "StoreTestSupport.h"
 #include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/SnapshotKeyValueStore.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace wf {
@@ -191,6 +195,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StoreKind{"Sqlite",
                                 [](const std::filesystem::path& folder) -> std::unique_ptr<KeyValueStore> {
                                     return std::make_unique<SqliteKeyValueStore>(folder);
+                                },
+                                true},
+                      StoreKind{"Snapshot",
+                                [](const std::filesystem::path& folder) -> std::unique_ptr<KeyValueStore> {
+                                    // The slots of a test's folder outlive its store, as the page's
+                                    // storage outlives a reload.
+                                    static std::map<std::filesystem::path, test::MemoryTextSlots> slots;
+                                    return std::make_unique<SnapshotKeyValueStore>(slots[folder]);
                                 },
                                 true}),
     [](const ::testing::TestParamInfo<StoreKind>& caseInfo) { return caseInfo.param.Name; });

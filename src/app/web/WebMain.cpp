@@ -1,0 +1,109 @@
+// The browser's program: the page (index.html) loads the build's data into the virtual file
+// system, then main starts the game on the page's canvas and hands the frame loop to the browser,
+// one engine frame per animation frame. The game lives as long as the page: nothing here is ever
+// torn down, the page going away is the end (the store saves on page hide before that).
+#include "app/web/GameStateJson.h"
+#include "framework/core/Manager.h"
+#include "game/app/GameStartup.h"
+#include "game/data/MData.h"
+#include "platform/backend/web/LocalStorageSlots.h"
+#include "platform/backend/web/PageNetworkProbe.h"
+#include "platform/backend/web/WebBackend.h"
+#include "platform/core/Log.h"
+#include "platform/store/SnapshotKeyValueStore.h"
+
+#include <emscripten.h>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// Where --preload-file put the content, and the folder of what the game writes for itself (the
+// painted art's cache; the player's store is in the page's storage, not here).
+constexpr const char* ContentFolder = "/content";
+constexpr const char* DataFolder = "/data";
+
+struct WebGame {
+    wf::PageNetworkProbe Network;
+    std::optional<wf::NetworkReachability::Scope> NetworkScope;
+    wf::LocalStorageSlots Slots;
+    wf::SnapshotKeyValueStore* Store = nullptr; // owned by the game
+    std::unique_ptr<wf::GameStartup> Game;
+    bool MapShown = false;
+};
+
+WebGame& Game() {
+    static WebGame* game = new WebGame(); // the page's lifetime: never destroyed
+    return *game;
+}
+
+// clang-format off
+EM_JS(void, ShowFailure, (const char* message), {
+    if (window.wayfareFailed) {
+        window.wayfareFailed(UTF8ToString(message));
+    }
+});
+
+// The first frame with the map drawn: the page drops its loader, and notes the time.
+EM_JS(void, ShowMapDrawn, (), {
+    if (window.wayfareMapDrawn) {
+        window.wayfareMapDrawn();
+    }
+});
+// clang-format on
+
+void RunFrame() {
+    WebGame& web = Game();
+    web.Game->GetEngine().RunFrame();
+    if (!web.MapShown) {
+        const wf::MData* data = wf::Managers::Resolve<wf::MData>();
+        if (data && data->ContinentLoaded()) {
+            web.MapShown = true;
+            ShowMapDrawn();
+        }
+    }
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wayfare_state() {
+    static std::string json;
+    json = wf::GameStateJson();
+    return json.c_str();
+}
+
+int main() {
+    WebGame& web = Game();
+    web.NetworkScope.emplace(web.Network);
+    std::error_code ec;
+    std::filesystem::create_directories(DataFolder, ec);
+    std::string error;
+    std::unique_ptr<wf::WebBackend> backend = wf::WebBackend::Create(error);
+    if (!backend) {
+        ShowFailure(("This browser cannot show the game: " + error).c_str());
+        return 1;
+    }
+    wf::WebBackend& page = *backend;
+    auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots);
+    web.Store = store.get();
+    web.Game =
+        std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder, ContentFolder);
+    if (!web.Game->Ok()) {
+        wf::Log::Error("The game could not start: " + web.Game->Error());
+        ShowFailure(("The game could not start: " + web.Game->Error()).c_str());
+        return 1;
+    }
+    // A hidden page gets no frames and a page being left gets none at all: the game hears of it at
+    // once, saves as on a pause, and the store is flushed before the page can go.
+    page.SetVisibilityHandler([&web](bool visible) {
+        web.Game->GetEngine().NotifyPause(!visible);
+        if (!visible) {
+            web.Store->Flush();
+        }
+    });
+    emscripten_set_main_loop(RunFrame, 0, false);
+    return 0;
+}

@@ -1,0 +1,275 @@
+#include "platform/store/SnapshotKeyValueStore.h"
+
+#include "platform/core/Log.h"
+
+#include <charconv>
+#include <cstring>
+#include <fmt/format.h>
+#include <type_traits>
+
+namespace wf {
+
+namespace {
+
+constexpr std::string_view kSnapshotTag = "[KeyValueStore]: ";
+constexpr std::string_view kHeader = "wayfare-store 1 ";
+// A line's kind letter is "ifs"[the value's alternative].
+static_assert(std::is_same_v<std::variant_alternative_t<0, StoreValue>, int32_t>);
+static_assert(std::is_same_v<std::variant_alternative_t<1, StoreValue>, float>);
+static_assert(std::is_same_v<std::variant_alternative_t<2, StoreValue>, std::string>);
+
+// A float travels as its bits, so every value (NaN payloads included) comes back the same.
+uint32_t FloatBits(float value) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatOfBits(uint32_t bits) {
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// Keys and text values are any bytes; the slots hold text, so they travel as hexadecimal digits.
+void AppendHex(std::string& out, std::string_view bytes) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    for (unsigned char c : bytes) {
+        out += Digits[c >> 4];
+        out += Digits[c & 15];
+    }
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+bool ReadHex(std::string_view hex, std::string& out) {
+    if (hex.size() % 2 != 0) {
+        return false;
+    }
+    out.clear();
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        out += char(high * 16 + low);
+    }
+    return true;
+}
+
+template <typename T> bool ReadNumber(std::string_view text, T& value, int base) {
+    const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    return fault == std::errc() && end == text.data() + text.size() && !text.empty();
+}
+
+// One line: the kind (i, f or s), the key in hex, the value (decimal, the float's bits in hex, hex).
+bool DecodeLine(std::string_view line, MemoryKeyValueStore& values) {
+    if (line.size() < 3 || line[1] != ' ') {
+        return false;
+    }
+    const size_t split = line.find(' ', 2);
+    if (split == std::string_view::npos) {
+        return false;
+    }
+    std::string key;
+    if (!ReadHex(line.substr(2, split - 2), key)) {
+        return false;
+    }
+    const std::string_view value = line.substr(split + 1);
+    switch (line[0]) {
+    case 'i': {
+        int32_t number = 0;
+        if (!ReadNumber(value, number, 10)) {
+            return false;
+        }
+        values.Put(key, number);
+        return true;
+    }
+    case 'f': {
+        uint32_t bits = 0;
+        if (value.size() != 8 || !ReadNumber(value, bits, 16)) {
+            return false;
+        }
+        values.Put(key, FloatOfBits(bits));
+        return true;
+    }
+    case 's': {
+        std::string text;
+        if (!ReadHex(value, text)) {
+            return false;
+        }
+        values.Put(key, std::move(text));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SnapshotKeyValueStore::SnapshotKeyValueStore(TextSlots& slots, std::string prefix)
+    : _slots(slots), _prefix(std::move(prefix)) {
+    Load();
+}
+
+std::string SnapshotKeyValueStore::GenerationSlot(uint64_t generation) const {
+    return fmt::format("{}.generation.{}", _prefix, generation);
+}
+
+std::string SnapshotKeyValueStore::Encode(const MemoryKeyValueStore& values) {
+    std::string out(kHeader);
+    out += std::to_string(values.Size());
+    values.ForEach([&out](std::string_view key, const StoreValue& value) {
+        out += '\n';
+        out += "ifs"[value.index()];
+        out += ' ';
+        AppendHex(out, key);
+        out += ' ';
+        if (const auto* number = std::get_if<int32_t>(&value)) {
+            out += std::to_string(*number);
+        } else if (const auto* real = std::get_if<float>(&value)) {
+            out += fmt::format("{:08x}", FloatBits(*real));
+        } else {
+            AppendHex(out, std::get<std::string>(value));
+        }
+    });
+    return out;
+}
+
+bool SnapshotKeyValueStore::Decode(std::string_view text, MemoryKeyValueStore& values) {
+    if (!text.starts_with(kHeader)) {
+        return false;
+    }
+    text.remove_prefix(kHeader.size());
+    const size_t countEnd = std::min(text.find('\n'), text.size());
+    size_t count = 0;
+    if (!ReadNumber(text.substr(0, countEnd), count, 10)) {
+        return false;
+    }
+    text.remove_prefix(countEnd);
+    MemoryKeyValueStore read;
+    while (!text.empty()) {
+        text.remove_prefix(1); // the line's '\n'
+        const size_t end = std::min(text.find('\n'), text.size());
+        if (!DecodeLine(text.substr(0, end), read)) {
+            return false;
+        }
+        text.remove_prefix(end);
+    }
+    if (read.Size() != count) {
+        return false; // cut short, or a key twice
+    }
+    values = std::move(read);
+    return true;
+}
+
+void SnapshotKeyValueStore::Load() {
+    const std::optional<std::string> pointer = _slots.Read(PointerSlot());
+    if (!pointer) {
+        return; // a new player
+    }
+    uint64_t generation = 0;
+    std::string why;
+    if (!ReadNumber(std::string_view(*pointer), generation, 10)) {
+        why = fmt::format("the pointer {} holds '{}', not a generation", PointerSlot(), *pointer);
+    } else if (const std::optional<std::string> snapshot = _slots.Read(GenerationSlot(generation));
+               !snapshot) {
+        why = fmt::format("the generation {} it names is missing", GenerationSlot(generation));
+    } else if (!Decode(*snapshot, _values)) {
+        why = fmt::format("the generation {} is not a snapshot of ours", GenerationSlot(generation));
+    } else {
+        _generation = generation;
+        // A flush cut short after writing the next generation but before pointing at it left it
+        // behind; the next flush writes it again.
+        _slots.Remove(GenerationSlot(generation + 1));
+        return;
+    }
+    Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
+               "); it is left as it is and the game starts from an empty store");
+    _generation = generation;
+    _keepUnreadable = true;
+}
+
+bool SnapshotKeyValueStore::Flush() {
+    if (!_changed) {
+        return true;
+    }
+    uint64_t next = _generation + 1;
+    if (_keepUnreadable) {
+        while (_slots.Read(GenerationSlot(next))) {
+            ++next; // never write over what could not be read
+        }
+    }
+    const std::string slot = GenerationSlot(next);
+    if (!_slots.Write(slot, Encode(_values))) {
+        _slots.Remove(slot);
+        Log::Error(std::string(kSnapshotTag) + "the storage refused the snapshot " + slot +
+                   "; nothing was saved");
+        return false;
+    }
+    if (!_slots.Write(PointerSlot(), std::to_string(next))) {
+        _slots.Remove(slot);
+        Log::Error(std::string(kSnapshotTag) + "the storage refused the pointer to " + slot +
+                   "; nothing was saved");
+        return false;
+    }
+    if (!_keepUnreadable) {
+        _slots.Remove(GenerationSlot(_generation));
+    }
+    _generation = next;
+    _changed = false;
+    _keepUnreadable = false;
+    return true;
+}
+
+void SnapshotKeyValueStore::SetInt(std::string_view key, int32_t value) {
+    _values.SetInt(key, value);
+    Changed();
+}
+
+int32_t SnapshotKeyValueStore::GetInt(std::string_view key, int32_t def) const {
+    return _values.GetInt(key, def);
+}
+
+void SnapshotKeyValueStore::SetFloat(std::string_view key, float value) {
+    _values.SetFloat(key, value);
+    Changed();
+}
+
+float SnapshotKeyValueStore::GetFloat(std::string_view key, float def) const {
+    return _values.GetFloat(key, def);
+}
+
+void SnapshotKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    _values.SetString(key, value);
+    Changed();
+}
+
+std::string SnapshotKeyValueStore::GetString(std::string_view key, std::string_view def) const {
+    return _values.GetString(key, def);
+}
+
+bool SnapshotKeyValueStore::HasKey(std::string_view key) const {
+    return _values.HasKey(key);
+}
+
+void SnapshotKeyValueStore::DeleteKey(std::string_view key) {
+    _values.DeleteKey(key);
+    Changed();
+}
+
+void SnapshotKeyValueStore::DeleteAll() {
+    _values.DeleteAll();
+    Changed();
+}
+
+} // namespace wf

@@ -1,0 +1,64 @@
+// A KeyValueStore kept as whole snapshots in TextSlots: the browser's store.
+//
+// Owns a working copy of every value; observes the slots (the caller keeps them longer). A flush
+// writes every value as one text under a new generation's slot, then points the pointer slot at it,
+// then removes the previous generation: since each Write is whole or nothing, a reload at any
+// moment, or a Write the storage refuses, leaves either the previous flush or the new one, never a
+// mixture. Opening reads the generation the pointer names.
+//
+// A snapshot that cannot be read (a pointer that is not a generation, a generation that is missing
+// or not in our format) is reported as an error and left where it is, untouched by later flushes,
+// and the store starts empty: the player's data is never removed.
+#pragma once
+
+#include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/TextSlots.h"
+
+#include <cstdint>
+#include <string>
+
+namespace wf {
+
+class SnapshotKeyValueStore final : public KeyValueStore {
+public:
+    // Loads the snapshot the pointer slot names; slot names begin with the prefix and a dot.
+    explicit SnapshotKeyValueStore(TextSlots& slots, std::string prefix = "wayfare");
+
+    void SetInt(std::string_view key, int32_t value) override;
+    int32_t GetInt(std::string_view key, int32_t def) const override;
+    void SetFloat(std::string_view key, float value) override;
+    float GetFloat(std::string_view key, float def) const override;
+    void SetString(std::string_view key, std::string_view value) override;
+    std::string GetString(std::string_view key, std::string_view def) const override;
+    bool HasKey(std::string_view key) const override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+    // Writes the snapshot of every value as the next generation (nothing when nothing changed).
+    // False, with an error logged and every change kept for the next flush, when a Write is refused.
+    bool Flush() override;
+
+    // The generation the pointer slot names (0 before the first flush of a new player).
+    uint64_t Generation() const { return _generation; }
+    // The slots' names: the pointer, and a generation's snapshot.
+    std::string PointerSlot() const { return _prefix + ".current"; }
+    std::string GenerationSlot(uint64_t generation) const;
+
+    // The snapshot text of the values, and the values of a snapshot text (false when it is not one).
+    static std::string Encode(const MemoryKeyValueStore& values);
+    static bool Decode(std::string_view text, MemoryKeyValueStore& values);
+
+private:
+    void Load();
+    void Changed() { _changed = true; }
+
+    TextSlots& _slots;
+    std::string _prefix;
+    MemoryKeyValueStore _values;
+    uint64_t _generation = 0;
+    bool _changed = false;
+    // The pointer named a snapshot that could not be read: it stays, and so does any slot a flush
+    // would otherwise reuse or remove.
+    bool _keepUnreadable = false;
+};
+
+} // namespace wf

@@ -1,0 +1,142 @@
+// The browser store's promise: a flush saves all of it or none, whatever the storage refuses, and a
+// saved store that cannot be read is reported and kept, never overwritten.
+#include "platform/store/SnapshotKeyValueStore.h"
+
+#include "MemoryTextSlots.h"
+#include "platform/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace wf {
+namespace {
+
+class SnapshotKeyValueStoreTest : public ::testing::Test {
+protected:
+    std::unique_ptr<SnapshotKeyValueStore> Open() { return std::make_unique<SnapshotKeyValueStore>(_slots); }
+
+    // A store whose last flush saved money 100 and the road "5-6".
+    std::unique_ptr<SnapshotKeyValueStore> OpenSaved() {
+        auto store = Open();
+        store->SetInt("money", 100);
+        store->SetString("roads", "5-6");
+        EXPECT_TRUE(store->Flush());
+        return store;
+    }
+
+    test::MemoryTextSlots _slots;
+    LogCapture _log;
+};
+
+struct RefusedWrite {
+    const char* Name;
+    int WritesAccepted; // of the flush's two writes: the snapshot, then the pointer
+};
+
+class SnapshotRefusedWriteTest : public SnapshotKeyValueStoreTest,
+                                 public ::testing::WithParamInterface<RefusedWrite> {};
+
+TEST_P(SnapshotRefusedWriteTest, KeepsThePreviousFlushAndRetriesEveryChange) {
+    auto store = OpenSaved();
+    const auto savedSlots = _slots.Slots;
+    store->SetInt("money", 40);
+    store->SetString("roads", "5-6,6-7");
+    store->DeleteKey("keys");
+    store->SetInt("level", 2);
+
+    _slots.WritesAccepted = GetParam().WritesAccepted;
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(1, _log.Count(LogLevel::Error));
+    EXPECT_EQ(savedSlots, _slots.Slots) << "a refused flush leaves the slots as the last flush did";
+    {
+        auto reopened = Open();
+        EXPECT_EQ(100, reopened->GetInt("money", 0));
+        EXPECT_EQ("5-6", reopened->GetString("roads", ""));
+        EXPECT_FALSE(reopened->HasKey("level"));
+    }
+
+    _slots.WritesAccepted = -1;
+    ASSERT_TRUE(store->Flush()) << "the changes were kept for the next flush";
+    auto reopened = Open();
+    EXPECT_EQ(40, reopened->GetInt("money", 0));
+    EXPECT_EQ("5-6,6-7", reopened->GetString("roads", ""));
+    EXPECT_EQ(2, reopened->GetInt("level", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, SnapshotRefusedWriteTest,
+                         ::testing::Values(RefusedWrite{"Snapshot", 0}, RefusedWrite{"Pointer", 1}),
+                         [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+TEST_F(SnapshotKeyValueStoreTest, EachFlushLeavesOnlyThePointerAndItsGeneration) {
+    auto store = Open();
+    for (int money = 1; money <= 5; ++money) {
+        store->SetInt("money", money);
+        ASSERT_TRUE(store->Flush());
+        EXPECT_EQ(uint64_t(money), store->Generation());
+        ASSERT_EQ(2u, _slots.Slots.size());
+        EXPECT_EQ(std::to_string(money), _slots.Slots.at(store->PointerSlot()));
+        EXPECT_TRUE(_slots.Slots.contains(store->GenerationSlot(store->Generation())));
+    }
+    EXPECT_EQ(5, Open()->GetInt("money", 0));
+}
+
+TEST_F(SnapshotKeyValueStoreTest, AFlushWithoutChangesWritesNothing) {
+    auto store = OpenSaved();
+    _slots.WritesAccepted = 0;
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(1u, store->Generation());
+}
+
+TEST_F(SnapshotKeyValueStoreTest, TheNextGenerationOfAFlushCutShortIsDroppedOnOpening) {
+    // The page went away after the snapshot was written and before the pointer named it.
+    auto saved = OpenSaved();
+    _slots.Slots[saved->GenerationSlot(2)] = "wayfare-store 1 0";
+    auto reopened = Open();
+    EXPECT_EQ(100, reopened->GetInt("money", 0));
+    EXPECT_FALSE(_slots.Slots.contains(saved->GenerationSlot(2)));
+}
+
+struct UnreadableCase {
+    const char* Name;
+    const char* Pointer;
+    const char* Snapshot; // under generation 1; null for none
+};
+
+class SnapshotUnreadableTest : public SnapshotKeyValueStoreTest,
+                               public ::testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(SnapshotUnreadableTest, IsReportedKeptAndNeverWrittenOver) {
+    const SnapshotKeyValueStore names(_slots); // an empty store, only for the slot names
+    _slots.Slots[names.PointerSlot()] = GetParam().Pointer;
+    if (GetParam().Snapshot) {
+        _slots.Slots[names.GenerationSlot(1)] = GetParam().Snapshot;
+    }
+    const auto before = _slots.Slots;
+    auto store = Open();
+    EXPECT_EQ(1, _log.Count(LogLevel::Error));
+    EXPECT_TRUE(_log.Contains("cannot be read"));
+    EXPECT_FALSE(store->HasKey("money"));
+
+    store->SetInt("money", 7);
+    ASSERT_TRUE(store->Flush());
+    for (const auto& [name, text] : before) {
+        if (name != names.PointerSlot()) {
+            EXPECT_EQ(text, _slots.Slots.at(name)) << name << " was written over";
+        }
+    }
+    EXPECT_EQ(7, Open()->GetInt("money", 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, SnapshotUnreadableTest,
+    ::testing::Values(UnreadableCase{"PointerNotANumber", "one", "wayfare-store 1 1\ni 6d6f6e6579 5"},
+                      UnreadableCase{"GenerationMissing", "1", nullptr},
+                      UnreadableCase{"NotOurFormat", "1", "{\"money\": 5}"},
+                      UnreadableCase{"CutShort", "1", "wayfare-store 1 2\ni 6d6f6e6579 5"},
+                      UnreadableCase{"BadHexKey", "1", "wayfare-store 1 1\ni 6d6f6e657 5"},
+                      UnreadableCase{"FloatNotItsBits", "1", "wayfare-store 1 1\nf 6d6f6e6579 1.5"},
+                      UnreadableCase{"UnknownKind", "1", "wayfare-store 1 1\nx 6d6f6e6579 5"}),
+    [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
+
+} // namespace
+} // namespace wf
