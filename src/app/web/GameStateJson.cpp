@@ -1,6 +1,7 @@
 #include "app/web/GameStateJson.h"
 
 #include "framework/core/Manager.h"
+#include "game/camera/MCamera.h"
 #include "game/data/MData.h"
 #include "platform/loop/Time.h"
 
@@ -27,6 +28,11 @@ std::string GameStateJson() {
         cities.push_back({{"Id", id}, {"Grade", city.Grade}, {"Connections", city.ConnectedCities}});
     }
     state["Cities"] = std::move(cities);
+    if (const MCamera* camera = Managers::Resolve<MCamera>()) {
+        // What the map camera shows (world units: min x, min y, max x, max y): a zoom narrows it.
+        const glm::vec2 low = camera->CamMinCullingBound(), high = camera->CamMaxCullingBound();
+        state["CameraView"] = {low.x, low.y, high.x, high.y};
+    }
     return state.dump();
 }
 

@@ -29,7 +29,7 @@ EM_JS(void, ReadSafeAreaInsets, (double* out), {
 // pagehide is the page's last word when the player leaves it (closing the tab, reloading, the phone
 // dropping the page); the html5 library has no callback for it.
 EM_JS(void, ListenForPageHide, (), {
-    window.addEventListener('pagehide', () => Module['_wayfare_page_hidden']());
+    window.addEventListener('pagehide', () => Module['_wayfare_page_visibility'](0));
 });
 // clang-format on
 
@@ -104,9 +104,10 @@ int MousePointerId(int button) {
 
 } // namespace
 
-extern "C" EMSCRIPTEN_KEEPALIVE void wayfare_page_hidden() {
+// The page's own word on its visibility (pagehide, and a page that hides its game some other way).
+extern "C" EMSCRIPTEN_KEEPALIVE void wayfare_page_visibility(int visible) {
     if (Live) {
-        Live->OnVisibility(false);
+        Live->OnVisibility(visible != 0);
     }
 }
 

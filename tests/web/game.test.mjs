@@ -1,0 +1,132 @@
+// The browser build in headless Chromium: the page draws the map, a finger builds the tutorial's
+// road and pays for it, a reload keeps what was saved (also in the middle of many saves), and a
+// pinch zooms. Screenshots go to WAYFARE_WEB_SHOTS when it is set.
+import assert from 'node:assert/strict';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  checkColours, frames, launchBrowser, line, newPhone, openGame, phone, roadPrice, serveBuild, settleCamera, state,
+  touchPath,
+} from './WebGame.mjs';
+
+const shots = process.env.WAYFARE_WEB_SHOTS ?? mkdtempSync(join(tmpdir(), 'wayfare-web-'));
+let server;
+let browser;
+
+before(async () => {
+  server = await serveBuild();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
+// camera at its launch view) on the phone: the camera shows the same height of the map, so
+// heights scale with the screen and widths with its height about the middle.
+function fromPlaytest(fx, fy) {
+  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
+}
+// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
+const city6 = fromPlaytest(0.2737, 0.5761);
+const city5 = fromPlaytest(0.7206, 0.5864);
+
+function city(game, id) {
+  return game.Cities.find((c) => c.Id === id);
+}
+
+async function buildTutorialRoad(page) {
+  await touchPath(page, line(city6, city5, 26).map((point) => [point])); // one finger
+  await frames(page, 10);
+}
+
+test('the page draws the map: the start area green, the rest closed', async () => {
+  const { context, page, errors } = await newPhone(browser);
+  const firstMapMs = await openGame(page, server.url);
+  const png = join(shots, 'launch.png');
+  await page.screenshot({ path: png });
+  console.log(`first drawn map ${firstMapMs.toFixed(0)} ms after navigation; screenshot ${png}`);
+  checkColours(png, '#9CD67A:0.15', '#2E6F95:0:0.01', '#3A4654:0.03');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a drag between the tutorial cities builds the road at its price, and a reload keeps both', async () => {
+  const { context, page, errors } = await newPhone(browser);
+  await openGame(page, server.url);
+  const start = await state(page);
+  assert.deepEqual(city(start, 6).Connections, []);
+
+  await buildTutorialRoad(page);
+  const built = await state(page);
+  assert.deepEqual(city(built, 6).Connections, [5]);
+  assert.deepEqual(city(built, 5).Connections, [6]);
+  assert.ok(Math.abs(start.Money - roadPrice(6, 5) - built.Money) < 1e-3,
+            `money ${built.Money}, not ${start.Money} less the road's ${roadPrice(6, 5)}`);
+  await frames(page, 90); // the road's build animation, and the first cars setting off
+  const png = join(shots, 'road.png');
+  await page.screenshot({ path: png });
+
+  // The reload's page hide saves the game; no frame comes between the two.
+  const beforeReload = await state(page);
+  await page.reload();
+  await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined, null, { timeout: 60000 });
+  const reloaded = await state(page);
+  assert.deepEqual(city(reloaded, 6).Connections, [5]);
+  assert.deepEqual(city(reloaded, 5).Connections, [6]);
+  assert.ok(Math.abs(reloaded.Money - beforeReload.Money) < 1e-3,
+            `money ${reloaded.Money} after the reload, ${beforeReload.Money} before`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a reload in the middle of many saves keeps a whole save', async () => {
+  const { context, page, errors } = await newPhone(browser);
+  await openGame(page, server.url);
+  await buildTutorialRoad(page);
+  const saved = await state(page);
+  assert.deepEqual(city(saved, 6).Connections, [5], 'the road to save');
+
+  // The page hidden and shown again at every turn of the page's loop: each hide saves the game
+  // (its record, keys, play time) as one flush, while the cars keep earning in between.
+  await page.evaluate(() => {
+    const churn = () => {
+      Module._wayfare_page_visibility(0);
+      Module._wayfare_page_visibility(1);
+      setTimeout(churn, 0);
+    };
+    churn();
+  });
+  await frames(page, 30);
+  const lastSeen = await state(page);
+  await page.reload();
+  await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined, null, { timeout: 60000 });
+  const reloaded = await state(page);
+  const slots = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('wayfare.')).sort());
+  assert.equal(slots.length, 2, `the pointer and one generation, not ${slots}`);
+  assert.deepEqual(city(reloaded, 6).Connections, [5]);
+  // The cars only add money, and a save came after the last look: the reload has that save or a
+  // later one, whole.
+  assert.ok(reloaded.Money >= lastSeen.Money - 1e-3 && lastSeen.Money >= saved.Money - 1e-3,
+            `money ${reloaded.Money} after the reload, ${lastSeen.Money} at the last look`);
+  assert.deepEqual(errors, [], 'the saved store reads back whole');
+  await context.close();
+});
+
+test('two fingers moving apart zoom the map in', async () => {
+  const { context, page, errors } = await newPhone(browser);
+  await openGame(page, server.url);
+  const [x0, , x1] = (await state(page)).CameraView;
+  const y = phone.height * 0.7; // over the map, below the cities
+  const apart = line([phone.width * 0.4, y], [phone.width * 0.2, y], 22).map(([x]) => [[x, y], [phone.width - x, y]]);
+  await touchPath(page, apart);
+  await settleCamera(page);
+  const [z0, , z1] = (await state(page)).CameraView;
+  assert.ok(z1 - z0 < 0.8 * (x1 - x0), `the view is ${z1 - z0} wide after the pinch, ${x1 - x0} before`);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
