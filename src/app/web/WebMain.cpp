@@ -8,6 +8,8 @@
 #include "game/data/MData.h"
 #include "platform/backend/web/LocalStorageSlots.h"
 #include "platform/backend/web/PageNetworkProbe.h"
+#include "platform/backend/web/PageVibration.h"
+#include "platform/backend/web/WebAudio.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/core/Log.h"
 #include "platform/store/SnapshotKeyValueStore.h"
@@ -29,6 +31,10 @@ constexpr const char* DataFolder = "/data";
 struct WebGame {
     wf::PageNetworkProbe Network;
     std::optional<wf::NetworkReachability::Scope> NetworkScope;
+    std::unique_ptr<wf::WebAudio> Audio;
+    std::optional<wf::AudioDevice::Installed::Scope> AudioScope;
+    wf::PageVibration Vibration;
+    std::optional<wf::HapticsDevice::Installed::Scope> VibrationScope;
     wf::LocalStorageSlots Slots;
     wf::SnapshotKeyValueStore* Store = nullptr; // owned by the game
     std::unique_ptr<wf::GameStartup> Game;
@@ -78,6 +84,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* wayfare_state() {
 int main() {
     WebGame& web = Game();
     web.NetworkScope.emplace(web.Network);
+    // Sound starts with the player's first touch of the page (browsers keep it silent till then).
+    if ((web.Audio = wf::WebAudio::Open())) {
+        web.AudioScope.emplace(*web.Audio);
+    } else {
+        wf::Log::Warning("The game plays without sound: the browser has no Web Audio");
+    }
+    if (wf::PageVibration::Available()) {
+        web.VibrationScope.emplace(web.Vibration);
+    } else {
+        wf::Log::Info("Vibrations are logged: the browser cannot vibrate the device");
+    }
     std::error_code ec;
     std::filesystem::create_directories(DataFolder, ec);
     std::string error;

@@ -10,22 +10,6 @@ namespace {
 
 constexpr Uint32 kSubsystems = SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
 
-struct PresetRumble {
-    float Strength;
-    int Milliseconds;
-};
-
-// Indexed by HapticPreset.
-constexpr PresetRumble kPresetRumbles[] = {
-    {0.25f, 15}, // Selection
-    {0.5f, 60},  // Success
-    {0.6f, 80},  // Warning
-    {0.8f, 120}, // Failure
-    {0.35f, 25}, // LightImpact
-    {0.55f, 35}, // MediumImpact
-    {0.8f, 50},  // HeavyImpact
-};
-
 } // namespace
 
 std::unique_ptr<SdlHaptics> SdlHaptics::Open(std::string& description) {
@@ -73,10 +57,8 @@ SdlHaptics::~SdlHaptics() {
 }
 
 void SdlHaptics::PlayPreset(HapticPreset preset) {
-    const auto i = static_cast<size_t>(preset);
-    if (i < std::size(kPresetRumbles)) {
-        Rumble(kPresetRumbles[i].Strength, kPresetRumbles[i].Milliseconds);
-    }
+    const PresetRumble rumble = PresetAsRumble(preset);
+    Rumble(rumble.Strength, rumble.Milliseconds);
 }
 
 void SdlHaptics::Vibrate(int milliseconds, int amplitude) {

@@ -4,8 +4,18 @@
 
 namespace wf {
 
+namespace {
+
+// clang-format off
+EM_JS(int, NavigatorOnLine, (), {
+    return navigator.onLine ? 1 : 0;
+});
+// clang-format on
+
+} // namespace
+
 bool PageNetworkProbe::IsReachable() {
-    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+    return NavigatorOnLine() != 0;
 }
 
 } // namespace wf
