@@ -10,6 +10,7 @@ PACKAGES=(
   clang-format clang-tidy lld
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth libgl1-mesa-dri libglx-mesa0
+  emscripten node-acorn chromium
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build and a sanitizer build (ASan + UBSan), then the
-# windowed smoke run under Xvfb. Installs what it needs first.
+# windowed smoke run under Xvfb, then the browser build played in headless Chromium. Installs what
+# it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,3 +33,6 @@ ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 UBS
 
 echo "== game runs"
 ./scripts/smoke.sh build/src/app/wayfare
+
+echo "== browser build (headless Chromium)"
+JOBS=$jobs ./scripts/web.sh --test

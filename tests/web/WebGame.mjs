@@ -83,8 +83,18 @@ export function frames(page, n) {
 // the same over 20 frames). Resolves to the milliseconds from navigation to the first drawn map.
 export async function openGame(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined, null, { timeout: 60000 });
-  const firstMapMs = await page.evaluate(() => window.wayfareFirstMapMs);
+  return waitForMap(page);
+}
+
+// Waits for the map of a page being loaded (a navigation or a reload); throws what the page says
+// when the game cannot start.
+export async function waitForMap(page) {
+  await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined || window.wayfareFailure !== undefined,
+                             null, { timeout: 60000 });
+  const { firstMapMs, failure } = await page.evaluate(() => ({
+    firstMapMs: window.wayfareFirstMapMs, failure: window.wayfareFailure,
+  }));
+  if (failure !== undefined) throw new Error(`the page says: ${failure}`);
   await settleCamera(page);
   return firstMapMs;
 }

@@ -8,7 +8,7 @@ import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
   checkColours, frames, launchBrowser, line, newPhone, openGame, phone, roadPrice, serveBuild, settleCamera, state,
-  touchPath,
+  touchPath, waitForMap,
 } from './WebGame.mjs';
 
 const shots = process.env.WAYFARE_WEB_SHOTS ?? mkdtempSync(join(tmpdir(), 'wayfare-web-'));
@@ -74,7 +74,7 @@ test('a drag between the tutorial cities builds the road at its price, and a rel
   // The reload's page hide saves the game; no frame comes between the two.
   const beforeReload = await state(page);
   await page.reload();
-  await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined, null, { timeout: 60000 });
+  await waitForMap(page);
   const reloaded = await state(page);
   assert.deepEqual(city(reloaded, 6).Connections, [5]);
   assert.deepEqual(city(reloaded, 5).Connections, [6]);
@@ -104,7 +104,7 @@ test('a reload in the middle of many saves keeps a whole save', async () => {
   await frames(page, 30);
   const lastSeen = await state(page);
   await page.reload();
-  await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined, null, { timeout: 60000 });
+  await waitForMap(page);
   const reloaded = await state(page);
   const slots = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('wayfare.')).sort());
   assert.equal(slots.length, 2, `the pointer and one generation, not ${slots}`);
