@@ -139,17 +139,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(std::string& error, std::string c
     Live = backend.get();
     backend->_start = emscripten_get_now();
 
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, TouchCallback);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, TouchCallback);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, TouchCallback);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, TouchCallback);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, MouseCallback);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, MouseCallback);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE, MouseCallback);
-    emscripten_set_mouseleave_callback(canvas, nullptr, EM_FALSE, MouseCallback);
-    emscripten_set_wheel_callback(canvas, nullptr, EM_FALSE, WheelCallback);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, KeyCallback);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, VisibilityCallback);
+    backend->Listen(true);
     ListenForPageHide();
 
     std::vector<PlatformEvent> first;
@@ -158,20 +148,27 @@ std::unique_ptr<WebBackend> WebBackend::Create(std::string& error, std::string c
 }
 
 WebBackend::~WebBackend() {
-    const char* canvas = _canvas.c_str();
-    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_mouseleave_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_wheel_callback(canvas, nullptr, EM_FALSE, nullptr);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
-    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    Listen(false);
     Live = nullptr; // the pagehide listener finds no game from here on
     emscripten_webgl_destroy_context(_context);
+}
+
+void WebBackend::Listen(bool on) {
+    const char* canvas = _canvas.c_str();
+    const auto touch = on ? TouchCallback : nullptr;
+    const auto mouse = on ? MouseCallback : nullptr;
+    emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, touch);
+    emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_mousemove_callback(canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_mouseup_callback(canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_mouseleave_callback(canvas, nullptr, EM_FALSE, mouse);
+    emscripten_set_wheel_callback(canvas, nullptr, EM_FALSE, on ? WheelCallback : nullptr);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE,
+                                    on ? KeyCallback : nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, on ? VisibilityCallback : nullptr);
 }
 
 void WebBackend::PumpEvents(std::vector<PlatformEvent>& out) {

@@ -49,6 +49,8 @@ public:
 
 private:
     explicit WebBackend(std::string canvasSelector);
+    // Registers the page's event callbacks (on) or removes them.
+    void Listen(bool on);
     // Sizes the drawing buffer to the canvas's size on the page; a Resize when that changed.
     void FollowCanvasSize(std::vector<PlatformEvent>& out);
     glm::vec2 ToDrawable(double cssX, double cssY) const;
