@@ -20,8 +20,11 @@ foreach(name fmt::fmt nlohmann_json::nlohmann_json glm::glm CLI11::CLI11)
 endforeach()
 
 # Every target of this build: the <coroutine> names and the floating-point <charconv> its C++ library
-# lacks (cmake/web), and WebAssembly tail calls, which a coroutine's hand-over to the next one needs.
+# lacks (cmake/web), WebAssembly tail calls, which a coroutine's hand-over to the next one needs, and
+# exceptions that can be caught: Emscripten's default turns every throw into an abort, and a damaged
+# save or content file is reported by the JSON reader's throw, which the game catches and answers
+# (a copy kept aside, a clear error) as it does on the desktop.
 include_directories(SYSTEM "${CMAKE_SOURCE_DIR}/cmake/web" "${WAYFARE_WEB_INCLUDE}")
 add_compile_definitions(FMT_HEADER_ONLY=1)
-add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call)
-add_link_options(-mtail-call)
+add_compile_options(-Wno-deprecated-experimental-coroutine -mtail-call -fexceptions)
+add_link_options(-mtail-call -fexceptions)

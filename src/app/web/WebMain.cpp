@@ -106,8 +106,8 @@ int main() {
     wf::WebBackend& page = *backend;
     auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots);
     web.Store = store.get();
-    web.Game =
-        std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder, ContentFolder);
+    web.Game = std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder,
+                                                 wf::ContentReader::Begin(ContentFolder));
     if (!web.Game->Ok()) {
         wf::Log::Error("The game could not start: " + web.Game->Error());
         ShowFailure(("The game could not start: " + web.Game->Error()).c_str());

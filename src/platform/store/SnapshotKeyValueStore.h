@@ -15,6 +15,7 @@
 #include "platform/store/TextSlots.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace wf {
@@ -31,11 +32,13 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     std::string GetString(std::string_view key, std::string_view def) const override;
     bool HasKey(std::string_view key) const override;
+    std::optional<std::string> CopyOf(std::string_view key) const override { return _values.CopyOf(key); }
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
     // Writes the snapshot of every value as the next generation (nothing when nothing changed).
     // False, with an error logged and every change kept for the next flush, when a Write is refused.
     bool Flush() override;
+    std::string Where() const override { return "the page's storage, under " + PointerSlot(); }
 
     // The generation the pointer slot names (0 before the first flush of a new player).
     uint64_t Generation() const { return _generation; }
