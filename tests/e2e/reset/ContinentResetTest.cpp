@@ -24,15 +24,14 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/ui/RectTransform.h"
+#include "support/KilledChild.h"
 #include "support/PointerEvents.h"
 #include "support/SourceDir.h"
 #include "support/TempFolder.h"
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace wf::test {
@@ -339,16 +338,6 @@ struct KillCase {
     bool ExpectReset;
 };
 
-[[noreturn]] void ReportAndWaitForTheKill(int fd) {
-    const char reached = 1;
-    if (write(fd, &reached, 1) != 1) {
-        _exit(5);
-    }
-    for (;;) {
-        pause(); // killed here
-    }
-}
-
 TEST_F(ContinentResetTest, AProcessKilledWhileTheOverlayIsUpRestartsCompletedOrFullyResetNeverHalf) {
     const KillCase cases[] = {
         {"covered, before the reset",
@@ -362,46 +351,34 @@ TEST_F(ContinentResetTest, AProcessKilledWhileTheOverlayIsUpRestartsCompletedOrF
     for (const KillCase& c : cases) {
         SCOPED_TRACE(c.Name);
         PrepareCompletedContinent();
-        int report[2];
-        ASSERT_EQ(pipe(report), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(report[0]);
+        const KilledChildEnd end = RunKilledChild([&](const std::function<void()>& dieHere) {
             ResetGameRun run(dataDir);
             // Each way of not getting there exits with its own code.
             if (!run.Game.Ok()) {
-                _exit(1);
+                return 1;
             }
             if (!run.Started()) {
-                _exit(2);
+                return 2;
             }
             MMeta* meta = Managers::Resolve<MMeta>();
             Subscription inStep;
             if (!c.Reached && meta) {
-                const int fd = report[1];
-                inStep = meta->ContinentResetAvailable.SubscribeToChanges([fd](const bool& available) {
+                inStep = meta->ContinentResetAvailable.SubscribeToChanges([&dieHere](const bool& available) {
                     if (!available) {
-                        ReportAndWaitForTheKill(fd);
+                        dieHere();
                     }
                 });
             }
             if (!run.ConfirmReset()) {
-                _exit(3);
+                return 3;
             }
             if (!run.FramesUntil([&] { return c.Reached && c.Reached(run); }, 300)) {
-                _exit(4);
+                return 4;
             }
-            ReportAndWaitForTheKill(report[1]);
-        }
-        close(report[1]);
-        char reached = 0;
-        const bool told = read(report[0], &reached, 1) == 1;
-        close(report[0]);
-        ::kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(told) << "the child never reached the moment: exit code " << WEXITSTATUS(status);
+            dieHere();
+            return 0;
+        });
+        ASSERT_TRUE(end.Reached) << "the child never reached the moment: exit code " << end.ExitCode;
 
         ResetGameRun restart(dataDir);
         ASSERT_TRUE(restart.Game.Ok()) << restart.Game.Error();
