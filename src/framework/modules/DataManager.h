@@ -9,7 +9,10 @@
 //   record                its JSON text (JsonRecord): absent reads as the caller's default, and
 //                         text that gives no record is logged and also gives the default; the
 //                         stored text is left as it is, so nothing of the player's is lost.
-// No write flushes by itself: SaveData does (bindings may ask for it on every change).
+// No write flushes by itself: SaveData does (bindings may ask for it on every change). Changes that
+// belong together (a purchase and the tutorial step it completes) are made under one SaveTogether():
+// every save asked for while it lives becomes one flush as it ends, so they reach the store in one
+// commit, or none of them does.
 //
 // A subclass binds its settings in ManagerInitialization:
 //   BindBoolRP(SoundEnabled, "SoundEnabled", true, false);
@@ -145,8 +148,33 @@ public:
              [](DataManager& m, const std::string& k, const DateTime& v) { m.SetDateTimeToPrefs(k, v); });
     }
 
-    // Flushes the store: every write so far survives a restart.
-    void SaveData() { Store().Flush(); }
+    // Flushes the store: every write so far survives a restart. Under a SaveTogether, the flush
+    // waits for its end.
+    void SaveData() {
+        if (_savesHeld > 0) {
+            _saveAsked = true;
+            return;
+        }
+        Store().Flush();
+    }
+
+    // Holds this manager's saves while it lives; the last one to end flushes once if any was asked.
+    class SaveScope {
+    public:
+        explicit SaveScope(DataManager& manager) : _manager(manager) { ++_manager._savesHeld; }
+        ~SaveScope() {
+            if (--_manager._savesHeld == 0 && _manager._saveAsked) {
+                _manager._saveAsked = false;
+                _manager.SaveData();
+            }
+        }
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+
+    private:
+        DataManager& _manager;
+    };
+    [[nodiscard]] SaveScope SaveTogether() { return SaveScope(*this); }
     // Deletes every key of the store (the whole application's, not only this manager's).
     void ResetData() { Store().DeleteAll(); }
 
@@ -154,6 +182,9 @@ protected:
     static KeyValueStore& Store() { return PlayerStore::Get(); }
 
 private:
+    int _savesHeld = 0;
+    bool _saveAsked = false;
+
     template <class R> bool ReadRecord(std::string_view key, R& record) const {
         JsonReadContext stopAtFirst;
         return ReadSerializedInto(key, record, stopAtFirst);

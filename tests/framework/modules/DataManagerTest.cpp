@@ -241,3 +241,57 @@ TYPED_TEST(BindingTest, BindingEndsWhenTheManagerIsDisabled) {
 
 } // namespace
 } // namespace wf::test
+
+namespace wf::test {
+namespace {
+
+// Saves asked for under SaveTogether (a binding's flush on change, a record's save, nested scopes)
+// are one flush as the outermost scope ends, and none when nothing asked.
+TEST_F(DataManagerTest, SavesUnderSaveTogetherAreOneFlushAtTheOutermostEnd) {
+    ObservableValue<int> counted{0};
+    data.BindIntRP(counted, "counted", 0, true);
+    struct Case {
+        const char* Name;
+        int Changes;     // changes of the bound value, each asking for a save
+        int RecordSaves; // record writes with a save each
+        bool Nested;
+        int Flushes;
+    };
+    const Case cases[] = {
+        {"nothing asked", 0, 0, false, 0},
+        {"a bound change", 1, 0, false, 1},
+        {"changes and a record", 2, 1, false, 1},
+        {"in a nested scope", 1, 1, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int before = store.FlushCount();
+        {
+            const auto together = data.SaveTogether();
+            auto step = [&] {
+                for (int i = 0; i < c.Changes; ++i) {
+                    counted.SetValue(counted.Value() + 1);
+                }
+                for (int i = 0; i < c.RecordSaves; ++i) {
+                    data.SetSerializableToPrefs("rec", Settings{i, 1.5, {}});
+                    data.SaveData();
+                }
+            };
+            if (c.Nested) {
+                const auto inner = data.SaveTogether();
+                step();
+            } else {
+                step();
+            }
+            EXPECT_EQ(store.FlushCount(), before); // held until the outer scope ends
+        }
+        EXPECT_EQ(store.FlushCount() - before, c.Flushes);
+    }
+    // After the scopes, a change flushes on its own again.
+    const int before = store.FlushCount();
+    counted.SetValue(counted.Value() + 1);
+    EXPECT_EQ(store.FlushCount() - before, 1);
+}
+
+} // namespace
+} // namespace wf::test

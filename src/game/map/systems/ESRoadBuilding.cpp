@@ -239,6 +239,10 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
         _currentCost = ChainCost();
     }
     if (buildable && !_roadIsBlocked && _currentCost <= _mData->CCData.Money) {
+        // The roads, the money they cost and the tutorial step they complete reach the store in
+        // one flush: a crash never keeps one without the others (a road stage marked done without
+        // its road would leave the player with neither the road nor the hint to build one).
+        const auto together = _mData->SaveTogether();
         _mData->CCData.Money -= _currentCost;
         int pieces = 0;
         for (int i = 0; i + 1 < _hitSize; ++i) {
@@ -258,11 +262,8 @@ void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
                 b.Grade.SetValue(1);
             }
         }
-        // The roads and the money they cost reach the store in one flush: a crash never keeps one
-        // without the other. The tutorial's count (saved on its own) comes after: a crash between
-        // loses a step of the tutorial, never counts roads that are not there.
-        _mData->SaveContinentData();
         CountTutorialRoads(2 * pieces);
+        _mData->SaveContinentData();
     }
     HideCostPopup();
     _cityDraggedFrom = {};
