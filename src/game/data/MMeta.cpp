@@ -143,6 +143,7 @@ double MMeta::AddIncome(double x) {
     const float f = _coreConf->IncomePerUpgrade * float(_mData->CCData.IncomeUpgradeLevel) + 1.0f;
     const double income = double(f) * x;
     _mData->CCData.Money += income;
+    IncomeAdded.Execute(income);
     return income;
 }
 

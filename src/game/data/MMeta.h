@@ -22,6 +22,7 @@
 #include "game/data/IResetOffer.h"
 #include "game/ports/IGameAnalytics.h"
 #include "platform/reactive/ObservableValue.h"
+#include "platform/reactive/Signal.h"
 
 #include <glm/vec2.hpp>
 
@@ -49,6 +50,9 @@ public:
     ObservableValue<bool> ContinentResetAvailable{false};
     // Cities with a grade above 0, counted by the city connections system.
     ObservableValue<int> ConnectedCitiesCount{0};
+    // Every trip's pay as AddIncome adds it to the record (multiplier applied), before any save can
+    // hold it: what watches the player's earnings (the kill campaign) hears each one.
+    Signal<double> IncomeAdded;
 
     // Pow(B, max(tier1, tier2)) * float(RoadCostPerUnit * distance); tier = the area's UnlockedAtLevel.
     double CalculateRoadCost(const CCity& a, const CCity& b) const;

@@ -7,6 +7,7 @@
 #include "platform/async/Awaiters.h"
 
 #include <functional>
+#include <vector>
 
 namespace wf::test {
 namespace {
@@ -167,6 +168,9 @@ TEST_F(MMetaTest, IncomeAndExperienceAreScaledByTheirOwnUpgrades) {
     cc.IncomeUpgradeLevel = 4;
     cc.ExpUpgradeLevel = 3;
     const double money = cc.Money;
+    std::vector<double> heard;
+    const Subscription watch =
+        mMeta->IncomeAdded.Subscribe([&](const double& paid) { heard.push_back(paid); });
     EXPECT_EQ(mMeta->AddIncomeWithExp(85.0), 102.00000405311584);
     EXPECT_EQ(cc.Money, money + 102.00000405311584);
     EXPECT_EQ(cc.CurrentLevelProgress, 85.0 * 1.149999976158142);
@@ -175,6 +179,8 @@ TEST_F(MMetaTest, IncomeAndExperienceAreScaledByTheirOwnUpgrades) {
     mMeta->AddIncomeRaw(10.0);
     mMeta->AddExpRaw(1.0);
     EXPECT_EQ(cc.Money, money + 102.00000405311584 + 10.0);
+    // Each trip's pay is heard as added; the developer's raw money is no trip.
+    EXPECT_EQ(heard, std::vector<double>{102.00000405311584});
     EXPECT_EQ(cc.CurrentLevelProgress, 85.0 * 1.149999976158142 + 114.99999761581421 + 1.0);
 }
 

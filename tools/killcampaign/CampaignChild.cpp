@@ -1,0 +1,72 @@
+#include "CampaignChild.h"
+
+#include "KillCheck.h"
+#include "framework/core/Manager.h"
+#include "game/app/GameStartup.h"
+#include "game/data/MData.h"
+#include "game/data/MMeta.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/InputScript.h"
+#include "platform/loop/Time.h"
+
+#include <cstdio>
+#include <fmt/format.h>
+#include <unistd.h>
+
+namespace wf::killcampaign {
+
+namespace {
+
+void Report(int fd, const std::string& line) {
+    if (write(fd, line.data(), line.size()) != ssize_t(line.size())) {
+        _exit(4); // the campaign is gone: nothing to report to
+    }
+}
+
+} // namespace
+
+void PlayAndReport(const ChildPlay& play, int fd) {
+    Log::SetStderr(false);
+    std::vector<ScriptedEvent> events;
+    std::string error;
+    if (!InputScript::Load(play.Script.string(), events, error)) {
+        std::fprintf(stderr, "killcampaign: %s\n", error.c_str());
+        _exit(2);
+    }
+    ScriptPlayer player(std::move(events));
+    GameStartup game(std::make_unique<HeadlessBackend>(), play.DataFolder, play.Content);
+    if (!game.Ok()) {
+        std::fprintf(stderr, "killcampaign: %s\n", game.Error().c_str());
+        _exit(3);
+    }
+    Engine& engine = game.GetEngine();
+    Subscription pay;
+    bool listening = false;
+    for (long long frame = 0; frame < play.Frames; ++frame) {
+        player.InjectFor(engine, frame);
+        engine.RunFrame();
+        MData* data = Managers::Resolve<MData>();
+        MMeta* meta = Managers::Resolve<MMeta>();
+        if (!data || !meta || !data->ContinentLoaded()) {
+            Report(fd, fmt::format("S {}\n", frame));
+            continue;
+        }
+        if (!listening) {
+            listening = true;
+            // Nothing is paid before the first road, which needs a frame of play with the record.
+            pay = meta->IncomeAdded.Subscribe([fd](const double& paid) {
+                Report(fd, fmt::format("I {:.6f} {:.17g}\n", Time::UnscaledTimeSinceStart(), paid));
+            });
+        }
+        Report(fd, fmt::format("F {} {:.6f} {:.17g} {}\n", frame, Time::UnscaledTimeSinceStart(),
+                               data->CCData.Money, OwnedHash(data->CCData)));
+    }
+    Report(fd, "E\n");
+    for (;;) {
+        pause(); // a stop now would save: the campaign kills instead
+    }
+}
+
+} // namespace wf::killcampaign

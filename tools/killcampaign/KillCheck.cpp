@@ -1,0 +1,205 @@
+#include "KillCheck.h"
+
+#include "framework/modules/JsonRecord.h"
+#include "game/data/MData.h"
+#include "platform/store/SqliteKeyValueStore.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <sstream>
+
+namespace wf::killcampaign {
+
+namespace {
+
+// Frames run 1/60 s apart: a kill may fall up to a frame after the last one reported.
+constexpr double kFrameSlack = 2.0 / 60.0;
+
+using Db = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
+
+Db OpenStore(const std::filesystem::path& folder, std::string& error) {
+    const std::filesystem::path file = folder / std::string(SqliteKeyValueStore::FileName);
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    Db owned(db, &sqlite3_close);
+    if (rc != SQLITE_OK) {
+        error =
+            fmt::format("{} does not open: {}", file.string(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        return Db(nullptr, &sqlite3_close);
+    }
+    return owned;
+}
+
+// The first column of each row of a query, as text.
+std::vector<std::string> Column(sqlite3* db, const std::string& sql, std::string& error) {
+    std::vector<std::string> out;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
+        error = fmt::format("{}: {}", sql, sqlite3_errmsg(db));
+        return out;
+    }
+    std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, &sqlite3_finalize);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(raw, 0);
+        out.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+    }
+    if (rc != SQLITE_DONE) {
+        error = fmt::format("{}: {}", sql, sqlite3_errmsg(db));
+    }
+    return out;
+}
+
+bool Near(double a, double b) {
+    return std::abs(a - b) <= 1e-6 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+
+} // namespace
+
+size_t OwnedHash(const ContinentSaveData& record) {
+    std::string text = fmt::format("{} {} {} {}", record.SpeedUpgradeLevel, record.IncomeUpgradeLevel,
+                                   record.ExpUpgradeLevel, record.UnlockedAreasCount);
+    for (const CitySaveData& city : record.CitiesData) {
+        std::vector<int> roads = city.ConnectedCities;
+        std::sort(roads.begin(), roads.end());
+        text += fmt::format("|{}:{}", city.Grade, fmt::join(roads, ","));
+    }
+    for (const AreaSaveData& area : record.AreasData) {
+        text += area.Unlocked ? 'A' : 'a';
+    }
+    for (const CountrySaveData& country : record.CountriesData) {
+        text += country.Unlocked ? 'C' : 'c';
+    }
+    return std::hash<std::string>{}(text);
+}
+
+bool PlayReport::Read(const std::string& text, std::string& error) {
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        char kind = 0;
+        in >> kind;
+        bool ok = true;
+        if (kind == 'S') {
+            ++StartUpFrames;
+        } else if (kind == 'I') {
+            Pay pay{};
+            ok = bool(in >> pay.Seconds >> pay.Amount);
+            Pays.push_back(pay);
+            LastSeconds = std::max(LastSeconds, pay.Seconds);
+        } else if (kind == 'F') {
+            long long frame = 0;
+            Frame f{};
+            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned);
+            f.PaysBefore = Pays.size();
+            Frames.push_back(f);
+            LastSeconds = std::max(LastSeconds, f.Seconds);
+        } else if (kind == 'E') {
+            Ended = true;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "an unknown report line: " + line;
+            return false;
+        }
+    }
+    return true;
+}
+
+KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayReport& report) {
+    KillVerdict v;
+    v.InStartUp = report.Frames.empty();
+    std::string error;
+    Db db = OpenStore(folder, error);
+    if (!db) {
+        v.Failures.push_back(error);
+        return v;
+    }
+    const std::vector<std::string> integrity = Column(db.get(), "PRAGMA integrity_check", error);
+    if (!error.empty() || integrity != std::vector<std::string>{"ok"}) {
+        v.Failures.push_back(
+            fmt::format("the integrity check says: {}{}", fmt::join(integrity, "; "), error));
+        return v;
+    }
+    const std::vector<std::string> texts = Column(
+        db.get(), fmt::format("SELECT value FROM prefs WHERE key = '{}'", MData::ContinentKey(0)), error);
+    if (!error.empty()) {
+        v.Failures.push_back(error);
+        return v;
+    }
+    if (texts.empty()) {
+        // A new record is saved as it is made, before the first frame of play is reported.
+        if (!v.InStartUp) {
+            v.Failures.push_back("the store has no continent record after frames of play");
+        }
+        return v;
+    }
+    ContinentSaveData stored;
+    try {
+        JsonRecord::FromText(texts.front(), stored);
+    } catch (const JsonReadError& e) {
+        v.Failures.push_back(std::string("the continent record does not parse: ") + e.what());
+        return v;
+    }
+    if (v.InStartUp) {
+        return v;
+    }
+
+    // What the store owns: the run's last reported state, or one it reached in the frame cut short.
+    const size_t owned = OwnedHash(stored);
+    const PlayReport::Frame& last = report.Frames.back();
+    auto same = std::find_if(report.Frames.rbegin(), report.Frames.rend(),
+                             [owned](const PlayReport::Frame& f) { return f.Owned == owned; });
+    if (same == report.Frames.rend()) {
+        v.StoreAhead = true;
+        return v;
+    }
+    if (owned != last.Owned) {
+        v.Failures.push_back(fmt::format("a purchase is lost: the store owns what the run owned at {:.2f} s, "
+                                         "the run bought more by {:.2f} s",
+                                         same->Seconds, last.Seconds));
+        return v;
+    }
+
+    // Money: the stored money plus the run's spending on what is owned is the start money plus the
+    // pay of the trips up to one moment.
+    std::vector<double> paid(report.Pays.size() + 1, 0.0);
+    for (size_t i = 0; i < report.Pays.size(); ++i) {
+        paid[i + 1] = paid[i] + report.Pays[i].Amount;
+    }
+    const double startMoney = report.Frames.front().Money - paid[report.Frames.front().PaysBefore];
+    const double spent = startMoney + paid[same->PaysBefore] - same->Money;
+    const double storedPay = stored.Money + spent - startMoney;
+    std::optional<size_t> kept;
+    for (size_t n = paid.size(); n-- > 0;) {
+        if (Near(paid[n], storedPay)) {
+            kept = n;
+            break;
+        }
+    }
+    if (!kept) {
+        v.Failures.push_back(
+            fmt::format("the stored money {:.4f} matches no moment of the run: it holds {:.4f} "
+                        "of trip pay, the run was paid {:.4f} in all (a purchase paid twice "
+                        "or not paid)",
+                        stored.Money, storedPay, paid.back()));
+        return v;
+    }
+    v.LostIncome = paid.back() - paid[*kept];
+    v.LostSeconds = *kept < report.Pays.size() ? report.LastSeconds - report.Pays[*kept].Seconds : 0.0;
+    if (v.LostSeconds > MData::AutosaveSeconds + kFrameSlack) {
+        v.Failures.push_back(
+            fmt::format("{:.2f} s of trip pay ({:.4f}) is lost, more than the autosave's {} s", v.LostSeconds,
+                        v.LostIncome, MData::AutosaveSeconds));
+    }
+    return v;
+}
+
+} // namespace wf::killcampaign
