@@ -5,6 +5,7 @@
 #include "game/app/GameStartup.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
+#include "game/map/components/CCity.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <fmt/format.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace wf::killcampaign {
 
@@ -23,6 +25,45 @@ void Report(int fd, const std::string& line) {
     if (write(fd, line.data(), line.size()) != ssize_t(line.size())) {
         _exit(4); // the campaign is gone: nothing to report to
     }
+}
+
+// What the owned things of the record cost at the game's own prices: each road once, each grade
+// above the first (which the road gives), each stat level, each paid area opening. The script
+// opens no country.
+double PriceOfOwned(const MMeta& meta, const ContinentSaveData& record) {
+    std::unordered_map<int, const CCity*> cities;
+    for (const CCity* city : CCity::GetAllComponents()) {
+        cities[city->UniqueID] = city;
+    }
+    double price = 0.0;
+    for (size_t id = 0; id < record.CitiesData.size(); ++id) {
+        const auto here = cities.find(int(id));
+        if (here == cities.end()) {
+            continue;
+        }
+        const CitySaveData& city = record.CitiesData[id];
+        for (int other : city.ConnectedCities) {
+            const auto there = cities.find(other);
+            if (other > int(id) && there != cities.end()) {
+                price += meta.CalculateRoadCost(*here->second, *there->second);
+            }
+        }
+        // The upgrade from grade g costs its tier's unit times g + 1.
+        const double unit =
+            meta.CalculateCityUpgradeCost(*here->second) / double(here->second->Grade.Value() + 1);
+        for (int grade = 1; grade < city.Grade; ++grade) {
+            price += unit * double(grade + 1);
+        }
+    }
+    for (int level : {record.SpeedUpgradeLevel, record.IncomeUpgradeLevel, record.ExpUpgradeLevel}) {
+        for (int l = 1; l <= level; ++l) {
+            price += meta.CalculateUpgradeButtonCost(l);
+        }
+    }
+    for (int n = 2; n <= record.UnlockedAreasCount; ++n) {
+        price += meta.CalculateAreaUnlockCost(n);
+    }
+    return price;
 }
 
 } // namespace
@@ -60,8 +101,9 @@ void PlayAndReport(const ChildPlay& play, int fd) {
                 Report(fd, fmt::format("I {:.6f} {:.17g}\n", Time::UnscaledTimeSinceStart(), paid));
             });
         }
-        Report(fd, fmt::format("F {} {:.6f} {:.17g} {}\n", frame, Time::UnscaledTimeSinceStart(),
-                               data->CCData.Money, OwnedHash(data->CCData)));
+        Report(fd,
+               fmt::format("F {} {:.6f} {:.17g} {} {:.17g}\n", frame, Time::UnscaledTimeSinceStart(),
+                           data->CCData.Money, OwnedHash(data->CCData), PriceOfOwned(*meta, data->CCData)));
     }
     Report(fd, "E\n");
     for (;;) {

@@ -5,8 +5,9 @@
 // cuts a line):
 //   S <frame>                          a frame of start-up, before the continent record is loaded
 //   I <seconds> <pay>                  a trip's pay, as it is added (before any save can hold it)
-//   F <frame> <seconds> <money> <owned>  the end of a frame of play: the record's money and the
-//                                      hash of what the player owns (OwnedHash)
+//   F <frame> <seconds> <money> <owned> <price>  the end of a frame of play: the record's money,
+//                                      the hash of what the player owns (OwnedHash) and what that
+//                                      costs at the game's prices
 //   E                                  the last frame is played; the child waits to be killed
 // Seconds are the game's unscaled time since start, the clock the autosave counts.
 #pragma once

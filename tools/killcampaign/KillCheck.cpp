@@ -96,7 +96,7 @@ bool PlayReport::Read(const std::string& text, std::string& error) {
         } else if (kind == 'F') {
             long long frame = 0;
             Frame f{};
-            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned);
+            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned >> f.Price);
             f.PaysBefore = Pays.size();
             Frames.push_back(f);
             LastSeconds = std::max(LastSeconds, f.Seconds);
@@ -168,15 +168,15 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
         return v;
     }
 
-    // Money: the stored money plus the run's spending on what is owned is the start money plus the
-    // pay of the trips up to one moment.
+    // Money: the stored money plus the price of what is owned is the start money plus the pay of
+    // the trips up to one moment.
     std::vector<double> paid(report.Pays.size() + 1, 0.0);
     for (size_t i = 0; i < report.Pays.size(); ++i) {
         paid[i + 1] = paid[i] + report.Pays[i].Amount;
     }
-    const double startMoney = report.Frames.front().Money - paid[report.Frames.front().PaysBefore];
-    const double spent = startMoney + paid[same->PaysBefore] - same->Money;
-    const double storedPay = stored.Money + spent - startMoney;
+    const PlayReport::Frame& first = report.Frames.front();
+    const double startMoney = first.Money + first.Price - paid[first.PaysBefore];
+    const double storedPay = stored.Money + same->Price - startMoney;
     std::optional<size_t> kept;
     for (size_t n = paid.size(); n-- > 0;) {
         if (Near(paid[n], storedPay)) {

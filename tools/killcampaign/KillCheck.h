@@ -3,13 +3,12 @@
 //   - the SQLite file passes PRAGMA integrity_check and the continent record parses;
 //   - no purchase is lost: what the store owns is what the run owned at its last reported frame, or
 //     a purchase of the frame the kill cut short (a purchase flushes within its frame);
-//   - none is paid twice or for nothing: the stored money plus what the owned things cost the run
-//     equals the start money plus the pay of the trips up to one moment of the run;
+//   - none is paid twice or for nothing: the stored money plus what the owned things cost equals
+//     the start money plus the pay of the trips up to one moment of the run;
 //   - the trips after that moment (the progress lost) began at most the autosave's 30 seconds
 //     before the kill.
-// What the owned things cost is read off the report: at the end of each reported frame the run's
-// spending is its start money plus the pay so far minus its money, and it changes only with what
-// it owns.
+// What the owned things cost comes from the run, at the game's prices, each frame; the start money
+// is the first frame's money plus what it owned.
 #pragma once
 
 #include "game/data/ContinentSaveData.h"
@@ -35,6 +34,7 @@ struct PlayReport {
         double Seconds;
         double Money;
         size_t Owned;
+        double Price;      // of what is owned
         size_t PaysBefore; // trips paid by the end of the frame
     };
     std::vector<Pay> Pays;
