@@ -111,4 +111,16 @@ void PlayAndReport(const ChildPlay& play, int fd) {
     }
 }
 
+void StartAndStop(const ChildPlay& play) {
+    Log::SetStderr(false);
+    GameStartup game(std::make_unique<HeadlessBackend>(), play.DataFolder, play.Content);
+    if (!game.Ok()) {
+        std::fprintf(stderr, "killcampaign: the restart: %s\n", game.Error().c_str());
+        _exit(3);
+    }
+    game.GetEngine().RunFrames(int(play.Frames));
+    const bool loaded = Managers::Resolve<MData>() && Managers::Resolve<MData>()->ContinentLoaded();
+    _exit(game.Stop() && loaded ? 0 : 1);
+}
+
 } // namespace wf::killcampaign

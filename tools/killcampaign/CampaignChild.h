@@ -28,4 +28,8 @@ struct ChildPlay {
 // not start or the script does not load).
 [[noreturn]] void PlayAndReport(const ChildPlay& play, int fd);
 
+// The next start after a kill: starts the game on the folder, plays the frames and stops it as a
+// player's quit does. Never returns: exits 0 when the game started and stopped cleanly.
+[[noreturn]] void StartAndStop(const ChildPlay& play);
+
 } // namespace wf::killcampaign

@@ -113,41 +113,57 @@ bool PlayReport::Read(const std::string& text, std::string& error) {
     return true;
 }
 
-KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayReport& report) {
-    KillVerdict v;
-    v.InStartUp = report.Frames.empty();
+std::unique_ptr<ContinentSaveData> ReadStoredRecord(const std::filesystem::path& folder,
+                                                    std::vector<std::string>& failures) {
     std::string error;
     Db db = OpenStore(folder, error);
     if (!db) {
-        v.Failures.push_back(error);
-        return v;
+        failures.push_back(error);
+        return nullptr;
     }
     const std::vector<std::string> integrity = Column(db.get(), "PRAGMA integrity_check", error);
     if (!error.empty() || integrity != std::vector<std::string>{"ok"}) {
-        v.Failures.push_back(
-            fmt::format("the integrity check says: {}{}", fmt::join(integrity, "; "), error));
-        return v;
+        failures.push_back(fmt::format("the integrity check says: {}{}", fmt::join(integrity, "; "), error));
+        return nullptr;
+    }
+    // A file without a table is one the next start takes as new: the kill came before it was made.
+    const std::vector<std::string> tables =
+        Column(db.get(), "SELECT name FROM sqlite_schema WHERE name = 'prefs'", error);
+    if (!error.empty() || tables.empty()) {
+        failures.push_back(error.empty() ? "the store has no table" : error);
+        return nullptr;
     }
     const std::vector<std::string> texts = Column(
         db.get(), fmt::format("SELECT value FROM prefs WHERE key = '{}'", MData::ContinentKey(0)), error);
-    if (!error.empty()) {
-        v.Failures.push_back(error);
-        return v;
+    if (!error.empty() || texts.empty()) {
+        failures.push_back(error.empty() ? "the store has no continent record" : error);
+        return nullptr;
     }
-    if (texts.empty()) {
-        // A new record is saved as it is made, before the first frame of play is reported.
-        if (!v.InStartUp) {
-            v.Failures.push_back("the store has no continent record after frames of play");
+    auto record = std::make_unique<ContinentSaveData>();
+    try {
+        JsonRecord::FromText(texts.front(), *record);
+    } catch (const JsonReadError& e) {
+        failures.push_back(std::string("the continent record does not parse: ") + e.what());
+        return nullptr;
+    }
+    return record;
+}
+
+KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayReport& report,
+                             std::unique_ptr<ContinentSaveData>& record) {
+    KillVerdict v;
+    v.InStartUp = report.Frames.empty();
+    std::vector<std::string> failures;
+    record = ReadStoredRecord(folder, failures);
+    if (!record) {
+        // In start-up the store and the first record may not be made yet; what is there must be sound.
+        const bool damaged = !failures.empty() && failures.front().starts_with("the integrity check");
+        if (!v.InStartUp || damaged) {
+            v.Failures = std::move(failures);
         }
         return v;
     }
-    ContinentSaveData stored;
-    try {
-        JsonRecord::FromText(texts.front(), stored);
-    } catch (const JsonReadError& e) {
-        v.Failures.push_back(std::string("the continent record does not parse: ") + e.what());
-        return v;
-    }
+    const ContinentSaveData& stored = *record;
     if (v.InStartUp) {
         return v;
     }
@@ -200,6 +216,30 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
                         v.LostIncome, MData::AutosaveSeconds));
     }
     return v;
+}
+
+std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder,
+                                             const ContinentSaveData& killed) {
+    std::vector<std::string> failures;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find("corrupt") != std::string::npos || name == MData::BrokenFolderName) {
+            failures.push_back("the restart put " + name + " aside");
+        }
+    }
+    const std::unique_ptr<ContinentSaveData> restarted = ReadStoredRecord(folder, failures);
+    if (!restarted) {
+        return failures;
+    }
+    if (OwnedHash(*restarted) != OwnedHash(killed)) {
+        failures.push_back("the restart does not own what the killed run stored");
+    }
+    if (restarted->Money < killed.Money && !Near(restarted->Money, killed.Money)) {
+        failures.push_back(fmt::format("the restart has {:.4f} money, the killed run stored {:.4f}",
+                                       restarted->Money, killed.Money));
+    }
+    return failures;
 }
 
 } // namespace wf::killcampaign

@@ -6,7 +6,8 @@
 //   - none is paid twice or for nothing: the stored money plus what the owned things cost equals
 //     the start money plus the pay of the trips up to one moment of the run;
 //   - the trips after that moment (the progress lost) began at most the autosave's 30 seconds
-//     before the kill.
+//     before the kill;
+//   - the next start takes the store as it is: nothing put aside, the same things owned.
 // What the owned things cost comes from the run, at the game's prices, each frame; the start money
 // is the first frame's money plus what it owned.
 #pragma once
@@ -15,6 +16,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,19 @@ struct KillVerdict {
     bool Ok() const { return Failures.empty(); }
 };
 
-// Checks the store a killed child left in folder against its report.
-KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayReport& report);
+// The continent record of a data folder's store, read without changing the file (no start-up's
+// repairs or moves), or null with what is wrong added to failures.
+std::unique_ptr<ContinentSaveData> ReadStoredRecord(const std::filesystem::path& folder,
+                                                    std::vector<std::string>& failures);
+
+// Checks the store a killed child left in folder against its report; record gets the stored
+// record when there is one (a kill in start-up may come before the store or the record is made).
+KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayReport& report,
+                             std::unique_ptr<ContinentSaveData>& record);
+
+// After a start and a stop on the killed run's folder: nothing was put aside as damaged, and the
+// store still owns what the kill left, with no less money. What is wrong, one line each.
+std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder,
+                                             const ContinentSaveData& killed);
 
 } // namespace wf::killcampaign

@@ -30,6 +30,7 @@ struct Campaign {
     long long Frames = 4800;          // 80 s of play: the tutorial's roads, its upgrade, and two autosaves
     int JitterMicros = 1000;          // the kill falls this far past its frame at most
     long long StartUpMicros = 400000; // about the time the game takes to start
+    long long RestartFrames = 60;     // frames of the start after the kill
 };
 
 // Reads the child's report until `until` lines are in or it ends, then kills it after a
@@ -66,6 +67,26 @@ std::string KillAt(pid_t child, int fd, long long until, int jitterMicros, std::
         ::kill(child, SIGKILL);
     }
     return text;
+}
+
+// Starts and stops the game once on a killed run's folder in a child of its own and checks the
+// store it leaves.
+std::vector<std::string> Restart(const ChildPlay& play, const wf::ContinentSaveData& stored) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) {
+        return {"the restart could not fork"};
+    }
+    if (child == 0) {
+        StartAndStop(play);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return {fmt::format("the restart did not start and stop cleanly (exit code {})",
+                            WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+    }
+    return CheckRestartedStore(play.DataFolder, stored);
 }
 
 } // namespace
@@ -133,7 +154,14 @@ int main(int argc, char** argv) {
         } else if (!played.Read(text, error)) {
             verdict.Failures.push_back(error);
         } else {
-            verdict = CheckKilledStore(folder, played);
+            std::unique_ptr<wf::ContinentSaveData> stored;
+            verdict = CheckKilledStore(folder, played, stored);
+            if (verdict.Ok() && stored) {
+                for (const std::string& failure :
+                     Restart({folder, c.Content, c.Script, c.RestartFrames}, *stored)) {
+                    verdict.Failures.push_back(failure);
+                }
+            }
         }
         inStartUp += verdict.InStartUp ? 1 : 0;
         ahead += verdict.StoreAhead ? 1 : 0;
@@ -143,9 +171,12 @@ int main(int argc, char** argv) {
         worstLostIncome = std::max(worstLostIncome, verdict.LostIncome);
         if (!verdict.Ok()) {
             ++failures;
+            const std::string moment = until < 0
+                                           ? fmt::format("killed {} us into start-up", -until)
+                                           : fmt::format("killed after {} report lines, {:.2f} s of play",
+                                                         until, played.LastSeconds);
             for (const std::string& failure : verdict.Failures) {
-                std::printf("round %d (kill near frame %lld, %.2f s of play): %s\n", round, until,
-                            played.LastSeconds, failure.c_str());
+                std::printf("round %d (%s): %s\n", round, moment.c_str(), failure.c_str());
             }
             std::printf("round %d: its data folder is kept at %s\n", round, folder.c_str());
         } else {
