@@ -89,9 +89,7 @@ std::vector<std::string> Restart(const ChildPlay& play, const wf::ContinentSaveD
     return CheckRestartedStore(play.DataFolder, stored);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     Campaign c;
     c.Seed = std::random_device{}();
     CLI::App app{"Kills the game at random moments of scripted play and checks what its store kept"};
@@ -193,4 +191,16 @@ int main(int argc, char** argv) {
         fs::remove_all(work);
     }
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+// A folder that cannot be made or removed is reported rather than left to abort().
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "killcampaign: %s\n", e.what());
+        return 1;
+    }
 }
