@@ -27,7 +27,9 @@ struct Campaign {
     unsigned long long Seed = 0;
     fs::path Content = "content";
     fs::path Script = "tools/playtest/tutorial.jsonl";
-    long long Frames = 4800;          // 80 s of play: the tutorial's roads, its upgrade, and two autosaves
+    // 4 minutes of play: the tutorial's roads and upgrade, then income with level-ups rare enough
+    // that the autosave is what bounds the progress lost.
+    long long Frames = 14400;
     int JitterMicros = 1000;          // the kill falls this far past its frame at most
     long long StartUpMicros = 400000; // about the time the game takes to start
     long long RestartFrames = 60;     // frames of the start after the kill
