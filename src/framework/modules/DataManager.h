@@ -175,6 +175,7 @@ public:
         DataManager& _manager;
     };
     [[nodiscard]] SaveScope SaveTogether() { return SaveScope(*this); }
+
     // Deletes every key of the store (the whole application's, not only this manager's).
     void ResetData() { Store().DeleteAll(); }
 
