@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/InputScript.h"
+#include "platform/loop/ScriptPlayer.h"
 #include "platform/loop/Time.h"
 
 #include <cstdio>
@@ -70,7 +71,7 @@ double PriceOfOwned(const MMeta& meta, const ContinentSaveData& record) {
 
 void PlayAndReport(const ChildPlay& play, int fd) {
     Log::SetStderr(false);
-    std::vector<ScriptedEvent> events;
+    std::vector<ScriptLine> events;
     std::string error;
     if (!InputScript::Load(play.Script.string(), events, error)) {
         std::fprintf(stderr, "killcampaign: %s\n", error.c_str());
