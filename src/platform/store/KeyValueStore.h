@@ -3,7 +3,8 @@
 // The interface every store implements (SQLite on the device, memory in tests). A key is any byte
 // string, the empty one included, and holds one value of one kind; setting a value of another kind
 // replaces it. Reads always see the latest write, flushed or not; only Flush makes writes survive a
-// restart, and it either saves every pending change or none of them.
+// restart, and it either saves every pending change or none of them, after every flush before it.
+// A store may save in the background: WaitForWrites waits for every flush made so far.
 //
 // A read of a key that holds another kind gives the caller's default, exactly as an absent key does:
 // a setting whose type changed between versions of the game reads as "not set yet", never as a
@@ -47,9 +48,13 @@ public:
     // Removes every key of the store.
     virtual void DeleteAll() = 0;
 
-    // Saves every change since the last successful flush in one step. Returns false (and logs why)
-    // when nothing could be saved; the changes are then kept for the next Flush.
+    // Saves every change since the last flush in one step, now or soon. Returns false (and logs why)
+    // when the store knows a save failed; the changes are then kept for the next Flush.
     virtual bool Flush() = 0;
+    // Returns once every flush made so far is saved or has failed; false (and logs why) when one
+    // failed, its changes then kept for the next Flush. Before another process or connection reads
+    // the saved file, and before a quit.
+    virtual bool WaitForWrites() = 0;
 
     // Empty when the store opened the player's save and can write it; otherwise why not, naming
     // where the save is and what is at stake. Its owner stops rather than play what cannot be saved.

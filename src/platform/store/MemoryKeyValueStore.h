@@ -30,6 +30,8 @@ public:
     void DeleteAll() override;
     // Always succeeds; only counts.
     bool Flush() override;
+    // Nothing to wait for.
+    bool WaitForWrites() override { return true; }
 
     // How many times Flush was called.
     int FlushCount() const { return _flushCount; }

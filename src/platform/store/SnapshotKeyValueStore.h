@@ -38,6 +38,8 @@ public:
     // Writes the snapshot of every value as the next generation (nothing when nothing changed).
     // False, with an error logged and every change kept for the next flush, when a Write is refused.
     bool Flush() override;
+    // Flush writes at once: nothing is ever left to wait for.
+    bool WaitForWrites() override { return true; }
     std::string Where() const override { return "the page's storage, under " + PointerSlot(); }
 
     // The generation the pointer slot names (0 before the first flush of a new player).

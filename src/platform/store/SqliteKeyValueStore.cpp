@@ -141,6 +141,8 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& folder) : 
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    _writer.reset(); // commits every flush queued
+    TakeReturned();
     if (PendingCount() > 0) {
         Log::Warning(fmt::format("{}closing {} with {} unsaved changes; they are dropped", kTag,
                                  Quoted(_path), PendingCount()));
@@ -153,6 +155,7 @@ void SqliteKeyValueStore::Open() {
     if (cause.empty()) {
         OpenOutcome outcome = TryOpen(cause);
         if (outcome == OpenOutcome::Opened) {
+            StartWriter();
             return;
         }
         std::error_code ignored;
@@ -161,6 +164,7 @@ void SqliteKeyValueStore::Open() {
                 return;
             }
             if (TryOpen(cause) == OpenOutcome::Opened) {
+                StartWriter();
                 return;
             }
             cause = "it was damaged and is moved aside, but a new one cannot be made in its place: " + cause;
@@ -198,6 +202,13 @@ std::string SqliteKeyValueStore::CauseBeforeOpening() const {
         }
     }
     return {};
+}
+
+void SqliteKeyValueStore::StartWriter() {
+    // A build of SQLite without locks must not be used from a second thread: it commits inline.
+    _writer = std::make_unique<StoreWriter>(
+        [this](const StoreChanges& changes, std::string& error) { return Commit(changes, error); },
+        StoreWriter::ThreadsAvailable && sqlite3_threadsafe() != 0);
 }
 
 void SqliteKeyValueStore::Refuse(const std::string& cause) {
@@ -466,28 +477,54 @@ std::string SqliteKeyValueStore::Where() const {
 }
 
 bool SqliteKeyValueStore::Flush() {
+    bool ok = TakeReturned();
     if (PendingCount() == 0) {
-        return true;
+        return ok;
     }
-    if (!_db) {
+    if (!_writer) {
         ReportFlushFailure(_openError);
         return false;
     }
-    std::string error;
-    if (!WritePending(error)) {
-        if (!sqlite3_get_autocommit(_db.get())) {
-            StepToEnd(_rollback.get());
-        }
-        ReportFlushFailure(error);
-        return false;
-    }
-    if (!_lastFlushFailure.empty()) {
-        Log::Info(fmt::format("{}saved {} changes to {} again", kTag, PendingCount(), Quoted(_path)));
-        _lastFlushFailure.clear();
+    StoreChanges changes;
+    changes.DeleteAll = _deleteAllPending;
+    for (const std::string& key : _dirty) {
+        const StoreValue* value = _values.Find(key);
+        changes.Values.emplace(key, value ? std::optional<StoreValue>(*value) : std::nullopt);
     }
     _dirty.clear();
     _deleteAllPending = false;
-    return true;
+    _writer->Queue(std::move(changes));
+    // Without a thread the commit is done by now, and a failure is known at once.
+    return TakeReturned() && ok;
+}
+
+bool SqliteKeyValueStore::WaitForWrites() {
+    if (_writer) {
+        _writer->Wait();
+    }
+    return TakeReturned();
+}
+
+bool SqliteKeyValueStore::TakeReturned() {
+    if (!_writer) {
+        return true;
+    }
+    StoreWriter::Returned returned = _writer->TakeReturned();
+    if (returned.Error.empty()) {
+        if (returned.Committed > 0 && !_lastFlushFailure.empty()) {
+            Log::Info(fmt::format("{}saved the changes to {} again", kTag, Quoted(_path)));
+            _lastFlushFailure.clear();
+        }
+        return true;
+    }
+    // Whatever was written since is newer and already in the working copy: the keys are only marked
+    // pending again, and the next flush saves the values they hold then.
+    _deleteAllPending = _deleteAllPending || returned.DeleteAll;
+    for (const std::string& key : returned.Keys) {
+        MarkDirty(key);
+    }
+    ReportFlushFailure(returned.Error);
+    return false;
 }
 
 void SqliteKeyValueStore::ReportFlushFailure(const std::string& error) {
@@ -500,7 +537,17 @@ void SqliteKeyValueStore::ReportFlushFailure(const std::string& error) {
                            PendingCount(), Quoted(_path), error));
 }
 
-bool SqliteKeyValueStore::WritePending(std::string& error) {
+bool SqliteKeyValueStore::Commit(const StoreChanges& changes, std::string& error) {
+    if (WriteChanges(changes, error)) {
+        return true;
+    }
+    if (!sqlite3_get_autocommit(_db.get())) {
+        StepToEnd(_rollback.get());
+    }
+    return false;
+}
+
+bool SqliteKeyValueStore::WriteChanges(const StoreChanges& changes, std::string& error) {
     sqlite3* db = _db.get();
     auto step = [&](sqlite3_stmt* statement) {
         bool ok = StepToEnd(statement);
@@ -510,18 +557,18 @@ bool SqliteKeyValueStore::WritePending(std::string& error) {
         }
         return ok;
     };
-    if (!step(_begin.get()) || (_deleteAllPending && !step(_deleteAll.get()))) {
+    if (!step(_begin.get()) || (changes.DeleteAll && !step(_deleteAll.get()))) {
         return false;
     }
-    for (const std::string& key : _dirty) {
-        const StoreValue* value = _values.Find(key);
-        if (!value) {
+    for (const auto& [key, stored] : changes.Values) {
+        if (!stored) {
             BindText(_delete.get(), 1, key);
             if (!step(_delete.get())) {
                 return false;
             }
             continue;
         }
+        const StoreValue* value = &*stored;
         sqlite3_stmt* upsert = _upsert.get();
         BindText(upsert, 1, key);
         sqlite3_bind_int(upsert, 2, static_cast<int>(value->index()));

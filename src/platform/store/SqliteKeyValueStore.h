@@ -1,9 +1,13 @@
 // The device's preference store: a KeyValueStore kept in one SQLite file in the player's data folder.
 //
-// Owns the database connection and a working copy of every value. Writes go to the working copy and
-// are remembered as pending; Flush writes all pending changes in one transaction (WAL journal,
-// synchronous=FULL), so a crash or power cut at any moment leaves either the state of the previous
-// flush or the new one. Keys and values only ever reach SQLite as bound parameters.
+// Owns the database connection, a working copy of every value and the writer that commits. Writes go
+// to the working copy and are remembered as pending; Flush copies the pending changes out and hands
+// them to the writer, which commits each flush in one transaction (WAL journal, synchronous=FULL) on
+// its own thread, in the order they were made: the frame never waits for the disk, and a crash or
+// power cut at any moment leaves either the state of the previous flush or the new one. Reads keep
+// seeing the working copy. A flush that fails comes back pending (older than anything written since)
+// and goes again with the next one. Only the writer touches the connection once the store is open.
+// Keys and values only ever reach SQLite as bound parameters.
 // A row that is not ours to read (a blob, a kind it does not know, a value of another kind than
 // its row says) is left in the file untouched and unseen by the reads, but CopyOf gives its bytes,
 // so whoever owns the key can keep them before it writes the key over.
@@ -16,10 +20,11 @@
 // newer version of the game, an empty file beside a log that holds data) leaves every file as it
 // is: the store does not open, says once why in OpenError, and keeps values in memory only; its
 // owner stops the game rather than play progress that cannot be saved. A flush that fails the same
-// way as the one before logs nothing new.
+// way as the one before logs nothing new; every line is logged on the thread that uses the store.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"
+#include "platform/store/StoreWriter.h"
 
 #include <filesystem>
 #include <map>
@@ -39,7 +44,8 @@ public:
 
     // Opens (or creates) FileName in the folder, which must exist, and loads every value.
     explicit SqliteKeyValueStore(const std::filesystem::path& folder);
-    // Closes the database; pending changes are not saved, and a warning says how many were dropped.
+    // Waits for every flush to be committed, then closes the database; changes never flushed (or whose
+    // flush failed) are not saved, and a warning says how many were dropped.
     ~SqliteKeyValueStore() override;
     SqliteKeyValueStore(const SqliteKeyValueStore&) = delete;
     SqliteKeyValueStore& operator=(const SqliteKeyValueStore&) = delete;
@@ -55,9 +61,13 @@ public:
     std::optional<std::string> CopyOf(std::string_view key) const override;
     void DeleteKey(std::string_view key) override;
     void DeleteAll() override;
-    // Commits every pending change in one transaction; on failure rolls back, logs an error and keeps
-    // them all pending. True when nothing is left unsaved.
+    // Hands every pending change to the writer, to be committed in one transaction after the flushes
+    // before it. False (and logged) when the store is not open, or when a flush before failed: its
+    // changes were pending again and go with this one.
     bool Flush() override;
+    // Waits until every flush so far is committed or has failed; false (and logged) when one failed,
+    // its changes then pending again for the next Flush.
+    bool WaitForWrites() override;
 
     // Full path of the database file.
     const std::filesystem::path& FilePath() const { return _path; }
@@ -66,7 +76,8 @@ public:
     // Why the save cannot be used, naming the file, the cause and what is at stake; empty when open.
     std::string OpenError() const override { return _openError; }
     std::string Where() const override;
-    // Number of keys changed since the last successful flush (a pending delete-all counts as one).
+    // Number of keys changed and not handed to a flush (a pending delete-all counts as one); the keys of
+    // a failed flush count again once the store has heard of it, in Flush or WaitForWrites.
     std::size_t PendingCount() const { return _dirty.size() + (_deleteAllPending ? 1 : 0); }
 
 private:
@@ -82,6 +93,7 @@ private:
     enum class OpenOutcome { Opened, Damaged, Unavailable };
 
     void Open();
+    void StartWriter();
     // What keeps the file from being opened at all, found before SQLite touches it; empty when nothing.
     std::string CauseBeforeOpening() const;
     OpenOutcome TryOpen(std::string& reason);
@@ -90,8 +102,12 @@ private:
     // False (and refused) when a file could not be moved.
     bool MoveAside(const std::string& reason);
     void ReportFlushFailure(const std::string& error);
+    // Takes back what the writer could not commit; false (and logged) when a flush failed.
+    bool TakeReturned();
     bool LoadValues(std::string& reason);
-    bool WritePending(std::string& error);
+    // On the writer: one transaction, rolled back when any of it fails.
+    bool Commit(const StoreChanges& changes, std::string& error);
+    bool WriteChanges(const StoreChanges& changes, std::string& error);
     void Close();
     void MarkDirty(std::string_view key);
     void Store(std::string_view key, StoreValue value);
@@ -112,6 +128,8 @@ private:
     Statement _upsert;
     Statement _delete;
     Statement _deleteAll;
+    // Last: it stops (committing what is queued) before the connection closes.
+    std::unique_ptr<StoreWriter> _writer;
 };
 
 } // namespace wf

@@ -69,13 +69,21 @@ std::string CheckRound(const KeyValueStore& store, int round) {
     return {};
 }
 
-// The killed process: continues from the saved round, saving one round after another and telling
-// the parent each round it has saved.
+// Rounds flushed before the child waits for them to be written: the kill may find several queued.
+constexpr int kRoundsPerWait = 2;
+
+// The killed process: continues from the saved round, flushing one round after another and telling
+// the parent each round it knows is written.
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, int reportFd) {
     SqliteKeyValueStore store(folder);
-    for (int round = store.GetInt(kRoundKey, 0) + 1;; ++round) {
-        WriteRound(store, round);
-        if (!store.Flush()) {
+    for (int round = store.GetInt(kRoundKey, 0) + kRoundsPerWait;; round += kRoundsPerWait) {
+        for (int queued = round - kRoundsPerWait + 1; queued <= round; ++queued) {
+            WriteRound(store, queued);
+            if (!store.Flush()) {
+                _exit(3);
+            }
+        }
+        if (!store.WaitForWrites()) {
             _exit(3);
         }
         if (write(reportFd, &round, sizeof round) != sizeof round) {
@@ -169,8 +177,8 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         LogCapture log;
         SqliteKeyValueStore store(folder.Path());
         int round = store.GetInt(kRoundKey, 0);
-        // The round in flight may or may not have committed when the kill came; nothing else may show.
-        ASSERT_TRUE(round == reported || round == reported + 1)
+        // The rounds in flight may or may not have committed when the kill came; nothing else may show.
+        ASSERT_TRUE(round >= reported && round <= reported + kRoundsPerWait)
             << "kill " << kill << ": on disk round " << round << ", last saved " << reported;
         ASSERT_EQ("", CheckRound(store, round)) << "kill " << kill;
         ASSERT_EQ(0, log.Count(LogLevel::Error)) << "kill " << kill;

@@ -66,6 +66,7 @@ TEST_F(SqliteKeyValueStoreTest, AFailedFlushKeepsEveryChangeForTheNextOne) {
     store->SetInt("a", 1);
     store->SetInt("b", 1);
     ASSERT_TRUE(store->Flush());
+    ASSERT_TRUE(store->WaitForWrites()) << "written before another connection takes the lock";
     store->DeleteAll();
     store->SetInt("a", 2);
     store->SetString("c", "new");
@@ -74,7 +75,8 @@ TEST_F(SqliteKeyValueStoreTest, AFailedFlushKeepsEveryChangeForTheNextOne) {
         // Another connection holds the write lock longer than the store waits for it.
         test::RawDb other(DbPath());
         ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
-        EXPECT_FALSE(store->Flush());
+        store->Flush();
+        EXPECT_FALSE(store->WaitForWrites());
         EXPECT_TRUE(_log.Contains("they are kept for the next flush"));
         EXPECT_EQ(3u, store->PendingCount());
         EXPECT_EQ(2, store->GetInt("a", 0));
@@ -82,14 +84,21 @@ TEST_F(SqliteKeyValueStoreTest, AFailedFlushKeepsEveryChangeForTheNextOne) {
         EXPECT_EQ(1, other.QueryInt("SELECT value FROM prefs WHERE key = 'a'"));
         ASSERT_TRUE(other.Exec("ROLLBACK"));
     }
+    // Written after the failed flush: newer than what it held, so this is what the next one saves.
+    store->SetString("c", "newer");
 
     EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->WaitForWrites());
     EXPECT_EQ(0u, store->PendingCount());
+    {
+        test::RawDb other(DbPath());
+        EXPECT_EQ(2, other.QueryInt("SELECT value FROM prefs WHERE key = 'a'")) << "written once waited for";
+    }
     store.reset();
     store = Open();
     EXPECT_EQ(2, store->GetInt("a", 0));
     EXPECT_FALSE(store->HasKey("b"));
-    EXPECT_EQ("new", store->GetString("c", ""));
+    EXPECT_EQ("newer", store->GetString("c", ""));
 }
 
 TEST_F(SqliteKeyValueStoreTest, HostileKeysAndValuesAreStoredAsPlainData) {
@@ -199,12 +208,15 @@ TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRo
     vfs.Arm(test::FaultyVfs::Fault::DiskFull);
     for (int autosave = 0; autosave < 3; ++autosave) {
         store->SetInt("money", 11 + autosave);
-        EXPECT_FALSE(store->Flush());
+        store->Flush();
+        EXPECT_FALSE(store->WaitForWrites());
+        EXPECT_EQ(1u, store->PendingCount());
     }
     EXPECT_EQ(1, _log.Count(LogLevel::Error));
     EXPECT_TRUE(_log.Contains("database or disk is full"));
     vfs.Arm(test::FaultyVfs::Fault::None);
     EXPECT_TRUE(store->Flush());
+    EXPECT_TRUE(store->WaitForWrites());
     EXPECT_TRUE(_log.Contains("again"));
     store.reset();
     EXPECT_EQ(13, Open()->GetInt("money", 0));
