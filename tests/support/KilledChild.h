@@ -3,6 +3,8 @@
 // SIGKILL there, so nothing the child had not flushed by then reaches the store.
 #pragma once
 
+#include "platform/store/PlayerStore.h"
+
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -34,6 +36,11 @@ inline KilledChildEnd RunKilledChild(const std::function<int(const std::function
         close(report[0]);
         const int fd = report[1];
         const std::function<void()> dieHere = [fd] {
+            // What the game flushed by its moment is written first: the store commits on a thread
+            // of its own, and the moment is what the game had saved, not how fast the disk took it.
+            if (!PlayerStore::Get().WaitForWrites()) {
+                _exit(124);
+            }
             const char reached = 1;
             if (write(fd, &reached, 1) != 1) {
                 _exit(125);

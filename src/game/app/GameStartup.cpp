@@ -70,7 +70,10 @@ bool GameStartup::Stop() {
     _render.reset(); // it observes the engine
     _engine.reset();
     _installedStore.reset();
-    return _store->Flush();
+    // A quit waits for the last flush to be written: a kill right after would lose it otherwise.
+    const bool flushed = _store->Flush();
+    const bool written = _store->WaitForWrites();
+    return flushed && written;
 }
 
 } // namespace wf

@@ -5,7 +5,8 @@
 // store, makes the engine, the drawing (RenderHost), tells the data manager where the folder is and which
 // version runs, reads the content and loads the first scene. It owns all of them; Stop ends them in the
 // reverse order: the quit notice, the scenes, the drawing, the engine (whose managers still save while the
-// scenes shut down), and last flushes the store.
+// scenes shut down), and last flushes the store and waits
+// until it is written.
 #pragma once
 
 #include "game/app/GameContent.h"
@@ -62,7 +63,8 @@ public:
         return *_render;
     }
 
-    // Ends the run as a quit does and flushes the store; false when the flush failed. Once only:
+    // Ends the run as a quit does, flushes the store and waits until it is written; false when
+    // something is left unsaved. Once only:
     // later calls (and the destructor) do nothing, and only Ok and Error are left to ask.
     bool Stop();
 

@@ -287,6 +287,8 @@ TEST_F(ESAreaBehaviourTest, TheAwardedKeyAndTheAreasFlagSurviveACrashTogether) {
         ASSERT_TRUE(Record().AreasData[0].AllCitiesConnected);
         ASSERT_EQ(flight.From.size(), flying ? 1u : 0u);
 
+        // The award's flush is committed on the store's writer; a crash after it is written leaves it.
+        ASSERT_TRUE(device.WaitForWrites());
         const SqliteKeyValueStore afterCrash(folder.Path());
         ContinentSaveData saved;
         JsonRecord::FromText(afterCrash.GetString(MData::ContinentKey(def.UniqueID), ""), saved);
