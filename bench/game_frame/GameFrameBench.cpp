@@ -18,6 +18,7 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/components/InstancedMeshRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/store/PlayerStore.h"
 #include "support/BenchDataFolder.h"
 
 #include <algorithm>
@@ -198,9 +199,16 @@ void PlayedFrames(benchmark::State& state, bool large, bool cars, FrameKind kind
     }
     double worst = 0.0;
     for (auto _ : state) {
+        if (kind == FrameKind::WithSave) {
+            // The game saves every 30 seconds, not every frame: each frame starts with the store's
+            // writer idle, as it is then, and its commit runs beside the frame measured.
+            state.PauseTiming();
+            PlayerStore::Get().WaitForWrites();
+            state.ResumeTiming();
+        }
         const auto begin = std::chrono::steady_clock::now();
         if (kind == FrameKind::WithSave) {
-            data->SaveContinentData(); // as the 30-second save does, inside the frame: encode and commit
+            data->SaveContinentData(); // as the 30-second save does, inside the frame: encode and queue
         }
         engine.RunFrame();
         worst = std::max(

@@ -1,5 +1,6 @@
-// What a save costs: the store's Flush of a typical set of changes, beside a bare SQLite transaction
-// writing the same rows with the same journal settings (the least any SQLite store could do).
+// What a save costs: the store's Flush of a typical set of changes, waited for until its writer has
+// committed it, beside a bare SQLite transaction writing the same rows with the same journal
+// settings (the least any SQLite store could do).
 #include "platform/core/Log.h"
 #include "platform/store/SqliteKeyValueStore.h"
 
@@ -105,7 +106,7 @@ void BM_StoreFlush20Keys(benchmark::State& state) {
         for (int i = 0; i < kSmallKeys; ++i) {
             store.SetInt(Key(i), serial + i);
         }
-        if (!store.Flush()) {
+        if (!store.Flush() || !store.WaitForWrites()) {
             state.SkipWithError("flush failed");
         }
     }
@@ -133,7 +134,7 @@ void BM_StoreFlush200kBText(benchmark::State& state) {
     int serial = 0;
     for (auto _ : state) {
         store.SetString("CD[0]", LargeText(++serial));
-        if (!store.Flush()) {
+        if (!store.Flush() || !store.WaitForWrites()) {
             state.SkipWithError("flush failed");
         }
     }
