@@ -141,8 +141,9 @@ SqliteKeyValueStore::SqliteKeyValueStore(const std::filesystem::path& folder) : 
 }
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
-    _writer.reset(); // commits every flush queued
-    TakeReturned();
+    // Every flush queued is committed first; one that fails counts among the changes dropped.
+    WaitForWrites();
+    _writer.reset();
     if (PendingCount() > 0) {
         Log::Warning(fmt::format("{}closing {} with {} unsaved changes; they are dropped", kTag,
                                  Quoted(_path), PendingCount()));

@@ -101,6 +101,26 @@ TEST_F(SqliteKeyValueStoreTest, AFailedFlushKeepsEveryChangeForTheNextOne) {
     EXPECT_EQ("newer", store->GetString("c", ""));
 }
 
+TEST_F(SqliteKeyValueStoreTest, ClosingWaitsForTheLastFlushAndCountsItDroppedWhenItFails) {
+    auto store = Open();
+    store->SetInt("a", 1);
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_FALSE(_log.Contains("unsaved")) << "a flushed change is written before the store closes";
+    EXPECT_EQ(1, Open()->GetInt("a", 0));
+
+    store = Open();
+    store->SetInt("a", 2);
+    store->SetInt("b", 2);
+    test::RawDb other(DbPath());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    ASSERT_TRUE(store->Flush());
+    store.reset();
+    EXPECT_TRUE(_log.Contains("with 2 unsaved changes; they are dropped"));
+    ASSERT_TRUE(other.Exec("ROLLBACK"));
+    EXPECT_EQ(1, Open()->GetInt("a", 0));
+}
+
 TEST_F(SqliteKeyValueStoreTest, HostileKeysAndValuesAreStoredAsPlainData) {
     const std::vector<std::string> keys = {"",
                                            "'",
