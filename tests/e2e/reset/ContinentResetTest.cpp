@@ -234,8 +234,10 @@ protected:
         ASSERT_TRUE(store.Flush());
     }
 
-    // The record and keys as committed to the SQLite file, read through a connection of its own.
+    // The record and keys as committed to the SQLite file, read through a connection of its own once
+    // what the running game flushed is written.
     void ReadCommitted(ContinentSaveData& record, int& keys) const {
+        ASSERT_TRUE(PlayerStore::Get().WaitForWrites());
         SqliteKeyValueStore store(dataDir);
         JsonRecord::FromText(store.GetString(MData::ContinentKey(0), ""), record);
         keys = store.GetInt(MData::KeysKey, -1);
