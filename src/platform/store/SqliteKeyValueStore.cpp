@@ -494,9 +494,9 @@ bool SqliteKeyValueStore::Flush() {
     }
     _dirty.clear();
     _deleteAllPending = false;
+    // Its own failure is told by the next Flush or WaitForWrites, inline as on the writer's thread.
     _writer->Queue(std::move(changes));
-    // Without a thread the commit is done by now, and a failure is known at once.
-    return TakeReturned() && ok;
+    return ok;
 }
 
 bool SqliteKeyValueStore::WaitForWrites() {
