@@ -3,11 +3,12 @@
 // Owns the database connection, a working copy of every value and the writer that commits. Writes go
 // to the working copy and are remembered as pending; Flush copies the pending changes out and hands
 // them to the writer, which commits each flush in one transaction (WAL journal, synchronous=FULL) on
-// its own thread, in the order they were made: the frame never waits for the disk, and a crash or
-// power cut at any moment leaves either the state of the previous flush or the new one. Reads keep
-// seeing the working copy. A flush that fails comes back pending (older than anything written since)
-// and goes again with the next one. Only the writer touches the connection once the store is open.
-// Keys and values only ever reach SQLite as bound parameters.
+// its own thread (inline where there are none, or where SQLite was built without locks), in the
+// order they were made: the frame never waits for the disk, and a crash or power cut at any moment
+// leaves either the state of the previous flush or the new one. Reads keep seeing the working copy.
+// A flush that fails comes back pending (older than anything written since) and goes again with the
+// next one. Only the writer touches the connection once the store is open. Keys and values only ever
+// reach SQLite as bound parameters.
 // A row that is not ours to read (a blob, a kind it does not know, a value of another kind than
 // its row says) is left in the file untouched and unseen by the reads, but CopyOf gives its bytes,
 // so whoever owns the key can keep them before it writes the key over.
