@@ -176,6 +176,7 @@ TEST_F(SqliteKeyValueStoreTest, ARowItCouldNotReadIsOfferedForACopyUntilItsKeyIs
     EXPECT_EQ("new", store->CopyOf("rewritten"));
     EXPECT_EQ(std::nullopt, store->CopyOf("deleted"));
     ASSERT_TRUE(store->Flush());
+    store.reset(); // written before the next opening reads the file
     store = Open();
     EXPECT_EQ(std::string("\0\xFF{", 3), store->CopyOf("blob"));
     EXPECT_EQ("new", store->GetString("rewritten", ""));
