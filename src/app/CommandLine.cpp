@@ -93,6 +93,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                    "Headless: draw only one frame in K; every frame still runs its game step, so the game "
                    "plays as at 1, faster")
         ->check(CLI::Range(1, 1000000));
+    app.add_flag("--autoplay", o.Autoplay,
+                 "Let the autoplayer play: it reads the screen and plays through pointer input");
+    app.add_option("--autoplay-csv", o.AutoplayCsv,
+                   "Write the autoplay's time series here (default: autoplay.csv beside the log)");
+    app.add_option("--autoplay-quit-after-reset", o.AutoplayQuitAfterReset,
+                   "Quit this many game seconds after the autoplay's first continent reset")
+        ->check(NonNegative(false));
     std::string window;
     app.add_option("--window", window, "Window size in screen points, e.g. 1920x1080 (default 540x960)")
         ->check(WindowSize());
@@ -122,6 +129,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (const auto size = ReadWindowSize(window)) {
         std::tie(o.WindowWidth, o.WindowHeight) = *size;
+    }
+    if ((!o.AutoplayCsv.empty() || o.AutoplayQuitAfterReset >= 0.0) && !o.Autoplay) {
+        out.ExitCode = 2;
+        out.Message = "wayfare: --autoplay-csv and --autoplay-quit-after-reset need --autoplay (try --help)";
+        return out;
+    }
+    if (o.Autoplay && !o.Script.empty()) {
+        out.ExitCode = 2;
+        out.Message = "wayfare: --autoplay and --script both drive the pointer; give one (try --help)";
+        return out;
     }
     out.Options = o;
     return out;

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "game/app/GameStartup.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/playtest/GameScriptWorld.h"
 #include "game/playtest/StateDump.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -156,7 +157,7 @@ using Clock = std::chrono::steady_clock;
 // Runs frames until quit or a limit (or a script line that cannot be played), feeding scripted
 // input and taking the screenshot of the last frame. Returns the number of frames run.
 long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-                     ScriptRecorder* recorder, Clock::time_point launched) {
+                     ScriptRecorder* recorder, Autoplayer* autoplayer, Clock::time_point launched) {
     GameScriptWorld world;
     long long frame = 0;
     double start = engine.GetBackend().RealTimeSeconds();
@@ -179,6 +180,9 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
                 Log::Error("The script stopped: " + player->Error());
                 break;
             }
+        }
+        if (autoplayer) {
+            autoplayer->BeforeFrame();
         }
         if (recorder) {
             recorder->SetFrame(frame);
@@ -211,7 +215,7 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
 // Plays a started game to its end, recording the pointer input when asked, and writes the state
 // dump when asked; the exit code (1 when a script line could not be played or the dump failed).
 int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-             Clock::time_point launched) {
+             const std::string& logFile, Clock::time_point launched) {
     if (!game.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
@@ -225,7 +229,25 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
             return 1;
         }
     }
-    long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get(), launched);
+    std::unique_ptr<Autoplayer> autoplayer;
+    if (o.Autoplay) {
+        const std::string csv = o.AutoplayCsv.empty()
+                                    ? (fs::path(logFile).parent_path() / "autoplay.csv").string()
+                                    : o.AutoplayCsv;
+        autoplayer = std::make_unique<Autoplayer>(game.GetEngine(), csv);
+        if (!autoplayer->Ok()) {
+            std::fprintf(stderr, "wayfare: %s\n", autoplayer->Error().c_str());
+            return 1;
+        }
+        autoplayer->QuitAfterReset(o.AutoplayQuitAfterReset);
+        Log::Info("The autoplayer plays; its time series goes to " + csv);
+    }
+    long long frames =
+        PlayFrames(game.GetEngine(), o, window, player, recorder.get(), autoplayer.get(), launched);
+    if (autoplayer) {
+        Log::Info(fmt::format("Autoplay: {} purchases, {} continent resets", autoplayer->Purchases(),
+                              autoplayer->Resets()));
+    }
     Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
     int exitCode = 0;
     if (player && player->Failed()) {
@@ -313,7 +335,7 @@ int RunGame(const CommandLine& o) {
     AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
     Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
               (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
-    int exitCode = PlayGame(game, o, window, player.get(), launched);
+    int exitCode = PlayGame(game, o, window, player.get(), logFile, launched);
     if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;
     }

@@ -1,0 +1,554 @@
+#include "game/autoplay/Autoplayer.h"
+
+#include "framework/core/Triggerable.h"
+#include "framework/ui/UIManager.h"
+#include "game/autoplay/PlayerView.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CAreaUnlock.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CCountry.h"
+#include "game/services/rateus/UIPRateUsPopup.h"
+#include "game/ui/PIButton.h"
+#include "game/ui/consent/UIPGdrp.h"
+#include "game/ui/gameplay/UIEUpgradeButton.h"
+#include "game/ui/gameplay/UIWGameplay.h"
+#include "game/ui/popups/UIPCityUpgradePopup.h"
+#include "game/ui/popups/UIPCostPopup.h"
+#include "game/ui/reset/UIPReadyToResetPopup.h"
+#include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "platform/core/Log.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <fmt/format.h>
+#include <glm/geometric.hpp>
+#include <memory>
+
+namespace wf {
+
+namespace {
+
+template <class T> T* Open() {
+    UIManager* ui = PlayerView::Ui();
+    T* entity = ui ? ui->ResolveUIEntity<T>() : nullptr;
+    return entity && entity->IsOpen.Value() ? entity : nullptr;
+}
+
+std::pair<int, int> PairKey(const CCity& a, const CCity& b) {
+    return {std::min(a.UniqueID, b.UniqueID), std::max(a.UniqueID, b.UniqueID)};
+}
+
+CCity* CityById(int id) {
+    for (CCity* city : CCity::GetAllComponents()) {
+        if (city && city->UniqueID == id) {
+            return city;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 PositionOf(const CCity& city) { return city.GetTransform().Position(); }
+
+constexpr std::array<const char*, 3> kStatNames{"speed", "income", "exp"};
+
+} // namespace
+
+Autoplayer::Autoplayer(Engine& engine, const std::string& csvPath) : _engine(engine), _record(csvPath) {}
+
+double Autoplayer::Now() const { return Time::TimeSinceStart(); }
+
+bool Autoplayer::Covers(double money, double price) {
+    // A short label drops digits past the first decimal of its magnitude: "1.2k" may be 1249.
+    return price < 1000.0 ? money >= price : money >= price * 1.05;
+}
+
+void Autoplayer::BeforeFrame() {
+    if (_firstResetAt >= 0.0 && _quitAfterReset >= 0.0 && Now() - _firstResetAt >= _quitAfterReset) {
+        _engine.RequestQuit();
+    }
+    if (!_queue.empty()) {
+        // Taken out while it runs, so the steps it plans first land in front of the rest.
+        Step step = std::move(_queue.front());
+        _queue.pop_front();
+        if (!step()) {
+            _queue.push_front(std::move(step));
+        }
+        return;
+    }
+    if (Now() < _nextThink) {
+        return;
+    }
+    _nextThink = Now() + ThinkSeconds;
+    Think();
+}
+
+void Autoplayer::Think() {
+    const std::optional<ShownState> shown = PlayerView::TopPanel();
+    if (HandlePopups() || !shown) {
+        return;
+    }
+    _record.Sample(Now(), *shown);
+    if (!_zoomedOut) {
+        // A wider view: fewer pans between the things to touch.
+        _zoomedOut = true;
+        const std::optional<glm::vec2> bare = PlayerView::BareMapPoint(PlayerView::Screen() * 0.5f);
+        for (int notch = 0; bare && notch < 6; ++notch) {
+            const glm::vec2 at = *bare;
+            Then([this, at] {
+                PlatformEvent wheel;
+                wheel.Type = PlatformEventType::Wheel;
+                wheel.Position = at;
+                wheel.WheelDelta = -1.0f;
+                _engine.InjectEvent(wheel);
+                return true;
+            });
+        }
+        return;
+    }
+    if (HandleFreeOpenings() || FollowTutorial() || Survey()) {
+        return;
+    }
+    std::vector<Offer> offers = Offers(*shown);
+    const auto cheapest =
+        std::min_element(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.Price < b.Price; });
+    if (cheapest != offers.end()) {
+        cheapest->Buy();
+    }
+}
+
+bool Autoplayer::HandlePopups() {
+    if (auto* confirm = Open<UIPResetConfirmationPopup>()) {
+        Wait(40); // its show animation
+        Tap([confirm] { return PlayerView::CenterOf(confirm->ResetButton->Object()); });
+        // The reset runs under the fade; the continent is rebuilt before the overlay clears.
+        Then([] { return !Open<UIPResetConfirmationPopup>() && PlayerView::TopPanel().has_value(); });
+        Wait(120);
+        Do([this] {
+            _roadPrices.clear();
+            _blockedRoads.clear();
+            _upgradePrices.clear();
+            _handSeen.clear();
+            _tutorialLooks = 0;
+            ++_resets;
+            if (_firstResetAt < 0.0) {
+                _firstResetAt = Now();
+            }
+            if (const std::optional<ShownState> shown = PlayerView::TopPanel()) {
+                _record.Restart(Now(), *shown);
+            }
+            Log::Info(fmt::format("Autoplay: the continent was reset at {:.0f} s of play", Now()));
+        });
+        return true;
+    }
+    if (auto* offer = Open<UIPReadyToResetPopup>()) {
+        Wait(40);
+        Tap([offer] { return PlayerView::CenterOf(offer->ResetButton->Object()); });
+        Wait(40);
+        return true;
+    }
+    if (auto* consent = Open<UIPGdrp>()) {
+        Wait(40);
+        Tap([consent] { return PlayerView::CenterOf(consent->AcceptButton->Object()); });
+        Wait(40);
+        return true;
+    }
+    if (auto* rateUs = Open<UIPRateUsPopup>()) {
+        Wait(40);
+        Tap([rateUs] { return PlayerView::CenterOf(rateUs->CloseButton->Object()); });
+        Wait(40);
+        return true;
+    }
+    return false;
+}
+
+bool Autoplayer::HandleFreeOpenings() {
+    for (CCountry* country : CCountry::GetAllComponents()) {
+        if (country && country->UnlockForFreeButton && PlayerView::Shown(country->UnlockForFreeGO)) {
+            TapBadge(country->UnlockForFreeButton->Object(), *country->UnlockForFreeGO,
+                     fmt::format("country_free {}", country->UniqueID), 0.0);
+            return true;
+        }
+    }
+    for (CArea* area : CArea::GetAllComponents()) {
+        CAreaUnlock* badge = area ? area->AreaUnlock : nullptr;
+        if (badge && badge->UnlockForFreeButton && PlayerView::Shown(badge->UnlockForFreeGO)) {
+            TapBadge(badge->UnlockForFreeButton->Object(), *badge->UnlockForFreeGO,
+                     fmt::format("area_free {}", area->UniqueID), 0.0);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Autoplayer::FollowTutorial() {
+    const std::vector<CCity*> cities = PlayerView::ShownCities();
+    const bool anyRoad = std::any_of(cities.begin(), cities.end(), [](const CCity* c) { return c->Grade.Value() > 0; });
+    if (anyRoad || _tutorialLooks >= TutorialLooks) {
+        return false;
+    }
+    // A new player waits a little for the hand; it rests on city A, slides to city B and rests
+    // there: the first two cities it rests on, in order, are the road it asks for.
+    ++_tutorialLooks;
+    if (const std::optional<glm::vec2> tip = PlayerView::TutorialFingertip()) {
+        _handSeen.push_back(*tip);
+    }
+    std::vector<CCity*> rested;
+    for (const glm::vec2 point : _handSeen) {
+        CCity* nearest = nullptr;
+        float best = PlayerView::Screen().y * 0.02f;
+        for (CCity* city : cities) {
+            const float d = glm::distance(PlayerView::ScreenOf(PositionOf(*city)), point);
+            if (d < best) {
+                best = d;
+                nearest = city;
+            }
+        }
+        if (nearest && (rested.empty() || rested.back() != nearest)) {
+            rested.push_back(nearest);
+        }
+    }
+    if (rested.size() >= 2) {
+        Log::Info(fmt::format("Autoplay: the tutorial hand shows a road from city {} to {}", rested[0]->UniqueID,
+                              rested[1]->UniqueID));
+        ProbeRoad(*rested[0], *rested[1], true);
+        _tutorialLooks = TutorialLooks; // followed: from now on the player's own choices
+    }
+    return true;
+}
+
+bool Autoplayer::Survey() {
+    const std::vector<CCity*> cities = PlayerView::ShownCities();
+    bool planned = false;
+    for (CCity* a : cities) {
+        std::vector<CCity*> near;
+        for (CCity* b : cities) {
+            if (b != a) {
+                near.push_back(b);
+            }
+        }
+        const glm::vec3 at = PositionOf(*a);
+        const size_t keep = std::min<size_t>(near.size(), NeighboursPerCity);
+        std::partial_sort(near.begin(), near.begin() + std::ptrdiff_t(keep), near.end(),
+                          [at](const CCity* x, const CCity* y) {
+                              return glm::distance(PositionOf(*x), at) < glm::distance(PositionOf(*y), at);
+                          });
+        near.resize(keep);
+        for (CCity* b : near) {
+            const auto key = PairKey(*a, *b);
+            if (PlayerView::Joined(*a, *b) || _roadPrices.count(key) || _blockedRoads.count(key)) {
+                continue;
+            }
+            ProbeRoad(*a, *b, false);
+            _blockedRoads.insert(key); // until the look shows a price; a second plan would repeat it
+            planned = true;
+        }
+    }
+    for (CCity* city : cities) {
+        const int grade = city->Grade.Value();
+        const auto known = _upgradePrices.find(city->UniqueID);
+        if (grade <= 0 || grade >= CCity::MaxGrade || (known != _upgradePrices.end() && known->second.Grade == grade)) {
+            continue;
+        }
+        ProbeUpgrade(*city, false);
+        _upgradePrices[city->UniqueID] = {grade, -1.0}; // looked at; the price comes with the look
+        planned = true;
+    }
+    return planned;
+}
+
+std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
+    std::vector<Offer> offers;
+    for (CCountry* country : CCountry::GetAllComponents()) {
+        if (country && country->UnlockButton && PlayerView::Shown(country->UnlockGO) &&
+            PlayerView::Shown(country->UnlockButtonEnoughMoneyVariantGO)) {
+            // Keys buy nothing else: a country the keys cover comes first.
+            const double keys = PlayerView::Amount(country->EnoughCostLabel).value_or(0.0);
+            return {Offer{0.0, [this, country, keys] {
+                              TapBadge(country->UnlockButton->Object(), *country->UnlockGO,
+                                       fmt::format("country {}", country->UniqueID), keys);
+                          }}};
+        }
+    }
+    for (CArea* area : CArea::GetAllComponents()) {
+        CAreaUnlock* badge = area ? area->AreaUnlock : nullptr;
+        if (badge && badge->UnlockForMoneyButton && PlayerView::Shown(badge->UnlockForMoneyGO) &&
+            PlayerView::Shown(badge->EnoughButtonObject)) {
+            const double price = PlayerView::Amount(badge->EnoughCostLabel).value_or(0.0);
+            offers.push_back({price, [this, area, badge, price] {
+                                  TapBadge(badge->UnlockForMoneyButton->Object(), *badge->UnlockForMoneyGO,
+                                           fmt::format("area {}", area->UniqueID), price);
+                              }});
+        }
+    }
+    if (auto* gameplay = Open<UIWGameplay>()) {
+        for (size_t i = 0; i < gameplay->UpgradeButtons.size(); ++i) {
+            UIEUpgradeButton* button = gameplay->UpgradeButtons[i];
+            if (!button || !button->MainButton || !PlayerView::Shown(&button->Object()) ||
+                button->State != UpgradeButtonState::Enough) {
+                continue;
+            }
+            const double price = PlayerView::Amount(button->CostText).value_or(0.0);
+            const std::string progress = button->ProgressText ? button->ProgressText->GetText() : "";
+            offers.push_back({price, [this, button, price, progress, i] {
+                                  TapUi(
+                                      button->MainButton->Object(),
+                                      [button, progress] { return button->ProgressText->GetText() != progress; },
+                                      fmt::format("stat {} {}", kStatNames[i], progress), price);
+                              }});
+        }
+    }
+    for (const auto& [key, price] : _roadPrices) {
+        CCity* a = CityById(key.first);
+        CCity* b = CityById(key.second);
+        if (a && b && !PlayerView::Joined(*a, *b) && Covers(shown.Money, price)) {
+            offers.push_back({price, [this, a, b] { ProbeRoad(*a, *b, true); }});
+        }
+    }
+    for (const auto& [id, seen] : _upgradePrices) {
+        CCity* city = CityById(id);
+        if (city && seen.Price > 0.0 && city->Grade.Value() == seen.Grade && Covers(shown.Money, seen.Price)) {
+            offers.push_back({seen.Price, [this, city] { ProbeUpgrade(*city, true); }});
+        }
+    }
+    return offers;
+}
+
+void Autoplayer::Record(const ShownState& before, const std::string& what, double price) {
+    const ShownState after = PlayerView::TopPanel().value_or(before);
+    _record.Purchase(Now(), before, after, what, price);
+    ++_purchases;
+    Log::Info(fmt::format("Autoplay: bought {} for {} at {:.0f} s", what, price, Now()));
+}
+
+void Autoplayer::PlanFirst(const std::function<void()>& plan) {
+    std::deque<Step> rest;
+    rest.swap(_queue);
+    plan();
+    for (Step& step : rest) {
+        _queue.push_back(std::move(step));
+    }
+}
+
+void Autoplayer::Do(std::function<void()> action) {
+    Then([action = std::move(action)] {
+        action();
+        return true;
+    });
+}
+
+void Autoplayer::Wait(int frames) {
+    auto left = std::make_shared<int>(frames);
+    Then([left] { return --*left < 0; });
+}
+
+void Autoplayer::Pointer(PlatformEventType type, Where at) {
+    Then([this, type, at = std::move(at)] {
+        PlatformEvent e;
+        e.Type = type;
+        e.PointerId = Finger;
+        e.Position = at();
+        _engine.InjectEvent(e);
+        return true;
+    });
+}
+
+void Autoplayer::Tap(Where at) {
+    Pointer(PlatformEventType::PointerDown, at);
+    Pointer(PlatformEventType::PointerUp, at);
+}
+
+void Autoplayer::Drag(Where from, Where to, int steps) {
+    Pointer(PlatformEventType::PointerDown, from);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = float(i) / float(steps);
+        Pointer(PlatformEventType::PointerMove, [from, to, t] { return from() + (to() - from()) * t; });
+    }
+    Pointer(PlatformEventType::PointerUp, to);
+}
+
+void Autoplayer::BringIntoView(glm::vec3 world, int attempt) {
+    Then([this, world, attempt] {
+        const glm::vec2 center = PlayerView::Screen() * 0.5f;
+        const glm::vec2 at = PlayerView::ScreenOf(world);
+        const float near = PlayerView::Screen().y * 0.12f;
+        if (glm::distance(at, center) < near || attempt >= 12) {
+            return true;
+        }
+        const std::optional<glm::vec2> from = PlayerView::BareMapPoint(center);
+        if (!from) {
+            return true;
+        }
+        // The map follows the finger: drag from bare map by the way to the middle, a stretch at a time.
+        glm::vec2 shift = center - at;
+        const float longest = PlayerView::Screen().y * 0.3f;
+        if (glm::length(shift) > longest) {
+            shift *= longest / glm::length(shift);
+        }
+        const glm::vec2 start = *from;
+        const glm::vec2 end = start + shift;
+        PlanFirst([&] {
+            Drag([start] { return start; }, [end] { return end; }, 6);
+            Wait(2);
+            BringIntoView(world, attempt + 1);
+        });
+        return true;
+    });
+}
+
+void Autoplayer::CloseMapPopups() {
+    Then([this] {
+        if (!Open<UIPCityUpgradePopup>()) {
+            return true;
+        }
+        if (const std::optional<glm::vec2> bare = PlayerView::BareMapPoint(PlayerView::Screen() * 0.5f)) {
+            const glm::vec2 at = *bare;
+            PlanFirst([&] {
+                Tap([at] { return at; });
+                Wait(20);
+            });
+        }
+        return true;
+    });
+}
+
+void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
+    CloseMapPopups();
+    BringIntoView((PositionOf(a) + PositionOf(b)) * 0.5f);
+    CCity* from = &a;
+    CCity* to = &b;
+    Then([this, from, to, buy] {
+        const auto key = PairKey(*from, *to);
+        if (!PlayerView::InSafeZone(PlayerView::ScreenOf(PositionOf(*from))) ||
+            !PlayerView::InSafeZone(PlayerView::ScreenOf(PositionOf(*to)))) {
+            return true; // too far apart to drag on one screen: left as blocked
+        }
+        const Where atA = [from] { return PlayerView::ScreenOf(PositionOf(*from)); };
+        const Where atB = [to] { return PlayerView::ScreenOf(PositionOf(*to)); };
+        auto before = std::make_shared<ShownState>();
+        PlanFirst([&] {
+            Pointer(PlatformEventType::PointerDown, atA);
+            for (int i = 1; i <= 8; ++i) {
+                const float t = float(i) / 8.0f;
+                Pointer(PlatformEventType::PointerMove, [atA, atB, t] { return atA() + (atB() - atA()) * t; });
+            }
+            Wait(3);
+            Then([this, key, atA, atB, buy, before, from, to] {
+                auto* popup = Open<UIPCostPopup>();
+                const std::optional<double> price = popup ? PlayerView::Amount(popup->CostLabel) : std::nullopt;
+                const bool enough = price && popup->CostLabel->Color != popup->NotEnoughMoneyColor;
+                if (price) {
+                    _roadPrices[key] = *price;
+                    _blockedRoads.erase(key);
+                }
+                *before = PlayerView::TopPanel().value_or(ShownState{});
+                PlanFirst([&] {
+                    if (buy && enough) {
+                        Pointer(PlatformEventType::PointerUp, atB);
+                        Wait(10);
+                        Do([this, before, from, to, key, price] {
+                            if (PlayerView::Joined(*from, *to)) {
+                                _roadPrices.erase(key);
+                                Record(*before, fmt::format("road {}-{}", key.first, key.second), *price);
+                            }
+                        });
+                        return;
+                    }
+                    // Back to the city it began on: lifted there, nothing is built.
+                    for (int i = 1; i <= 8; ++i) {
+                        const float t = float(i) / 8.0f;
+                        Pointer(PlatformEventType::PointerMove,
+                                [atA, atB, t] { return atB() + (atA() - atB()) * t; });
+                    }
+                    Pointer(PlatformEventType::PointerUp, atA);
+                    Wait(6);
+                });
+                return true;
+            });
+        });
+        return true;
+    });
+}
+
+void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
+    CloseMapPopups();
+    BringIntoView(PositionOf(city));
+    CCity* target = &city;
+    Then([this, target, buy] {
+        const Where at = [target] { return PlayerView::ScreenOf(PositionOf(*target)); };
+        if (!PlayerView::InSafeZone(at())) {
+            return true;
+        }
+        PlanFirst([&] {
+            Tap(at);
+            Wait(40); // the popup's show and the camera's move to make room for it
+            Then([this, target, buy] {
+                auto* popup = Open<UIPCityUpgradePopup>();
+                if (!popup) {
+                    return true;
+                }
+                const bool enough = PlayerView::Shown(&popup->UpgradeButtonEnough->Object());
+                const std::optional<double> price = PlayerView::Amount(
+                    enough ? popup->UpgradeCostLabelEnough : popup->UpgradeCostLabelNotEnough);
+                const int grade = target->Grade.Value();
+                if (price) {
+                    _upgradePrices[target->UniqueID] = {grade, *price};
+                }
+                if (buy && enough && price) {
+                    const ShownState before = PlayerView::TopPanel().value_or(ShownState{});
+                    PlanFirst([&] {
+                        Tap([popup] { return PlayerView::CenterOf(popup->UpgradeButtonEnough->Object()); });
+                        Wait(10);
+                        Do([this, target, grade, before, price] {
+                            if (target->Grade.Value() > grade) {
+                                Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1), *price);
+                            }
+                        });
+                        CloseMapPopups();
+                    });
+                    return true;
+                }
+                PlanFirst([&] { CloseMapPopups(); });
+                return true;
+            });
+        });
+        return true;
+    });
+}
+
+void Autoplayer::TapBadge(SceneObject& button, SceneObject& look, const std::string& what, double price) {
+    CloseMapPopups();
+    BringIntoView(button.GetTransform().Position());
+    SceneObject* target = &button;
+    SceneObject* gone = &look;
+    auto before = std::make_shared<ShownState>();
+    Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
+    Tap([target] { return PlayerView::ScreenOf(*target); });
+    Wait(20);
+    Do([this, gone, before, what, price] {
+        if (!PlayerView::Shown(gone)) {
+            _blockedRoads.clear(); // an opening may clear the way for roads that crossed closed land
+            Record(*before, what, price);
+        }
+    });
+}
+
+void Autoplayer::TapUi(SceneObject& button, std::function<bool()> done, const std::string& what, double price) {
+    CloseMapPopups();
+    SceneObject* target = &button;
+    auto before = std::make_shared<ShownState>();
+    Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
+    Tap([target] { return PlayerView::CenterOf(*target); });
+    Wait(10);
+    Do([this, done = std::move(done), before, what, price] {
+        if (done()) {
+            Record(*before, what, price);
+        }
+    });
+}
+
+} // namespace wf

@@ -1,0 +1,119 @@
+// The autoplayer: a player program inside the game. It reads only the screen (PlayerView: the map,
+// the prices on badges, popups and buttons, the money in the top panel) and acts only through
+// pointer events it injects into the engine, as a finger would: it follows the tutorial hand,
+// opens free countries and areas, surveys the road prices by dragging between neighbouring cities
+// and the upgrade prices by opening the cities' popups, then buys the cheapest thing it can pay for
+// (a road, a city upgrade, a stat upgrade, an area, a country for keys) and confirms the continent
+// reset when it is offered. It pans the map like a player to reach what it wants to touch.
+//
+// Owns its finger's queue of steps (one pointer event or one look a frame), the prices it last
+// surveyed and the CSV record of the run. The app steps it before each frame. Map objects in
+// the queue are only touched while the continent stands: a reset empties the queue first.
+#pragma once
+
+#include "game/autoplay/PlayRecord.h"
+#include "platform/loop/PlatformEvent.h"
+
+#include <deque>
+#include <map>
+#include <set>
+#include <utility>
+#include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <vector>
+
+namespace wf {
+
+class CCity;
+class Engine;
+class SceneObject;
+
+class Autoplayer {
+public:
+    // Game seconds between two looks at the screen while the finger is idle.
+    static constexpr double ThinkSeconds = 0.5;
+    // Road offers are looked for between each city and this many of its nearest cities.
+    static constexpr int NeighboursPerCity = 3;
+    static constexpr int Finger = 100;
+    // Looks (one a think) spent watching for the tutorial hand before playing on without it.
+    static constexpr int TutorialLooks = 40;
+
+    Autoplayer(Engine& engine, const std::string& csvPath);
+    // Asks the engine to quit this many game seconds after the first confirmed reset (-1: never).
+    void QuitAfterReset(double seconds) { _quitAfterReset = seconds; }
+
+    bool Ok() const { return _record.Ok(); }
+    const std::string& Error() const { return _record.Error(); }
+    // Looks at the screen when due and injects this frame's pointer event; call before each frame.
+    void BeforeFrame();
+
+    int Purchases() const { return _purchases; }
+    int Resets() const { return _resets; }
+
+private:
+    // One step of the finger: true when done (a step that is not done runs again next frame).
+    using Step = std::function<bool()>;
+    // Where on the screen a step acts, looked up when it runs (the map may have moved).
+    using Where = std::function<glm::vec2()>;
+
+    // A thing to buy as the screen shows it now, or as a look at it showed it.
+    struct Offer {
+        double Price = 0.0;
+        std::function<void()> Buy; // plans the purchase
+    };
+    // A city's upgrade price as its popup showed it, for the grade it had then.
+    struct UpgradePrice {
+        int Grade = 0;
+        double Price = 0.0;
+    };
+
+    double Now() const;
+    void Think();
+    bool HandlePopups();
+    bool HandleFreeOpenings();
+    bool FollowTutorial();
+    // Plans looks at the road and upgrade prices not seen yet; false when every price is known.
+    bool Survey();
+    std::vector<Offer> Offers(const ShownState& shown);
+    // Whether the shown money covers a price read from a short label (which may read low).
+    static bool Covers(double money, double price);
+    void Record(const ShownState& before, const std::string& what, double price);
+
+    // Plans, appended to the finger's queue.
+    void Then(Step step) { _queue.push_back(std::move(step)); }
+    // Runs `plan` so that the steps it appends come before everything queued now.
+    void PlanFirst(const std::function<void()>& plan);
+    void Do(std::function<void()> action);
+    void Wait(int frames);
+    void Pointer(PlatformEventType type, Where at);
+    void Tap(Where at);
+    void Drag(Where from, Where to, int steps);
+    void BringIntoView(glm::vec3 world, int attempt = 0);
+    void CloseMapPopups();
+    void ProbeRoad(CCity& a, CCity& b, bool buy);
+    void ProbeUpgrade(CCity& city, bool buy);
+    // Taps a map badge and, when the look `gone` is hidden after it, records the purchase.
+    void TapBadge(SceneObject& button, SceneObject& look, const std::string& what, double price);
+    void TapUi(SceneObject& button, std::function<bool()> done, const std::string& what, double price);
+
+    Engine& _engine;
+    PlayRecord _record;
+    std::deque<Step> _queue;
+    // Prices seen, by city ids: a road's price stays until it is built, an upgrade's until the
+    // city's grade changes. Pairs a closed area blocks are looked at again after an opening.
+    std::map<std::pair<int, int>, double> _roadPrices;
+    std::set<std::pair<int, int>> _blockedRoads;
+    std::map<int, UpgradePrice> _upgradePrices;
+    double _nextThink = 0.0;
+    double _quitAfterReset = -1.0;
+    double _firstResetAt = -1.0;
+    bool _zoomedOut = false;
+    std::vector<glm::vec2> _handSeen;
+    int _tutorialLooks = 0;
+    int _purchases = 0;
+    int _resets = 0;
+};
+
+} // namespace wf

@@ -1,0 +1,60 @@
+// What the autoplayer sees: the screen as a player reads it. The money, level and keys the top
+// panel shows; where a map point or a UI element is on the screen; which cities are drawn and
+// which roads join them; the looks and price labels of badges, popups and buttons; a spot of bare
+// map to pan from; the tutorial hand's fingertip.
+//
+// Owns nothing: every call reads the scene as it is this frame. Nothing here reads the economy's
+// numbers, only what a label or a look shows.
+#pragma once
+
+#include "game/autoplay/PlayRecord.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wf {
+
+class CCity;
+class SceneObject;
+class Text;
+class TextRenderer;
+class UIManager;
+
+class PlayerView {
+public:
+    // The share of the screen kept clear of the top panel and the bottom buttons, where the
+    // autoplayer touches the map: x and y fractions from the lower left.
+    static constexpr glm::vec2 SafeMin{0.12f, 0.25f};
+    static constexpr glm::vec2 SafeMax{0.88f, 0.78f};
+
+    // The top panel's money, level and keys; nullopt while it is not shown.
+    static std::optional<ShownState> TopPanel();
+    // The screen size in pixels.
+    static glm::vec2 Screen();
+    // Where a map point is on the screen now (pixels from the lower left).
+    static glm::vec2 ScreenOf(const glm::vec3& world);
+    static glm::vec2 ScreenOf(const SceneObject& mapObject);
+    // The middle of a UI element on the screen.
+    static glm::vec2 CenterOf(SceneObject& uiElement);
+    static bool InSafeZone(glm::vec2 screen);
+    // A point of the safe zone near `near` where only bare map is under the finger.
+    static std::optional<glm::vec2> BareMapPoint(glm::vec2 near);
+    // Whether a UI element or map object is drawn (itself and every parent active).
+    static bool Shown(const SceneObject* object);
+    // The amount a label shows; nullopt for none or no amount.
+    static std::optional<double> Amount(const Text* label);
+    static std::optional<double> Amount(const TextRenderer* label);
+    // The cities drawn on the map (their area open).
+    static std::vector<CCity*> ShownCities();
+    // Whether a road is drawn between the two cities.
+    static bool Joined(const CCity& a, const CCity& b);
+    // The tutorial hand's fingertip on the screen while the hand is shown and visible.
+    static std::optional<glm::vec2> TutorialFingertip();
+    // The UI manager of the run, or null before it is there.
+    static UIManager* Ui();
+};
+
+} // namespace wf
