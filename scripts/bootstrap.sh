@@ -4,6 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git python3
+  python3-matplotlib
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libimgui-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev

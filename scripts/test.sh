@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build and a sanitizer build (ASan + UBSan), then the
-# windowed smoke run under Xvfb, then the browser build played in headless Chromium. Installs what
-# it needs first.
+# Builds and runs every test: a normal build and a sanitizer build (ASan + UBSan) with a half-hour
+# autoplay in it, then the windowed smoke run under Xvfb, then the browser build played in headless
+# Chromium. Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,6 +30,9 @@ configure build-asan -DWAYFARE_SANITIZE=ON -DWAYFARE_BUILD_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+# Half an hour of game time played by the autoplayer, under the sanitizers.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    ./scripts/autoplay.sh build-asan/src/app/wayfare 1800
 
 echo "== game runs"
 ./scripts/smoke.sh build/src/app/wayfare

@@ -52,7 +52,9 @@ CCity* CityById(int id) {
     return nullptr;
 }
 
-glm::vec3 PositionOf(const CCity& city) { return city.GetTransform().Position(); }
+glm::vec3 PositionOf(const CCity& city) {
+    return city.GetTransform().Position();
+}
 
 constexpr std::array<const char*, 3> kStatNames{"speed", "income", "exp"};
 
@@ -60,7 +62,9 @@ constexpr std::array<const char*, 3> kStatNames{"speed", "income", "exp"};
 
 Autoplayer::Autoplayer(Engine& engine, const std::string& csvPath) : _engine(engine), _record(csvPath) {}
 
-double Autoplayer::Now() const { return Time::TimeSinceStart(); }
+double Autoplayer::Now() const {
+    return Time::TimeSinceStart();
+}
 
 bool Autoplayer::Covers(double money, double price) {
     // A short label drops digits past the first decimal of its magnitude: "1.2k" may be 1249.
@@ -110,12 +114,19 @@ void Autoplayer::Think() {
         }
         return;
     }
+    if (Now() >= _nextRetry) {
+        // Pairs out of reach and purchases that failed are looked at again now and then: the
+        // camera stands elsewhere, or the money caught up with a label that read low.
+        _nextRetry = Now() + RetrySeconds;
+        _blockedRoads.clear();
+        std::erase_if(_upgradePrices, [](const auto& entry) { return entry.second.Price < 0.0; });
+    }
     if (HandleFreeOpenings() || FollowTutorial() || Survey()) {
         return;
     }
     std::vector<Offer> offers = Offers(*shown);
-    const auto cheapest =
-        std::min_element(offers.begin(), offers.end(), [](const Offer& a, const Offer& b) { return a.Price < b.Price; });
+    const auto cheapest = std::min_element(offers.begin(), offers.end(),
+                                           [](const Offer& a, const Offer& b) { return a.Price < b.Price; });
     if (cheapest != offers.end()) {
         cheapest->Buy();
     }
@@ -187,7 +198,8 @@ bool Autoplayer::HandleFreeOpenings() {
 
 bool Autoplayer::FollowTutorial() {
     const std::vector<CCity*> cities = PlayerView::ShownCities();
-    const bool anyRoad = std::any_of(cities.begin(), cities.end(), [](const CCity* c) { return c->Grade.Value() > 0; });
+    const bool anyRoad =
+        std::any_of(cities.begin(), cities.end(), [](const CCity* c) { return c->Grade.Value() > 0; });
     if (anyRoad || _tutorialLooks >= TutorialLooks) {
         return false;
     }
@@ -213,8 +225,8 @@ bool Autoplayer::FollowTutorial() {
         }
     }
     if (rested.size() >= 2) {
-        Log::Info(fmt::format("Autoplay: the tutorial hand shows a road from city {} to {}", rested[0]->UniqueID,
-                              rested[1]->UniqueID));
+        Log::Info(fmt::format("Autoplay: the tutorial hand shows a road from city {} to {}",
+                              rested[0]->UniqueID, rested[1]->UniqueID));
         ProbeRoad(*rested[0], *rested[1], true);
         _tutorialLooks = TutorialLooks; // followed: from now on the player's own choices
     }
@@ -251,7 +263,8 @@ bool Autoplayer::Survey() {
     for (CCity* city : cities) {
         const int grade = city->Grade.Value();
         const auto known = _upgradePrices.find(city->UniqueID);
-        if (grade <= 0 || grade >= CCity::MaxGrade || (known != _upgradePrices.end() && known->second.Grade == grade)) {
+        if (grade <= 0 || grade >= CCity::MaxGrade ||
+            (known != _upgradePrices.end() && known->second.Grade == grade)) {
             continue;
         }
         ProbeUpgrade(*city, false);
@@ -268,7 +281,7 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             PlayerView::Shown(country->UnlockButtonEnoughMoneyVariantGO)) {
             // Keys buy nothing else: a country the keys cover comes first.
             const double keys = PlayerView::Amount(country->EnoughCostLabel).value_or(0.0);
-            return {Offer{0.0, [this, country, keys] {
+            return {Offer{"country", 0.0, [this, country, keys] {
                               TapBadge(country->UnlockButton->Object(), *country->UnlockGO,
                                        fmt::format("country {}", country->UniqueID), keys);
                           }}};
@@ -279,7 +292,7 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
         if (badge && badge->UnlockForMoneyButton && PlayerView::Shown(badge->UnlockForMoneyGO) &&
             PlayerView::Shown(badge->EnoughButtonObject)) {
             const double price = PlayerView::Amount(badge->EnoughCostLabel).value_or(0.0);
-            offers.push_back({price, [this, area, badge, price] {
+            offers.push_back({"area", price, [this, area, badge, price] {
                                   TapBadge(badge->UnlockForMoneyButton->Object(), *badge->UnlockForMoneyGO,
                                            fmt::format("area {}", area->UniqueID), price);
                               }});
@@ -294,25 +307,27 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             }
             const double price = PlayerView::Amount(button->CostText).value_or(0.0);
             const std::string progress = button->ProgressText ? button->ProgressText->GetText() : "";
-            offers.push_back({price, [this, button, price, progress, i] {
-                                  TapUi(
-                                      button->MainButton->Object(),
-                                      [button, progress] { return button->ProgressText->GetText() != progress; },
-                                      fmt::format("stat {} {}", kStatNames[i], progress), price);
-                              }});
+            offers.push_back(
+                {"stat", price, [this, button, price, progress, i] {
+                     TapUi(
+                         button->MainButton->Object(),
+                         [button, progress] { return button->ProgressText->GetText() != progress; },
+                         fmt::format("stat {} {}", kStatNames[i], progress), price);
+                 }});
         }
     }
     for (const auto& [key, price] : _roadPrices) {
         CCity* a = CityById(key.first);
         CCity* b = CityById(key.second);
         if (a && b && !PlayerView::Joined(*a, *b) && Covers(shown.Money, price)) {
-            offers.push_back({price, [this, a, b] { ProbeRoad(*a, *b, true); }});
+            offers.push_back({"road", price, [this, a, b] { ProbeRoad(*a, *b, true); }});
         }
     }
     for (const auto& [id, seen] : _upgradePrices) {
         CCity* city = CityById(id);
-        if (city && seen.Price > 0.0 && city->Grade.Value() == seen.Grade && Covers(shown.Money, seen.Price)) {
-            offers.push_back({seen.Price, [this, city] { ProbeUpgrade(*city, true); }});
+        if (city && seen.Price > 0.0 && city->Grade.Value() == seen.Grade &&
+            Covers(shown.Money, seen.Price)) {
+            offers.push_back({"upgrade", seen.Price, [this, city] { ProbeUpgrade(*city, true); }});
         }
     }
     return offers;
@@ -425,7 +440,9 @@ void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
         const auto key = PairKey(*from, *to);
         if (!PlayerView::InSafeZone(PlayerView::ScreenOf(PositionOf(*from))) ||
             !PlayerView::InSafeZone(PlayerView::ScreenOf(PositionOf(*to)))) {
-            return true; // too far apart to drag on one screen: left as blocked
+            _roadPrices.erase(key);
+            _blockedRoads.insert(key); // too far apart to drag on one screen
+            return true;
         }
         const Where atA = [from] { return PlayerView::ScreenOf(PositionOf(*from)); };
         const Where atB = [to] { return PlayerView::ScreenOf(PositionOf(*to)); };
@@ -434,25 +451,34 @@ void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
             Pointer(PlatformEventType::PointerDown, atA);
             for (int i = 1; i <= 8; ++i) {
                 const float t = float(i) / 8.0f;
-                Pointer(PlatformEventType::PointerMove, [atA, atB, t] { return atA() + (atB() - atA()) * t; });
+                Pointer(PlatformEventType::PointerMove,
+                        [atA, atB, t] { return atA() + (atB() - atA()) * t; });
             }
             Wait(3);
             Then([this, key, atA, atB, buy, before, from, to] {
                 auto* popup = Open<UIPCostPopup>();
-                const std::optional<double> price = popup ? PlayerView::Amount(popup->CostLabel) : std::nullopt;
+                const std::optional<double> price =
+                    popup ? PlayerView::Amount(popup->CostLabel) : std::nullopt;
                 const bool enough = price && popup->CostLabel->Color != popup->NotEnoughMoneyColor;
                 if (price) {
                     _roadPrices[key] = *price;
                     _blockedRoads.erase(key);
+                } else {
+                    // No price over the target: closed land across the line, or nothing left to
+                    // build on it (a chain through other cities built it piece by piece).
+                    _roadPrices.erase(key);
+                    _blockedRoads.insert(key);
                 }
                 *before = PlayerView::TopPanel().value_or(ShownState{});
                 PlanFirst([&] {
                     if (buy && enough) {
+                        const int roads = PlayerView::RoadsShown();
                         Pointer(PlatformEventType::PointerUp, atB);
                         Wait(10);
-                        Do([this, before, from, to, key, price] {
-                            if (PlayerView::Joined(*from, *to)) {
-                                _roadPrices.erase(key);
+                        Do([this, before, key, price, roads] {
+                            _roadPrices.erase(key);
+                            // The line may pass other cities: every missing piece of it is built.
+                            if (PlayerView::RoadsShown() > roads) {
                                 Record(*before, fmt::format("road {}-{}", key.first, key.second), *price);
                             }
                         });
@@ -505,7 +531,10 @@ void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
                         Wait(10);
                         Do([this, target, grade, before, price] {
                             if (target->Grade.Value() > grade) {
-                                Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1), *price);
+                                Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1),
+                                       *price);
+                            } else {
+                                _upgradePrices[target->UniqueID].Price = -1.0; // looked at again later
                             }
                         });
                         CloseMapPopups();
@@ -537,7 +566,8 @@ void Autoplayer::TapBadge(SceneObject& button, SceneObject& look, const std::str
     });
 }
 
-void Autoplayer::TapUi(SceneObject& button, std::function<bool()> done, const std::string& what, double price) {
+void Autoplayer::TapUi(SceneObject& button, std::function<bool()> done, const std::string& what,
+                       double price) {
     CloseMapPopups();
     SceneObject* target = &button;
     auto before = std::make_shared<ShownState>();

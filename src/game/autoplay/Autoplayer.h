@@ -15,13 +15,13 @@
 #include "platform/loop/PlatformEvent.h"
 
 #include <deque>
-#include <map>
-#include <set>
-#include <utility>
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wf {
@@ -37,6 +37,8 @@ public:
     // Road offers are looked for between each city and this many of its nearest cities.
     static constexpr int NeighboursPerCity = 3;
     static constexpr int Finger = 100;
+    // Game seconds between two second looks at what was out of reach or failed to buy.
+    static constexpr double RetrySeconds = 120.0;
     // Looks (one a think) spent watching for the tutorial hand before playing on without it.
     static constexpr int TutorialLooks = 40;
 
@@ -60,6 +62,7 @@ private:
 
     // A thing to buy as the screen shows it now, or as a look at it showed it.
     struct Offer {
+        std::string Kind;
         double Price = 0.0;
         std::function<void()> Buy; // plans the purchase
     };
@@ -107,6 +110,7 @@ private:
     std::set<std::pair<int, int>> _blockedRoads;
     std::map<int, UpgradePrice> _upgradePrices;
     double _nextThink = 0.0;
+    double _nextRetry = RetrySeconds;
     double _quitAfterReset = -1.0;
     double _firstResetAt = -1.0;
     bool _zoomedOut = false;

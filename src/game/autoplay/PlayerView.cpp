@@ -20,7 +20,9 @@
 
 namespace wf {
 
-UIManager* PlayerView::Ui() { return Managers::Resolve<UIManager>(); }
+UIManager* PlayerView::Ui() {
+    return Managers::Resolve<UIManager>();
+}
 
 std::optional<ShownState> PlayerView::TopPanel() {
     UIManager* ui = Ui();
@@ -58,8 +60,8 @@ glm::vec2 PlayerView::CenterOf(SceneObject& uiElement) {
 
 bool PlayerView::InSafeZone(glm::vec2 screen) {
     const glm::vec2 size = Screen();
-    return screen.x >= SafeMin.x * size.x && screen.x <= SafeMax.x * size.x && screen.y >= SafeMin.y * size.y &&
-           screen.y <= SafeMax.y * size.y;
+    return screen.x >= SafeMin.x * size.x && screen.x <= SafeMax.x * size.x &&
+           screen.y >= SafeMin.y * size.y && screen.y <= SafeMax.y * size.y;
 }
 
 std::optional<glm::vec2> PlayerView::BareMapPoint(glm::vec2 near) {
@@ -86,7 +88,9 @@ std::optional<glm::vec2> PlayerView::BareMapPoint(glm::vec2 near) {
     return std::nullopt;
 }
 
-bool PlayerView::Shown(const SceneObject* object) { return object && object->ActiveInHierarchy(); }
+bool PlayerView::Shown(const SceneObject* object) {
+    return object && object->ActiveInHierarchy();
+}
 
 std::optional<double> PlayerView::Amount(const Text* label) {
     return label ? ShownNumber::Parse(label->GetText()) : std::nullopt;
@@ -106,7 +110,17 @@ std::vector<CCity*> PlayerView::ShownCities() {
     return shown;
 }
 
-bool PlayerView::Joined(const CCity& a, const CCity& b) { return !ESRoadBuilding::CheckIfDisconnected(a, b); }
+int PlayerView::RoadsShown() {
+    int roads = 0;
+    for (const CCity* city : ShownCities()) {
+        roads += int(city->ConnectedRoads.Count());
+    }
+    return roads;
+}
+
+bool PlayerView::Joined(const CCity& a, const CCity& b) {
+    return !ESRoadBuilding::CheckIfDisconnected(a, b);
+}
 
 std::optional<glm::vec2> PlayerView::TutorialFingertip() {
     UIManager* ui = Ui();

@@ -49,6 +49,8 @@ public:
     static std::optional<double> Amount(const TextRenderer* label);
     // The cities drawn on the map (their area open).
     static std::vector<CCity*> ShownCities();
+    // The roads drawn on the map (each connection counts once per direction).
+    static int RoadsShown();
     // Whether a road is drawn between the two cities.
     static bool Joined(const CCity& a, const CCity& b);
     // The tutorial hand's fingertip on the screen while the hand is shown and visible.

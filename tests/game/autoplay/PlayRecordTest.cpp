@@ -1,6 +1,7 @@
 // The autoplay's time series: the rows it writes, and the income per minute measured from the
 // money counter with the purchases taken out, over a minute that starts again at a reset.
 #include "game/autoplay/PlayRecord.h"
+
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Reading amounts back from labels: every text the price labels and the money counter show reads
 // as the amount within the label's rounding, and text that is no amount reads as none.
 #include "game/autoplay/ShownNumber.h"
+
 #include "game/data/format/UtilityCalculations.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,8 @@ TEST(ShownNumberTest, ReadsSignsAndTheScientificForm) {
 }
 
 TEST(ShownNumberTest, TextThatIsNoAmountReadsAsNone) {
-    for (const char* text : {"", "k", "-", "RESET", "12x", "1.2kk", "1.2 k", "x 3", "1E+", "1.2.3k", "1E+7k"}) {
+    for (const char* text :
+         {"", "k", "-", "RESET", "12x", "1.2kk", "1.2 k", "x 3", "1E+", "1.2.3k", "1E+7k"}) {
         EXPECT_FALSE(ShownNumber::Parse(text).has_value()) << '"' << text << '"';
     }
 }
