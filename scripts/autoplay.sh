@@ -11,6 +11,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "autoplay: $*" >&2; exit 1; }
 tools=$(dirname "$0")/../tools/balance
 
+python3 "$tools/check_test.py" -q 2>/dev/null || { python3 "$tools/check_test.py"; fail "the record check fails its own tests"; }
 start=$(date +%s)
 "$game" --headless --autoplay --seconds "$seconds" --data-dir "$work/data" --log-file "$work/autoplay.log" \
     --autoplay-csv "$work/autoplay.csv" 2>"$work/autoplay.err" \

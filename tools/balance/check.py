@@ -7,9 +7,18 @@ Usage: check.py AUTOPLAY.csv [--min-purchases N]
 """
 
 import argparse
+import math
 import sys
 
 import playcsv
+
+
+def label_step(money):
+    """The money counter's resolution at an amount: whole units below 1000, then one decimal of
+    the magnitude's first digit at worst ("1.2b" moves in steps of 0.1b)."""
+    if money < 1000:
+        return 1.0
+    return 10.0 ** (math.floor(math.log10(money)) - 1)
 
 
 def faults(rows, min_purchases):
@@ -32,9 +41,9 @@ def faults(rows, min_purchases):
         if after.kind in ("country", "country_free", "area_free"):
             continue  # keys or nothing: the money does not pay
         # The income of the few frames between the two readings is small next to a second payment;
-        # a short price label may read up to 5% low.
+        # a short price label may read up to 5% low, and each money reading is off by up to a step.
         drop = before.money - after.money
-        if drop > after.price * 1.5 + 1.0:
+        if drop > after.price * 1.5 + label_step(max(before.money, after.money)):
             found.append(f"'{after.event}' at {after.time:.1f} s took {drop:.2f} for a price of {after.price:.2f}")
     if bought < min_purchases:
         found.append(f"only {bought} purchases, fewer than {min_purchases}")

@@ -124,10 +124,21 @@ void Autoplayer::Think() {
     if (HandleFreeOpenings() || FollowTutorial() || Survey()) {
         return;
     }
+    if (!_attempt.empty()) {
+        // The last purchase tried did not show on the screen: not tried again for a while.
+        Log::Info(fmt::format("Autoplay: could not buy {}; tries again in {:.0f} s", _attempt, RetrySeconds));
+        _failed[_attempt] = Now() + RetrySeconds;
+        _attempt.clear();
+    }
     std::vector<Offer> offers = Offers(*shown);
+    std::erase_if(offers, [this](const Offer& offer) {
+        const auto failed = _failed.find(offer.Name);
+        return failed != _failed.end() && failed->second > Now();
+    });
     const auto cheapest = std::min_element(offers.begin(), offers.end(),
                                            [](const Offer& a, const Offer& b) { return a.Price < b.Price; });
     if (cheapest != offers.end()) {
+        _attempt = cheapest->Name;
         cheapest->Buy();
     }
 }
@@ -145,6 +156,8 @@ bool Autoplayer::HandlePopups() {
             _upgradePrices.clear();
             _handSeen.clear();
             _tutorialLooks = 0;
+            _failed.clear();
+            _attempt.clear();
             ++_resets;
             if (_firstResetAt < 0.0) {
                 _firstResetAt = Now();
@@ -281,9 +294,9 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             PlayerView::Shown(country->UnlockButtonEnoughMoneyVariantGO)) {
             // Keys buy nothing else: a country the keys cover comes first.
             const double keys = PlayerView::Amount(country->EnoughCostLabel).value_or(0.0);
-            return {Offer{"country", 0.0, [this, country, keys] {
-                              TapBadge(country->UnlockButton->Object(), *country->UnlockGO,
-                                       fmt::format("country {}", country->UniqueID), keys);
+            const std::string name = fmt::format("country {}", country->UniqueID);
+            return {Offer{name, 0.0, [this, country, keys, name] {
+                              TapBadge(country->UnlockButton->Object(), *country->UnlockGO, name, keys);
                           }}};
         }
     }
@@ -292,9 +305,10 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
         if (badge && badge->UnlockForMoneyButton && PlayerView::Shown(badge->UnlockForMoneyGO) &&
             PlayerView::Shown(badge->EnoughButtonObject)) {
             const double price = PlayerView::Amount(badge->EnoughCostLabel).value_or(0.0);
-            offers.push_back({"area", price, [this, area, badge, price] {
+            const std::string name = fmt::format("area {}", area->UniqueID);
+            offers.push_back({name, price, [this, badge, price, name] {
                                   TapBadge(badge->UnlockForMoneyButton->Object(), *badge->UnlockForMoneyGO,
-                                           fmt::format("area {}", area->UniqueID), price);
+                                           name, price);
                               }});
         }
     }
@@ -320,14 +334,16 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
         CCity* a = CityById(key.first);
         CCity* b = CityById(key.second);
         if (a && b && !PlayerView::Joined(*a, *b) && Covers(shown.Money, price)) {
-            offers.push_back({"road", price, [this, a, b] { ProbeRoad(*a, *b, true); }});
+            offers.push_back({fmt::format("road {}-{}", key.first, key.second), price,
+                              [this, a, b] { ProbeRoad(*a, *b, true); }});
         }
     }
     for (const auto& [id, seen] : _upgradePrices) {
         CCity* city = CityById(id);
         if (city && seen.Price > 0.0 && city->Grade.Value() == seen.Grade &&
             Covers(shown.Money, seen.Price)) {
-            offers.push_back({"upgrade", seen.Price, [this, city] { ProbeUpgrade(*city, true); }});
+            offers.push_back({fmt::format("upgrade {} {}", id, seen.Grade + 1), seen.Price,
+                              [this, city] { ProbeUpgrade(*city, true); }});
         }
     }
     return offers;
@@ -336,6 +352,9 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
 void Autoplayer::Record(const ShownState& before, const std::string& what, double price) {
     const ShownState after = PlayerView::TopPanel().value_or(before);
     _record.Purchase(Now(), before, after, what, price);
+    if (what == _attempt) {
+        _attempt.clear();
+    }
     ++_purchases;
     Log::Info(fmt::format("Autoplay: bought {} for {} at {:.0f} s", what, price, Now()));
 }
@@ -372,12 +391,12 @@ void Autoplayer::Pointer(PlatformEventType type, Where at) {
     });
 }
 
-void Autoplayer::Tap(Where at) {
+void Autoplayer::Tap(const Where& at) {
     Pointer(PlatformEventType::PointerDown, at);
     Pointer(PlatformEventType::PointerUp, at);
 }
 
-void Autoplayer::Drag(Where from, Where to, int steps) {
+void Autoplayer::Drag(const Where& from, const Where& to, int steps) {
     Pointer(PlatformEventType::PointerDown, from);
     for (int i = 1; i <= steps; ++i) {
         const float t = float(i) / float(steps);
@@ -533,8 +552,6 @@ void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
                             if (target->Grade.Value() > grade) {
                                 Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1),
                                        *price);
-                            } else {
-                                _upgradePrices[target->UniqueID].Price = -1.0; // looked at again later
                             }
                         });
                         CloseMapPopups();

@@ -62,7 +62,7 @@ private:
 
     // A thing to buy as the screen shows it now, or as a look at it showed it.
     struct Offer {
-        std::string Kind;
+        std::string Name; // the event it is recorded as
         double Price = 0.0;
         std::function<void()> Buy; // plans the purchase
     };
@@ -91,8 +91,8 @@ private:
     void Do(std::function<void()> action);
     void Wait(int frames);
     void Pointer(PlatformEventType type, Where at);
-    void Tap(Where at);
-    void Drag(Where from, Where to, int steps);
+    void Tap(const Where& at);
+    void Drag(const Where& from, const Where& to, int steps);
     void BringIntoView(glm::vec3 world, int attempt = 0);
     void CloseMapPopups();
     void ProbeRoad(CCity& a, CCity& b, bool buy);
@@ -109,6 +109,9 @@ private:
     std::map<std::pair<int, int>, double> _roadPrices;
     std::set<std::pair<int, int>> _blockedRoads;
     std::map<int, UpgradePrice> _upgradePrices;
+    // The purchase planned last, until the screen shows it done; what failed, until when it rests.
+    std::string _attempt;
+    std::map<std::string, double> _failed;
     double _nextThink = 0.0;
     double _nextRetry = RetrySeconds;
     double _quitAfterReset = -1.0;
