@@ -67,8 +67,9 @@ double Autoplayer::Now() const {
 }
 
 bool Autoplayer::Covers(double money, double price) {
-    // A short label drops digits past the first decimal of its magnitude: "1.2k" may be 1249.
-    return price < 1000.0 ? money >= price : money >= price * 1.05;
+    // A short label drops digits past the first decimal of its magnitude ("1.2k" may be 1249) and
+    // rounds below that (699.6 shows "700").
+    return price < 1000.0 ? money >= price + 1.0 : money >= price * 1.05;
 }
 
 void Autoplayer::BeforeFrame() {
@@ -126,8 +127,9 @@ void Autoplayer::Think() {
     }
     if (!_attempt.empty()) {
         // The last purchase tried did not show on the screen: not tried again for a while.
-        Log::Info(fmt::format("Autoplay: could not buy {}; tries again in {:.0f} s", _attempt, RetrySeconds));
-        _failed[_attempt] = Now() + RetrySeconds;
+        Log::Info(
+            fmt::format("Autoplay: could not buy {}; tries again in {:.0f} s", _attempt, FailedRestSeconds));
+        _failed[_attempt] = Now() + FailedRestSeconds;
         _attempt.clear();
     }
     std::vector<Offer> offers = Offers(*shown);
@@ -321,12 +323,13 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             }
             const double price = PlayerView::Amount(button->CostText).value_or(0.0);
             const std::string progress = button->ProgressText ? button->ProgressText->GetText() : "";
+            const std::string name = fmt::format("stat {} {}", kStatNames[i], progress);
             offers.push_back(
-                {"stat", price, [this, button, price, progress, i] {
+                {name, price, [this, button, price, progress, name] {
                      TapUi(
                          button->MainButton->Object(),
-                         [button, progress] { return button->ProgressText->GetText() != progress; },
-                         fmt::format("stat {} {}", kStatNames[i], progress), price);
+                         [button, progress] { return button->ProgressText->GetText() != progress; }, name,
+                         price);
                  }});
         }
     }
@@ -546,14 +549,19 @@ void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
                 if (buy && enough && price) {
                     const ShownState before = PlayerView::TopPanel().value_or(ShownState{});
                     PlanFirst([&] {
-                        Tap([popup] { return PlayerView::CenterOf(popup->UpgradeButtonEnough->Object()); });
-                        Wait(10);
-                        Do([this, target, grade, before, price] {
-                            if (target->Grade.Value() > grade) {
-                                Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1),
-                                       *price);
-                            }
-                        });
+                        // Done when the grade rose, or the popup went (a tap beside it closes it).
+                        TapUntil(
+                            [popup] { return PlayerView::CenterOf(popup->UpgradeButtonEnough->Object()); },
+                            [target, grade] {
+                                return target->Grade.Value() > grade || !Open<UIPCityUpgradePopup>();
+                            },
+                            TapsPerPurchase,
+                            [this, target, grade, before, price](bool) {
+                                if (target->Grade.Value() > grade) {
+                                    Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1),
+                                           *price);
+                                }
+                            });
                         CloseMapPopups();
                     });
                     return true;
@@ -566,6 +574,22 @@ void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
     });
 }
 
+void Autoplayer::TapUntil(const Where& at, const std::function<bool()>& done, int taps,
+                          const std::function<void(bool)>& after) {
+    Tap(at);
+    Wait(10);
+    Then([this, at, done, taps, after] {
+        const bool shown = done();
+        if (shown || taps <= 1) {
+            after(shown);
+            return true;
+        }
+        // A tap the screen did not answer: a player taps again.
+        PlanFirst([&] { TapUntil(at, done, taps - 1, after); });
+        return true;
+    });
+}
+
 void Autoplayer::TapBadge(SceneObject& button, SceneObject& look, const std::string& what, double price) {
     CloseMapPopups();
     BringIntoView(button.GetTransform().Position());
@@ -573,29 +597,28 @@ void Autoplayer::TapBadge(SceneObject& button, SceneObject& look, const std::str
     SceneObject* gone = &look;
     auto before = std::make_shared<ShownState>();
     Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
-    Tap([target] { return PlayerView::ScreenOf(*target); });
-    Wait(20);
-    Do([this, gone, before, what, price] {
-        if (!PlayerView::Shown(gone)) {
-            _blockedRoads.clear(); // an opening may clear the way for roads that crossed closed land
-            Record(*before, what, price);
-        }
-    });
+    TapUntil([target] { return PlayerView::ScreenOf(*target); }, [gone] { return !PlayerView::Shown(gone); },
+             TapsPerPurchase,
+             [this, before, what, price](bool bought) {
+                 if (bought) {
+                     _blockedRoads.clear(); // an opening may clear the way for roads across closed land
+                     Record(*before, what, price);
+                 }
+             });
 }
 
-void Autoplayer::TapUi(SceneObject& button, std::function<bool()> done, const std::string& what,
+void Autoplayer::TapUi(SceneObject& button, const std::function<bool()>& done, const std::string& what,
                        double price) {
     CloseMapPopups();
     SceneObject* target = &button;
     auto before = std::make_shared<ShownState>();
     Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
-    Tap([target] { return PlayerView::CenterOf(*target); });
-    Wait(10);
-    Do([this, done = std::move(done), before, what, price] {
-        if (done()) {
-            Record(*before, what, price);
-        }
-    });
+    TapUntil([target] { return PlayerView::CenterOf(*target); }, done, TapsPerPurchase,
+             [this, before, what, price](bool bought) {
+                 if (bought) {
+                     Record(*before, what, price);
+                 }
+             });
 }
 
 } // namespace wf

@@ -39,6 +39,10 @@ public:
     static constexpr int Finger = 100;
     // Game seconds between two second looks at what was out of reach or failed to buy.
     static constexpr double RetrySeconds = 120.0;
+    // Game seconds a purchase that did not go through rests before it is tried again.
+    static constexpr double FailedRestSeconds = 15.0;
+    // Taps on a buy button before a purchase counts as not gone through.
+    static constexpr int TapsPerPurchase = 3;
     // Looks (one a think) spent watching for the tutorial hand before playing on without it.
     static constexpr int TutorialLooks = 40;
 
@@ -99,7 +103,10 @@ private:
     void ProbeUpgrade(CCity& city, bool buy);
     // Taps a map badge and, when the look `gone` is hidden after it, records the purchase.
     void TapBadge(SceneObject& button, SceneObject& look, const std::string& what, double price);
-    void TapUi(SceneObject& button, std::function<bool()> done, const std::string& what, double price);
+    void TapUi(SceneObject& button, const std::function<bool()>& done, const std::string& what, double price);
+    // Taps until `done` holds, at most `taps` times, then calls `after` with whether it holds.
+    void TapUntil(const Where& at, const std::function<bool()>& done, int taps,
+                  const std::function<void(bool)>& after);
 
     Engine& _engine;
     PlayRecord _record;

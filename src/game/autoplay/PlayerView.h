@@ -27,8 +27,8 @@ class PlayerView {
 public:
     // The share of the screen kept clear of the top panel and the bottom buttons, where the
     // autoplayer touches the map: x and y fractions from the lower left.
-    static constexpr glm::vec2 SafeMin{0.12f, 0.25f};
-    static constexpr glm::vec2 SafeMax{0.88f, 0.78f};
+    static constexpr glm::vec2 SafeMin{0.04f, 0.25f};
+    static constexpr glm::vec2 SafeMax{0.96f, 0.78f};
 
     // The top panel's money, level and keys; nullopt while it is not shown.
     static std::optional<ShownState> TopPanel();
