@@ -157,7 +157,6 @@ bool Autoplayer::HandlePopups() {
             _blockedRoads.clear();
             _upgradePrices.clear();
             _handSeen.clear();
-            _tutorialLooks = 0;
             _failed.clear();
             _attempt.clear();
             ++_resets;
@@ -218,7 +217,7 @@ bool Autoplayer::FollowTutorial() {
     if (anyRoad || _tutorialLooks >= TutorialLooks) {
         return false;
     }
-    // A new player waits a little for the hand; it rests on city A, slides to city B and rests
+    // A new player waits a little for the hand (once: the tutorial does not come back after a reset);
     // there: the first two cities it rests on, in order, are the road it asks for.
     ++_tutorialLooks;
     if (const std::optional<glm::vec2> tip = PlayerView::TutorialFingertip()) {
