@@ -217,8 +217,9 @@ bool Autoplayer::FollowTutorial() {
     if (anyRoad || _tutorialLooks >= TutorialLooks) {
         return false;
     }
-    // A new player waits a little for the hand (once: the tutorial does not come back after a reset);
-    // there: the first two cities it rests on, in order, are the road it asks for.
+    // A new player waits a little for the hand (once: the tutorial does not come back after a
+    // reset). The hand rests on city A, slides to city B and rests there: the first two cities it
+    // rests on, in order, are the road it asks for.
     ++_tutorialLooks;
     if (const std::optional<glm::vec2> tip = PlayerView::TutorialFingertip()) {
         _handSeen.push_back(*tip);
