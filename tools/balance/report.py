@@ -82,12 +82,20 @@ def summary(rows, config):
     lines += ["", f"purchases: {len(bought)}; final level {rows[-1].level}, keys {rows[-1].keys}, "
               f"money {rows[-1].money:.0f}, income {rows[-1].income:.0f}/min"]
     ranked = sorted(waits(rows), key=lambda w: -w[0])
-    if ranked:
+    last = bought[-1][1].time if bought else rows[0].time
+    still = rows[-1].time - last
+    if ranked and still > ranked[0][0]:
+        lines.append(f"longest stretch with nothing affordable: {minutes(still):.2f} min, from "
+                     f"{minutes(last):.2f} min to the end of the run, nothing bought")
+    elif ranked:
         wait, after = ranked[0]
         lines.append(f"longest stretch with nothing affordable: {minutes(wait):.2f} min, "
                      f"ended at {minutes(after.time):.2f} min by '{after.event}' for {after.price:.0f}")
     long_waits = [w for w in ranked if minutes(w[0]) > LONG_WAIT_MIN]
-    lines += ["", f"stretches over {LONG_WAIT_MIN:.0f} min: {len(long_waits)}"]
+    lines += ["", f"stretches over {LONG_WAIT_MIN:.0f} min: {len(long_waits) + (minutes(still) > LONG_WAIT_MIN)}"]
+    if minutes(still) > LONG_WAIT_MIN:
+        lines.append(f"  {minutes(still):6.2f} min at the end of the run with nothing bought, "
+                     f"money {rows[-1].money:.0f}, keys {rows[-1].keys}, income {rows[-1].income:.0f}/min")
     for wait, after in long_waits:
         lines.append(f"  {minutes(wait):6.2f} min before '{after.event}' ({after.price:.0f}) at "
                      f"{minutes(after.time):.2f} min: {suggestion(after, wait, config)}")
