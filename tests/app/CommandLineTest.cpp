@@ -88,6 +88,36 @@ TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
     }
 }
 
+TEST(CommandLineTest, AutoplayFlagsFillTheOptions) {
+    ParsedCommandLine p = ParseCommandLine(
+        {"--headless", "--autoplay", "--autoplay-csv", "run.csv", "--autoplay-quit-after-reset", "60"});
+    ASSERT_TRUE(p.Options) << p.Message;
+    EXPECT_TRUE(p.Options->Autoplay);
+    EXPECT_EQ(p.Options->AutoplayCsv, "run.csv");
+    EXPECT_DOUBLE_EQ(p.Options->AutoplayQuitAfterReset, 60.0);
+    ParsedCommandLine plain = ParseCommandLine({"--headless"});
+    ASSERT_TRUE(plain.Options);
+    EXPECT_FALSE(plain.Options->Autoplay);
+    EXPECT_LT(plain.Options->AutoplayQuitAfterReset, 0.0);
+}
+
+TEST(CommandLineTest, AutoplayFlagsThatCannotGoTogetherExitWithTwo) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    for (const Case& c :
+         {Case{{"--autoplay-csv", "run.csv"}, "--autoplay-csv"},
+          Case{{"--autoplay-quit-after-reset", "60"}, "--autoplay-quit-after-reset"},
+          Case{{"--autoplay", "--script", "in.jsonl"}, "--script"},
+          Case{{"--autoplay", "--autoplay-quit-after-reset", "-5"}, "--autoplay-quit-after-reset"}}) {
+        ParsedCommandLine p = ParseCommandLine(c.args);
+        EXPECT_FALSE(p.Options) << c.named;
+        EXPECT_EQ(p.ExitCode, 2) << c.named;
+        EXPECT_NE(p.Message.find(c.named), std::string::npos) << p.Message;
+    }
+}
+
 TEST(CommandLineTest, HelpPrintsUsageAndExitsCleanly) {
     ParsedCommandLine p = ParseCommandLine({"--help"});
     EXPECT_FALSE(p.Options);
