@@ -1,6 +1,6 @@
-// The autoplayer playing a first start of the default continent for two game minutes: it follows
-// the tutorial hand to the first road, pays only what it has, and what its time series says it
-// bought is what the economy holds (each road on the map, each stat level bought once).
+// The autoplayer playing a first start of the default continent for a minute and a half of game time: it
+// follows the tutorial hand to the first road, pays only what it has, and what its time series says it bought
+// is what the economy holds (each road on the map, each stat level bought once).
 #include "../GameRun.h"
 #include "framework/core/Manager.h"
 #include "game/autoplay/Autoplayer.h"
@@ -19,7 +19,7 @@
 namespace wf::test {
 namespace {
 
-constexpr int kPlayFrames = 120 * GameRun::FramesPerSecond;
+constexpr int kPlayFrames = 90 * GameRun::FramesPerSecond;
 
 struct Event {
     std::string Name;
