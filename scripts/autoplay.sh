@@ -13,7 +13,8 @@ tools=$(dirname "$0")/../tools/balance
 
 python3 "$tools/check_test.py" -q 2>/dev/null || { python3 "$tools/check_test.py"; fail "the record check fails its own tests"; }
 start=$(date +%s)
-"$game" --headless --autoplay --seconds "$seconds" --data-dir "$work/data" --log-file "$work/autoplay.log" \
+# One frame drawn in 20: the game runs every frame's step, so the run is the same, only faster.
+"$game" --headless --time-scale 20 --autoplay --seconds "$seconds" --data-dir "$work/data" --log-file "$work/autoplay.log" \
     --autoplay-csv "$work/autoplay.csv" 2>"$work/autoplay.err" \
     || fail "the run exited $? ($(tail -5 "$work/autoplay.err"))"
 if grep -q '^\[E\]' "$work/autoplay.log"; then
