@@ -68,10 +68,11 @@ public:
             throw std::invalid_argument(Message("entity", "Add", "already has this component"));
         }
         ++_changes; // before the arrays move, so no walk keeps a view of the old ones
-        if constexpr (sizeof...(Args) == 0) {
-            _components.emplace_back();
-        } else {
+        if constexpr (std::is_constructible_v<T, Args&&...>) {
             _components.emplace_back(std::forward<Args>(args)...);
+        } else {
+            // An aggregate: clang 14 does not build one from parentheses, so braces it is.
+            _components.push_back(T{std::forward<Args>(args)...});
         }
         _entities.push_back(entity);
         _sparse[index] = static_cast<std::uint32_t>(_entities.size() - 1);
