@@ -13,9 +13,9 @@ macro(wayfare_speed_up_builds)
     set(CMAKE_UNITY_BUILD ON)
     set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
     # In a batch every source is an included file, so GCC takes the coroutine frames and the
-    # anonymous-namespace types of each source for ones declared in a header and warns (clang, the
-    # browser build's compiler, has no such warning).
-    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # anonymous-namespace types of each source for ones declared in a header and warns. Clang (the
+    # sanitizer tree's and the browser build's compiler) has no such warning, and rejects the flag.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       add_compile_options(-Wno-subobject-linkage)
     endif()
   endif()
@@ -83,4 +83,33 @@ function(wayfare_bench)
   # bench/ too: bench/support holds what several benchmarks measure against (the streaming limit).
   target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/bench")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# wayfare_fuzz(NAME <target> DEPS <targets>... COVER <sources>...)
+# A libFuzzer program of every .cpp in the calling folder, built only with WAYFARE_FUZZ. COVER names
+# the sources (from the source root) whose branches guide the fuzzer; only they are compiled with
+# coverage, so the rest of the sanitizer tree runs its tests at full speed. ctest runs the program
+# through scripts/fuzz.sh for WAYFARE_FUZZ_SECONDS, starting from the folder's corpus and
+# regressions.
+function(wayfare_fuzz)
+  if(NOT WAYFARE_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "NAME" "DEPS;COVER" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${ARG_NAME} ${sources})
+  target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
+  target_compile_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${ARG_NAME} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS})
+  list(TRANSFORM ARG_COVER PREPEND "${CMAKE_SOURCE_DIR}/")
+  # A source's options are kept by the folder that made its library: set them there. A source with
+  # options of its own is compiled outside the unity batches.
+  set_source_files_properties(${ARG_COVER} TARGET_DIRECTORY ${ARG_DEPS} PROPERTIES COMPILE_OPTIONS
+                              -fsanitize=fuzzer-no-link)
+  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
+  add_test(NAME ${ARG_NAME} COMMAND "${CMAKE_SOURCE_DIR}/scripts/fuzz.sh" ${WAYFARE_FUZZ_SECONDS} ${folder})
+  math(EXPR timeout "${WAYFARE_FUZZ_SECONDS} + 120")
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "WAYFARE_FUZZ_BUILD=${CMAKE_BINARY_DIR}" TIMEOUT
+                                              ${timeout} LABELS fuzz)
 endfunction()

@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev libstb-dev libimgui-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy lld
+  clang-14 libclang-rt-14-dev llvm-14
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth libgl1-mesa-dri libglx-mesa0
   emscripten node-acorn chromium

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds and runs every test: a normal build and a sanitizer build (ASan + UBSan) with a half-hour
-# autoplay in it, then the windowed smoke run under Xvfb, then the browser build played in headless
-# Chromium. Installs what it needs first.
+# Builds and runs every test: a normal build with GCC and a sanitizer build (ASan + UBSan) with
+# clang, so both compilers build the game on every run; the sanitizer tree also builds the fuzz
+# targets and runs each for a minute, in parallel with its tests, and plays a half-hour autoplay.
+# Then the windowed smoke run under Xvfb, then the browser build played in headless Chromium.
+# Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,8 +27,13 @@ configure build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== sanitizer build (ASan + UBSan)"
-configure build-asan -DWAYFARE_SANITIZE=ON -DWAYFARE_BUILD_BENCH=OFF
+echo "== sanitizer build with clang (ASan + UBSan, fuzz targets)"
+# A tree first configured with another compiler cannot switch in place: start it afresh.
+if ! grep -qs '^CMAKE_CXX_COMPILER:.*clang++-14$' build-asan/CMakeCache.txt; then
+    rm -rf build-asan/CMakeCache.txt build-asan/CMakeFiles
+fi
+configure build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DWAYFARE_SANITIZE=ON \
+    -DWAYFARE_BUILD_BENCH=OFF -DWAYFARE_FUZZ=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"

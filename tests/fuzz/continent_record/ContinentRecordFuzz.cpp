@@ -1,0 +1,94 @@
+// Any stored text is either read as a continent record or refused as a read fault, and a record
+// that was read is fitted to the shipped map: never a crash or undefined behaviour. A fitted record
+// must be safe to index with the map's ids (arrays of the map's counts, connections to cities that
+// exist, finite amounts), must fit already when fitted again, and must read back from the text it
+// is saved as to the same text.
+#include "framework/modules/JsonRecord.h"
+#include "fuzz/FuzzCheck.h"
+#include "game/data/ContinentSaveData.h"
+#include "game/map/data/MapLoader.h"
+#include "support/SourceDir.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+using namespace wf;
+using wf::fuzz::FuzzCheck;
+
+namespace {
+
+struct MapCounts {
+    int Cities = 0;
+    int Areas = 0;
+    int Countries = 0;
+};
+
+const MapCounts& ShippedMap() {
+    static const MapCounts counts = [] {
+        const MapLoadResult map = MapLoader::LoadFile(test::SourceDir() / "content/map/continent_0.json");
+        if (!map.Ok()) {
+            std::fprintf(stderr, "fuzz: the shipped map does not load:\n%s\n", map.Error.c_str());
+            std::abort();
+        }
+        return MapCounts{int(map.Map->Cities.size()), int(map.Map->Areas.size()),
+                         int(map.Map->Countries.size())};
+    }();
+    return counts;
+}
+
+void CheckFitted(ContinentSaveData& record) {
+    const MapCounts& map = ShippedMap();
+    record.FitTo(map.Cities, map.Areas, map.Countries);
+    FuzzCheck(record.CitiesData.size() == std::size_t(map.Cities), "a fitted record has a city per city");
+    FuzzCheck(record.AreasData.size() == std::size_t(map.Areas), "a fitted record has an area per area");
+    FuzzCheck(record.CountriesData.size() == std::size_t(map.Countries),
+              "a fitted record has a country per country");
+    for (std::size_t i = 0; i < record.CitiesData.size(); ++i) {
+        for (int id : record.CitiesData[i].ConnectedCities) {
+            FuzzCheck(id >= 0 && id < map.Cities && std::size_t(id) != i,
+                      "a fitted record connects only cities that exist, each to others");
+        }
+    }
+    FuzzCheck(std::isfinite(record.Money) && std::isfinite(record.CurrentLevelProgress),
+              "a fitted record holds finite amounts");
+    FuzzCheck(record.FitTo(map.Cities, map.Areas, map.Countries).empty(),
+              "a fitted record fits when fitted again");
+
+    const std::string saved = JsonRecord::ToText(record);
+    ContinentSaveData reread;
+    try {
+        JsonRecord::FromText(saved, reread);
+    } catch (const JsonReadError& e) {
+        std::fprintf(stderr, "fuzz: %s\n", e.what());
+        FuzzCheck(false, "a saved record reads back");
+    }
+    FuzzCheck(JsonRecord::ToText(reread) == saved, "a saved record reads back as the same record");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    // As the record manager reads a record today: the first fault refuses the whole text.
+    ContinentSaveData whole;
+    bool read = true;
+    try {
+        JsonRecord::FromText(text, whole);
+    } catch (const JsonReadError&) {
+        read = false; // copied aside, and the game starts from a new record: nothing to fit
+    }
+    if (read) {
+        CheckFitted(whole);
+    }
+    // Member by member: every member that reads is kept, the others keep their new-record values.
+    ContinentSaveData kept;
+    JsonReadContext collect(JsonReadContext::Mode::CollectAll);
+    JsonRecord::FromText(text, kept, collect);
+    CheckFitted(kept);
+    return 0;
+}
