@@ -2,7 +2,7 @@
 # Runs the fuzz targets of tests/fuzz: scripts/fuzz.sh [seconds] [target]
 #   seconds  how long each target runs (default 60)
 #   target   a folder name under tests/fuzz (map_loader, ...); all of them, in parallel, when left out
-# Each target starts from its committed corpus and regressions; new inputs, crash reproducers and the
+# Each target starts from its committed corpus and regressions (with its dictionary); new inputs, crash reproducers and the
 # log go to $WAYFARE_FUZZ_OUT/<target>/ (default <build>/fuzz). The programs come from the tree in
 # $WAYFARE_FUZZ_BUILD (default build-asan, configured with clang and -DWAYFARE_FUZZ=ON). Extra libFuzzer
 # flags come from $WAYFARE_FUZZ_FLAGS (a long run past known faults: "-fork=1 -ignore_crashes=1").
@@ -46,10 +46,14 @@ run() { # target
     if [ -d tests/fuzz/"$name"/regressions ]; then
         seeds+=(tests/fuzz/"$name"/regressions)
     fi
+    local dictionary=()
+    if [ -f tests/fuzz/"$name"/dictionary ]; then
+        dictionary=(-dict=tests/fuzz/"$name"/dictionary) # the format's words, so mutations make whole members
+    fi
     mkdir -p "$out/$name/corpus"
     # A unit slower than the time-out is a finding too: hostile input must not stall a loader.
     "$program" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$out/$name/" "${flags[@]}" "$out/$name/corpus" "${seeds[@]}"
+        -artifact_prefix="$out/$name/" "${dictionary[@]}" "${flags[@]}" "$out/$name/corpus" "${seeds[@]}"
 }
 
 if [ ${#targets[@]} -eq 1 ]; then
