@@ -15,6 +15,10 @@ namespace {
 constexpr size_t LineWidth = 110;
 
 std::string Exact(float v) {
+    // The reader takes "-0" for the integer 0: a negative zero is written as the zero it reads back as.
+    if (v == 0.0f) {
+        v = 0.0f;
+    }
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);

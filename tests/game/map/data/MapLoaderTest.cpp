@@ -102,6 +102,19 @@ TEST(MapLoaderTest, CommittedFilesAreInTheWritersLayoutAndReadBackUnchanged) {
     }
 }
 
+// The reader takes "-0" for the integer 0: a negative zero must be written so that a map written
+// back reads as the text it was written as.
+TEST(MapLoaderTest, NegativeZeroWritesBackAsTheSameText) {
+    json doc = Fixture();
+    doc["Cities"][0]["Position"] = json::array({-2.0, -0.0});
+    const MapLoadResult loaded = MapLoader::LoadText(doc.dump(), "negative_zero.json");
+    ASSERT_TRUE(loaded.Ok()) << loaded.Error;
+    const std::string written = MapWriter::ToText(*loaded.Map);
+    const MapLoadResult again = MapLoader::LoadText(written, "rewritten");
+    ASSERT_TRUE(again.Ok()) << again.Error;
+    EXPECT_EQ(MapWriter::ToText(*again.Map), written);
+}
+
 TEST(MapLoaderTest, OutlinesComeOutCounterClockwise) {
     json doc = Fixture();
     doc["Areas"][0]["Outline"] = json::parse("[[-5, 4], [5, 4], [5, -4], [-5, -4]]");
