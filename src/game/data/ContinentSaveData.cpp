@@ -67,6 +67,29 @@ void ContinentSaveData::AssignFrom(const ContinentSaveData& other) {
     CanUnlockNewAreasCount.SetValue(other.CanUnlockNewAreasCount.Value());
 }
 
+void ContinentSaveData::MakeNew(const Shape& shape, std::vector<std::string>& faults) {
+    ContinentId = shape.ContinentId;
+    Money = shape.StartMoney;
+    UnlockedAreasCount = 1;
+    LastUnlockedArea = shape.StartAreaId;
+    CitiesData.resize(std::size_t(std::max(shape.Cities, 0)));
+    AreasData.resize(std::size_t(std::max(shape.Areas, 0)));
+    CountriesData.resize(std::size_t(std::max(shape.Countries, 0)));
+    if (shape.StartAreaId >= 0 && std::size_t(shape.StartAreaId) < AreasData.size()) {
+        AreasData[std::size_t(shape.StartAreaId)].Unlocked = true;
+        AreasData[std::size_t(shape.StartAreaId)].UnlockedAtLevel = 1;
+    } else {
+        faults.push_back(fmt::format("StartAreaId {} is not an area of the continent", shape.StartAreaId));
+    }
+    if (shape.StartCountryId >= 0 && std::size_t(shape.StartCountryId) < CountriesData.size()) {
+        CountriesData[std::size_t(shape.StartCountryId)].Unlocked = true;
+        CountriesData[std::size_t(shape.StartCountryId)].UnlockedAreasCount = 1;
+    } else {
+        faults.push_back(
+            fmt::format("StartCountryId {} is not a country of the continent", shape.StartCountryId));
+    }
+}
+
 std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh) {
     std::vector<std::string> repairs;
     FitArray(CitiesData, fresh.CitiesData, "CitiesData", repairs);

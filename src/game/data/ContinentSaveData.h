@@ -52,6 +52,21 @@ struct ContinentSaveData {
     // Copies every field of other; CanUnlockNewAreasCount is set, so its observers hear a change.
     void AssignFrom(const ContinentSaveData& other);
 
+    // What a new player's record is made from: the continent's counts, its start and the money
+    // a player starts with.
+    struct Shape {
+        int ContinentId = 0;
+        int Cities = 0;
+        int Areas = 0;
+        int Countries = 0;
+        int StartAreaId = 0;
+        int StartCountryId = 0;
+        double StartMoney = 0.0;
+    };
+    // Sizes a new record to the shape and opens its start area and start country; a start that is
+    // not on the continent is named in faults and left closed.
+    void MakeNew(const Shape& shape, std::vector<std::string>& faults);
+
     // Makes a stored record safe to use on the continent that fresh, a new record, was made for:
     // arrays of other lengths than fresh's are cut, or padded with fresh's own entries (so an area
     // or country a new record opens, the start ones, is open), connections to cities that do not

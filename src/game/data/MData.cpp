@@ -294,25 +294,18 @@ void MData::SaveContinentData() {
 
 std::unique_ptr<ContinentSaveData> MData::GetDefaultContinentData(const CContinent& continent) const {
     auto record = std::make_unique<ContinentSaveData>();
-    record->ContinentId = continent.UniqueID;
-    record->Money = _mConfig ? double(_mConfig->Core().StartMoney) : double(CoreConfig{}.StartMoney);
-    record->UnlockedAreasCount = 1;
-    record->LastUnlockedArea = continent.StartAreaId;
-    record->CitiesData.resize(size_t(std::max(continent.CitiesCount, 0)));
-    record->AreasData.resize(size_t(std::max(continent.AreasCount, 0)));
-    record->CountriesData.resize(size_t(std::max(continent.CountriesCount, 0)));
-    if (continent.StartAreaId >= 0 && size_t(continent.StartAreaId) < record->AreasData.size()) {
-        record->AreasData[size_t(continent.StartAreaId)].Unlocked = true;
-        record->AreasData[size_t(continent.StartAreaId)].UnlockedAtLevel = 1;
-    } else {
-        LogError(fmt::format("StartAreaId {} is not an area of the continent", continent.StartAreaId));
-    }
-    if (continent.StartCountryId >= 0 && size_t(continent.StartCountryId) < record->CountriesData.size()) {
-        record->CountriesData[size_t(continent.StartCountryId)].Unlocked = true;
-        record->CountriesData[size_t(continent.StartCountryId)].UnlockedAreasCount = 1;
-    } else {
-        LogError(
-            fmt::format("StartCountryId {} is not a country of the continent", continent.StartCountryId));
+    ContinentSaveData::Shape shape;
+    shape.ContinentId = continent.UniqueID;
+    shape.Cities = continent.CitiesCount;
+    shape.Areas = continent.AreasCount;
+    shape.Countries = continent.CountriesCount;
+    shape.StartAreaId = continent.StartAreaId;
+    shape.StartCountryId = continent.StartCountryId;
+    shape.StartMoney = _mConfig ? double(_mConfig->Core().StartMoney) : double(CoreConfig{}.StartMoney);
+    std::vector<std::string> faults;
+    record->MakeNew(shape, faults);
+    for (const std::string& fault : faults) {
+        LogError(fault);
     }
     return record;
 }

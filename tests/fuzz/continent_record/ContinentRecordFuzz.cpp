@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,42 +23,51 @@ using wf::fuzz::FuzzCheck;
 
 namespace {
 
-struct MapCounts {
-    int Cities = 0;
-    int Areas = 0;
-    int Countries = 0;
-};
-
-const MapCounts& ShippedMap() {
-    static const MapCounts counts = [] {
+// A new player's record on the shipped map: what a stored one is fitted to.
+const ContinentSaveData& FreshRecord() {
+    // The record is not copyable (an observed member): made once, in place.
+    static const std::unique_ptr<ContinentSaveData> fresh = [] {
         const MapLoadResult map = MapLoader::LoadFile(test::SourceDir() / "content/map/continent_0.json");
         if (!map.Ok()) {
             std::fprintf(stderr, "fuzz: the shipped map does not load:\n%s\n", map.Error.c_str());
             std::abort();
         }
-        return MapCounts{int(map.Map->Cities.size()), int(map.Map->Areas.size()),
-                         int(map.Map->Countries.size())};
+        ContinentSaveData::Shape shape;
+        shape.Cities = int(map.Map->Cities.size());
+        shape.Areas = int(map.Map->Areas.size());
+        shape.Countries = int(map.Map->Countries.size());
+        shape.StartAreaId = map.Map->StartAreaId;
+        shape.StartCountryId = map.Map->StartCountryId;
+        shape.StartMoney = 500.0;
+        auto record = std::make_unique<ContinentSaveData>();
+        std::vector<std::string> faults;
+        record->MakeNew(shape, faults);
+        if (!faults.empty()) {
+            std::fprintf(stderr, "fuzz: %s\n", faults.front().c_str());
+            std::abort();
+        }
+        return record;
     }();
-    return counts;
+    return *fresh;
 }
 
 void CheckFitted(ContinentSaveData& record) {
-    const MapCounts& map = ShippedMap();
-    record.FitTo(map.Cities, map.Areas, map.Countries);
-    FuzzCheck(record.CitiesData.size() == std::size_t(map.Cities), "a fitted record has a city per city");
-    FuzzCheck(record.AreasData.size() == std::size_t(map.Areas), "a fitted record has an area per area");
-    FuzzCheck(record.CountriesData.size() == std::size_t(map.Countries),
+    const ContinentSaveData& fresh = FreshRecord();
+    const int cities = int(fresh.CitiesData.size());
+    record.FitTo(fresh);
+    FuzzCheck(record.CitiesData.size() == fresh.CitiesData.size(), "a fitted record has a city per city");
+    FuzzCheck(record.AreasData.size() == fresh.AreasData.size(), "a fitted record has an area per area");
+    FuzzCheck(record.CountriesData.size() == fresh.CountriesData.size(),
               "a fitted record has a country per country");
     for (std::size_t i = 0; i < record.CitiesData.size(); ++i) {
         for (int id : record.CitiesData[i].ConnectedCities) {
-            FuzzCheck(id >= 0 && id < map.Cities && std::size_t(id) != i,
+            FuzzCheck(id >= 0 && id < cities && std::size_t(id) != i,
                       "a fitted record connects only cities that exist, each to others");
         }
     }
     FuzzCheck(std::isfinite(record.Money) && std::isfinite(record.CurrentLevelProgress),
               "a fitted record holds finite amounts");
-    FuzzCheck(record.FitTo(map.Cities, map.Areas, map.Countries).empty(),
-              "a fitted record fits when fitted again");
+    FuzzCheck(record.FitTo(fresh).empty(), "a fitted record fits when fitted again");
 
     const std::string saved = JsonRecord::ToText(record);
     ContinentSaveData reread;

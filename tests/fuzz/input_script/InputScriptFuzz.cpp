@@ -25,21 +25,28 @@ bool SameEvent(const ScriptedEvent& a, const ScriptedEvent& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<ScriptedEvent> events;
+    std::vector<ScriptLine> lines;
     std::string error;
-    if (!InputScript::Parse(text, "fuzz.script", events, error)) {
+    if (!InputScript::Parse(text, "fuzz.script", lines, error)) {
         FuzzCheck(!error.empty(), "a script that does not parse names its line and fault");
         return 0;
     }
-    std::string lines;
-    for (const ScriptedEvent& e : events) {
-        lines += InputScript::ToLine(e) + "\n";
+    // The recorder writes events, never actions: every event line written back reads as itself.
+    std::vector<ScriptedEvent> events;
+    std::string written;
+    for (const ScriptLine& line : lines) {
+        if (line.What == ScriptLine::Action::Event) {
+            events.push_back(ScriptedEvent{line.Frame, line.Event});
+            written += InputScript::ToLine(events.back()) + "\n";
+        }
     }
-    std::vector<ScriptedEvent> again;
-    FuzzCheck(InputScript::Parse(lines, "rewritten.script", again, error), "written events parse again");
+    std::vector<ScriptLine> again;
+    FuzzCheck(InputScript::Parse(written, "rewritten.script", again, error), "written events parse again");
     FuzzCheck(again.size() == events.size(), "written events parse to as many events");
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        FuzzCheck(SameEvent(events[i], again[i]), "written events parse to the same events");
+    for (std::size_t i = 0; i < events.size() && i < again.size(); ++i) {
+        FuzzCheck(again[i].What == ScriptLine::Action::Event &&
+                      SameEvent(events[i], ScriptedEvent{again[i].Frame, again[i].Event}),
+                  "written events parse to the same events");
     }
     return 0;
 }
