@@ -477,7 +477,7 @@ void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
                         [atA, atB, t] { return atA() + (atB() - atA()) * t; });
             }
             Wait(3);
-            Then([this, key, atA, atB, buy, before, from, to] {
+            Then([this, key, atA, atB, buy, before] {
                 auto* popup = Open<UIPCostPopup>();
                 const std::optional<double> price =
                     popup ? PlayerView::Amount(popup->CostLabel) : std::nullopt;

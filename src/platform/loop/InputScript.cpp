@@ -259,7 +259,9 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
                 return false;
             }
             e.Event.PointerId = j.value("id", 0);
-            e.Event.WheelDelta = j.value("delta", 0.0f);
+            // Only a wheel turns: a delta on any other line is kept out of its event, as the
+            // recorder writes it only for the wheel.
+            e.Event.WheelDelta = e.Event.Type == PlatformEventType::Wheel ? j.value("delta", 0.0f) : 0.0f;
         }
         if (e.Event.Type == PlatformEventType::Key) {
             if (!j.contains("key") || !j["key"].is_string() ||
