@@ -12,6 +12,7 @@
 #include "platform/loop/InputScript.h"
 #include "platform/loop/ScriptPlayer.h"
 #include "platform/loop/Time.h"
+#include "platform/store/PlayerStore.h"
 
 #include <cstdio>
 #include <fmt/format.h>
@@ -101,6 +102,11 @@ void PlayAndReport(const ChildPlay& play, int fd) {
             pay = meta->IncomeAdded.Subscribe([fd](const double& paid) {
                 Report(fd, fmt::format("I {:.6f} {:.17g}\n", Time::UnscaledTimeSinceStart(), paid));
             });
+        }
+        // The store commits on a thread of its own: what the frame reports owning is what was
+        // written by its end, so a kill after the report can lose only what came later.
+        if (!PlayerStore::Get().WaitForWrites()) {
+            _exit(4);
         }
         Report(fd,
                fmt::format("F {} {:.6f} {:.17g} {} {:.17g}\n", frame, Time::UnscaledTimeSinceStart(),
