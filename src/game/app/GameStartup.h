@@ -29,15 +29,14 @@ public:
     // Starts the game; when it cannot (a save that cannot be used or was written by a newer version,
     // no usable drawing, faulty content), Ok is false and Error says why; nothing is then written to
     // the save. The engine exists either way, until Stop.
-#ifndef __EMSCRIPTEN__
-    // The player's store is the SQLite file in the data folder.
+    // The player's store is the SQLite file in the data folder (not in the browser build, which has
+    // no SQLite: these two are defined only on the desktop).
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 const std::filesystem::path& contentFolder);
     // The same, with the content already being read (begun before the backend, so the reading
     // overlaps the window's start).
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 ContentReader content);
-#endif
     // The player's store is the given one (the browser's page storage: there is no SQLite there).
     GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyValueStore> store,
                 const std::filesystem::path& dataFolder, ContentReader content);
@@ -49,23 +48,15 @@ public:
     // build reads it instead of painting it again.
     static constexpr const char* ArtCacheFileName = "art_atlas.cache";
 
-    bool Ok() const {
-        return _error.empty();
-    }
-    const std::string& Error() const {
-        return _error;
-    }
+    bool Ok() const { return _error.empty(); }
+    const std::string& Error() const { return _error; }
 
-    Engine& GetEngine() {
-        return *_engine;
-    }
-    RenderHost& Render() {
-        return *_render;
-    }
+    Engine& GetEngine() { return *_engine; }
+    RenderHost& Render() { return *_render; }
 
     // Ends the run as a quit does, flushes the store and waits until it is written; false when
-    // something is left unsaved. Once only:
-    // later calls (and the destructor) do nothing, and only Ok and Error are left to ask.
+    // something is left unsaved. Once only: later calls (and the destructor) do nothing, and only
+    // Ok and Error are left to ask.
     bool Stop();
 
 private:
