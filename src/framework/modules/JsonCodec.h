@@ -11,6 +11,9 @@
 // by a named enumeration, ObservableValue (as {"value": ...}) and every record that lists its
 // fields with `template <class F> void Fields(F& f) { f("Name", Name); ... }` (a field listed as
 // `f("Name", Name, JsonRequired)` must be present; others keep their initial value when absent).
+// A read goes over the value already there: a vector's elements over the ones at their indexes
+// (those beyond start from a default element), so a record read over a new one keeps the new one's
+// value wherever a member is absent or does not read.
 //
 // Numbers: a double that holds a whole number below 2^53 is written as a JSON integer (500, not
 // 500.0); other doubles with the shortest digits that read back to the same double; floats with the
@@ -20,10 +23,12 @@
 
 #include "platform/reactive/ObservableValue.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -286,7 +291,11 @@ template <class T> struct JsonCodec<std::vector<T>> {
         if (!in.is_array()) {
             ctx.Fail("an array", in);
         }
-        std::vector<T> out(in.size());
+        // Each element is read over the one already at its index, so a stored record read over a new
+        // one keeps the new element's value for a member that does not read; elements beyond start
+        // from a default one. Read into a copy: a fault that ends the read leaves v as it was.
+        std::vector<T> out(v.begin(), v.begin() + std::ptrdiff_t(std::min(v.size(), in.size())));
+        out.resize(in.size());
         for (size_t i = 0; i < in.size(); ++i) {
             ctx.AtIndex(i, [&] { JsonCodec<T>::Read(in[i], out[i], ctx); });
         }

@@ -127,6 +127,54 @@ TEST(JsonRecordTest, CollectingContextKeepsEveryFaultAtItsPathAndReadsTheRest) {
     EXPECT_STREQ(top.Faults()[0].what(), "expected an object, found an array of 1");
 }
 
+// A stored record is read over a new one: each stored element over the one already at its index,
+// so a member that is bad or absent keeps that element's value; elements beyond start from a
+// default one, and a shorter stored array is the array's length.
+TEST(JsonRecordTest, AnArrayIsReadOverTheElementsAlreadyThere) {
+    struct Case {
+        const char* name;
+        std::string items;
+        std::vector<Inner> read;
+    };
+    const std::vector<Inner> there = {{5, {9, 8}}, {6, {4}}};
+    const std::vector<Case> cases = {
+        {"a bad member", R"([{"Grade":"x","Links":[1]},{"Grade":2,"Links":true}])", {{5, {1}}, {2, {4}}}},
+        {"absent members", R"([{"Links":[]},{"Grade":3}])", {{5, {}}, {3, {4}}}},
+        {"a bad element of a nested array",
+         R"([{"Links":[1,"x"]},{"Links":[7,"y"]}])",
+         {{5, {1, 8}}, {6, {7, 0}}}},
+        {"more elements",
+         R"([{"Grade":1},{},{"Grade":"x"},{"Links":[2]}])",
+         {{1, {9, 8}}, {6, {4}}, {0, {}}, {0, {2}}}},
+        {"fewer elements", R"([{"Grade":"x"}])", {{5, {9, 8}}}},
+        {"no elements", "[]", {}},
+    };
+    for (const auto& c : cases) {
+        Outer o;
+        o.Items = there;
+        JsonReadContext ctx(JsonReadContext::Mode::CollectAll);
+        JsonRecord::FromText(R"({"Items":)" + c.items + "}", o, ctx);
+        ASSERT_EQ(o.Items.size(), c.read.size()) << c.name;
+        for (size_t i = 0; i < c.read.size(); ++i) {
+            EXPECT_EQ(o.Items[i].Grade, c.read[i].Grade) << c.name << " [" << i << "]";
+            EXPECT_EQ(o.Items[i].Links, c.read[i].Links) << c.name << " [" << i << "]";
+        }
+    }
+    // Into an empty array (as content is read) every element starts from a default one.
+    Outer fresh;
+    JsonReadContext ctx(JsonReadContext::Mode::CollectAll);
+    JsonRecord::FromText(R"({"Items":[{"Grade":"x"},{"Links":[3]}]})", fresh, ctx);
+    ASSERT_EQ(fresh.Items.size(), 2u);
+    EXPECT_EQ(fresh.Items[0].Grade, 0);
+    EXPECT_EQ(fresh.Items[1].Links, std::vector<int>{3});
+    // A read that stops at its first fault leaves the array as it was.
+    Outer stopped;
+    stopped.Items = there;
+    EXPECT_THROW(JsonRecord::FromText(R"({"Items":[{"Grade":1},{"Grade":"x"}]})", stopped), JsonReadError);
+    ASSERT_EQ(stopped.Items.size(), 2u);
+    EXPECT_EQ(stopped.Items[0].Grade, 5);
+}
+
 TEST(JsonRecordTest, RequiredMemberMissingStopsAPlainRead) {
     Strict s;
     try {

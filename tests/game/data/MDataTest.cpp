@@ -490,6 +490,42 @@ TEST_F(MDataTest, AMemberThatDoesNotReadTakesTheNewRecordsValueAndTheRestIsKept)
              EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
              EXPECT_EQ(cc.Level, 3);
          }},
+        // A bad member of an element keeps that member of the new record's element at its index, so
+        // the start area and country stay open, and the element's other members are the player's.
+        {"the start area's opening", R"("Unlocked":true,"UnlockedAtLevel":1,"AllCitiesConnected":true)",
+         R"("Unlocked":"yes","UnlockedAtLevel":1,"AllCitiesConnected":true)",
+         R"(CD[0]: AreasData[0].Unlocked: expected true or false, found the string "yes")",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.AreasData.size(), 1u);
+             EXPECT_TRUE(cc.AreasData[0].Unlocked);
+             EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 1);
+             EXPECT_TRUE(cc.AreasData[0].AllCitiesConnected);
+         }},
+        {"the start area's price tier", R"("UnlockedAtLevel":1,"AllCitiesConnected":true)",
+         R"("UnlockedAtLevel":"x","AllCitiesConnected":true)",
+         R"(CD[0]: AreasData[0].UnlockedAtLevel: expected an integer from -2147483648 to 2147483647, found the string "x")",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.AreasData.size(), 1u);
+             EXPECT_EQ(cc.AreasData[0].UnlockedAtLevel, 1);
+             EXPECT_TRUE(cc.AreasData[0].Unlocked);
+             EXPECT_TRUE(cc.AreasData[0].AllCitiesConnected);
+         }},
+        {"the start country's opening", R"({"Unlocked":true,"UnlockedAreasCount":1})",
+         R"({"Unlocked":1,"UnlockedAreasCount":1})",
+         "CD[0]: CountriesData[0].Unlocked: expected true or false",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.CountriesData.size(), 1u);
+             EXPECT_TRUE(cc.CountriesData[0].Unlocked);
+             EXPECT_EQ(cc.CountriesData[0].UnlockedAreasCount, 1);
+         }},
+        {"the start country's area count", R"({"Unlocked":true,"UnlockedAreasCount":1})",
+         R"({"Unlocked":true,"UnlockedAreasCount":null})",
+         "CD[0]: CountriesData[0].UnlockedAreasCount: expected an integer",
+         [](const ContinentSaveData& cc) {
+             ASSERT_EQ(cc.CountriesData.size(), 1u);
+             EXPECT_EQ(cc.CountriesData[0].UnlockedAreasCount, 1);
+             EXPECT_TRUE(cc.CountriesData[0].Unlocked);
+         }},
         {"areas not an array",
          R"("AreasData":[{"Unlocked":true,"UnlockedAtLevel":1,"AllCitiesConnected":true}])",
          R"("AreasData":7)", "CD[0]: AreasData: expected an array",
