@@ -48,6 +48,12 @@ bool WriteWholeFile(const std::filesystem::path& file, const std::string& text) 
     return bool(out);
 }
 
+// Counters of the player's progress kept beside the record.
+constexpr const char* TutorialRoadsBuiltKey = "TutorialRoadsBuilt";
+constexpr const char* RoadTutorialCompletedKey = "RoadTutorialCompleted";
+constexpr const char* UpgradeTutorialCompletedKey = "UpgradeTutorialCompleted";
+constexpr const char* AreaOpenedNumKey = "AreaOpenedNum";
+
 void CheckCount(int count, const char* name, const MData& m) {
     if (count < 0) {
         m.LogError(fmt::format("the continent's {} is {}; the record gets no such entries", name, count));
@@ -76,12 +82,18 @@ std::string MData::ContinentKey(int continentId) {
 AsyncTask<> MData::ManagerInitialization() {
     HandleAppVersion();
 
+    // Each counter of progress reads a value of another kind as its default and is written over at
+    // once by its binding: what the key held is copied aside first.
+    for (const char* key : {KeysKey, TutorialRoadsBuiltKey, RoadTutorialCompletedKey,
+                            UpgradeTutorialCompletedKey, AreaOpenedNumKey}) {
+        KeepCounterOfAnotherKind(key);
+    }
     BindBoolRP(SoundEnabled, "SoundEnabled", true, false);
     BindBoolRP(VibrationEnabled, "VibrationEnabled", false, false);
-    BindIntRP(TutorialRoadsBuilt, "TutorialRoadsBuilt", 0, true);
-    BindBoolRP(RoadTutorialCompleted, "RoadTutorialCompleted", false, true);
-    BindBoolRP(UpgradeTutorialCompleted, "UpgradeTutorialCompleted", false, true);
-    BindIntRP(AreaOpenedNum, "AreaOpenedNum", 1, false);
+    BindIntRP(TutorialRoadsBuilt, TutorialRoadsBuiltKey, 0, true);
+    BindBoolRP(RoadTutorialCompleted, RoadTutorialCompletedKey, false, true);
+    BindBoolRP(UpgradeTutorialCompleted, UpgradeTutorialCompletedKey, false, true);
+    BindIntRP(AreaOpenedNum, AreaOpenedNumKey, 1, false);
     // Keys taken off in an earlier enable are in the stored count, and so in Keys now.
     _keysInFlight = 0;
     const int storedKeys = GetIntFromPrefs(KeysKey, 0);
@@ -242,19 +254,37 @@ std::unique_ptr<ContinentSaveData> MData::ReadStoredRecord(const std::string& ke
 }
 
 bool MData::KeepStoredRecord(const std::string& key, const std::string& text, bool repaired) {
-    const std::string what = repaired ? "continent record " + key + " as stored before its repairs"
-                                      : "unreadable continent record " + key;
-    const char* replacedBy = repaired ? "the repaired record replaces it" : "a new record replaces it";
+    return KeepCopy(key, text, ".json",
+                    repaired ? "continent record " + key + " as stored before its repairs"
+                             : "unreadable continent record " + key,
+                    repaired ? "the repaired record replaces it" : "a new record replaces it");
+}
+
+void MData::KeepCounterOfAnotherKind(const char* key) {
+    const std::optional<std::string> stored = Store().CopyOf(key);
+    // An integer reads back as itself whatever the default asked; any other kind gives the default.
+    const bool holdsInteger = Store().GetInt(key, 0) != 0 || Store().GetInt(key, 1) != 1;
+    if (!stored || holdsInteger) {
+        return;
+    }
+    if (!KeepCopy(key, *stored, ".txt", fmt::format("value of {}, which is not an integer,", key),
+                  "its default replaces it")) {
+        LogError(fmt::format("{} holds no integer and its value could not be kept anywhere", key));
+    }
+}
+
+bool MData::KeepCopy(const std::string& key, const std::string& text, const char* extension,
+                     const std::string& what, const char* replacedBy) {
     const std::string name = key + "-" + UtcStamp();
     const std::filesystem::path& folder = DataFolder();
     if (!folder.empty()) {
         std::error_code ec;
         const std::filesystem::path brokenFolder = folder / BrokenFolderName;
         std::filesystem::create_directories(brokenFolder, ec);
-        std::filesystem::path file = brokenFolder / (name + ".json");
+        std::filesystem::path file = brokenFolder / (name + extension);
         // Two failures within one second must not overwrite each other.
         for (int n = 1; std::filesystem::exists(file, ec); ++n) {
-            file = brokenFolder / fmt::format("{}-{}.json", name, n);
+            file = brokenFolder / fmt::format("{}-{}{}", name, n, extension);
         }
         if (!ec && WriteWholeFile(file, text)) {
             LogWarning(fmt::format("The {} was copied to {}; {}", what, file.string(), replacedBy));

@@ -13,7 +13,9 @@
 // copied to <data folder>/broken/ before a new one replaces it. One that reads in part keeps every
 // member that reads; a member that does not takes the new record's value, and a record that does not
 // fit the continent (arrays of other lengths, values play never reaches) is repaired; each with a
-// warning, and the stored text is copied to broken/ first as well.
+// warning, and the stored text is copied to broken/ first as well. So is a counter of progress (the
+// keys, the tutorial's counters, the areas opened) whose key holds another kind than an integer,
+// before its default is written over it.
 #pragma once
 
 #include "framework/modules/DataManager.h"
@@ -38,7 +40,7 @@ public:
     static constexpr const char* KeysKey = "Keys";
     // Seconds of play between two saves of the record, so a crash loses at most this much.
     static constexpr double AutosaveSeconds = 30.0;
-    // Where unreadable records are copied, below the data folder.
+    // Where unreadable records and counters are copied, below the data folder.
     static constexpr const char* BrokenFolderName = "broken";
 
     // The player's data folder (the start-up sets it for its run, before the scene loads). Without one,
@@ -118,6 +120,14 @@ private:
     // Copies what a stored record held where the player can find it, before a new or repaired
     // record is saved over it, and says where. True when the copy is safe.
     bool KeepStoredRecord(const std::string& key, const std::string& text, bool repaired);
+    // Copies what a counter's key holds aside when it is not an integer (text, a blob, a float),
+    // before its binding writes the default over it.
+    void KeepCounterOfAnotherKind(const char* key);
+    // Keeps text in <data folder>/broken/<key>-<time><extension> (without a data folder, in the
+    // store under broken/<key>-<time>) and logs one warning: "The <what> was copied to <where>;
+    // <replacedBy>". True when the copy is safe.
+    bool KeepCopy(const std::string& key, const std::string& text, const char* extension,
+                  const std::string& what, const char* replacedBy);
     void CountPlayTime();
     void StoreKeys();
 

@@ -286,6 +286,49 @@ TEST_F(MDataTest, ARowTheStoreCannotReadIsCopiedAsideBeforeANewRecordIsSavedOver
     }
 }
 
+TEST_F(MDataTest, ACounterOfAnotherKindIsCopiedAsideBeforeItsDefaultIsWrittenOverIt) {
+    struct Case {
+        const char* key;
+        std::string row;  // the kind and value columns of the counter's row, as SQL
+        std::string kept; // what the copy in broken/ holds
+        int value;        // what the key holds after the run: the counter's default
+    };
+    const std::vector<Case> cases = {
+        {"Keys", "2, '7'", "7", 0},
+        {"Keys", "2, X'37'", "7", 0}, // a blob
+        {"AreaOpenedNum", "1, 3.0", "3", 1},
+        {"TutorialRoadsBuilt", "9, '2'", "2", 0}, // an unknown kind
+        {"RoadTutorialCompleted", "2, 'true'", "true", 0},
+        {"UpgradeTutorialCompleted", "2, X'01'", "\x01", 0},
+    };
+    for (const auto& c : cases) {
+        const auto folder = TempFolder();
+        Stop();
+        MData::SetDataFolder(folder);
+        SqliteKeyValueStore(folder).Flush(); // makes the file with the store's table
+        {
+            RawDb raw(folder / SqliteKeyValueStore::FileName);
+            ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('" + std::string(c.key) + "', " + c.row + ")"))
+                << raw.LastError();
+        }
+        LogCapture capture;
+        {
+            SqliteKeyValueStore onDisk(folder);
+            capture.Clear(); // the store's own line about rows it could not read
+            PlayerStore::Scope installed(onDisk);
+            Start(false);
+            Stop();
+        }
+        const auto kept = KeptCopies(folder);
+        ASSERT_EQ(kept.size(), 1u) << c.key << " " << c.row;
+        EXPECT_EQ(kept.begin()->first.rfind(std::string(c.key) + "-", 0), 0u) << kept.begin()->first;
+        EXPECT_EQ(kept.begin()->second, c.kept) << c.key << " " << c.row;
+        EXPECT_EQ(capture.Count(LogLevel::Warning), 1) << c.key << " " << c.row;
+        EXPECT_TRUE(capture.Contains((folder / "broken" / kept.begin()->first).string())) << c.key;
+        EXPECT_EQ(SqliteKeyValueStore(folder).GetInt(c.key, -1), c.value) << c.key << " " << c.row;
+    }
+}
+
 TEST_F(MDataTest, WithoutADataFolderTheUnreadableRecordStaysInTheStore) {
     store.SetString("CD[0]", "{broken");
     Start(false);
