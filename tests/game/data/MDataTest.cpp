@@ -57,6 +57,27 @@ protected:
         return folder;
     }
 
+    // A launch on a store file in a fresh data folder that holds one row, the key's, of the kind and
+    // value given as SQL; stopped, so the managers' last saves land in the file. capture holds the
+    // lines of the run, not the store's own about rows it could not read.
+    std::filesystem::path RunOnStoredRow(const std::string& key, const std::string& row,
+                                         LogCapture& capture) {
+        const auto folder = TempFolder();
+        Stop();
+        MData::SetDataFolder(folder);
+        SqliteKeyValueStore(folder).Flush(); // makes the file with the store's table
+        {
+            RawDb raw(folder / SqliteKeyValueStore::FileName);
+            EXPECT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('" + key + "', " + row + ")")) << raw.LastError();
+        }
+        SqliteKeyValueStore onDisk(folder);
+        capture.Clear();
+        PlayerStore::Scope installed(onDisk);
+        Start(false);
+        Stop();
+        return folder;
+    }
+
     // The texts of the copies kept in the folder's broken/, by file name.
     static std::map<std::string, std::string> KeptCopies(const std::filesystem::path& folder) {
         std::map<std::string, std::string> kept;
@@ -265,20 +286,8 @@ TEST_F(MDataTest, ARowTheStoreCannotReadIsCopiedAsideBeforeANewRecordIsSavedOver
         {"a float the store reads", "1, 2.5", "2.5"},
     };
     for (const auto& c : cases) {
-        const auto folder = TempFolder();
-        Stop();
-        MData::SetDataFolder(folder);
-        SqliteKeyValueStore(folder).Flush(); // makes the file with the store's table
-        {
-            RawDb raw(folder / SqliteKeyValueStore::FileName);
-            ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('CD[0]', " + c.row + ")")) << raw.LastError();
-        }
-        {
-            SqliteKeyValueStore onDisk(folder);
-            PlayerStore::Scope installed(onDisk);
-            Start(false);
-            Stop(); // the managers' last saves land in this store
-        }
+        LogCapture capture;
+        const auto folder = RunOnStoredRow("CD[0]", c.row, capture);
         const auto kept = KeptCopies(folder);
         ASSERT_EQ(kept.size(), 1u) << c.name;
         EXPECT_EQ(kept.begin()->second, c.kept) << c.name;
@@ -302,23 +311,8 @@ TEST_F(MDataTest, ACounterOfAnotherKindIsCopiedAsideBeforeItsDefaultIsWrittenOve
         {"UpgradeTutorialCompleted", "2, X'01'", "\x01", 0},
     };
     for (const auto& c : cases) {
-        const auto folder = TempFolder();
-        Stop();
-        MData::SetDataFolder(folder);
-        SqliteKeyValueStore(folder).Flush(); // makes the file with the store's table
-        {
-            RawDb raw(folder / SqliteKeyValueStore::FileName);
-            ASSERT_TRUE(raw.Exec("INSERT INTO prefs VALUES ('" + std::string(c.key) + "', " + c.row + ")"))
-                << raw.LastError();
-        }
         LogCapture capture;
-        {
-            SqliteKeyValueStore onDisk(folder);
-            capture.Clear(); // the store's own line about rows it could not read
-            PlayerStore::Scope installed(onDisk);
-            Start(false);
-            Stop();
-        }
+        const auto folder = RunOnStoredRow(c.key, c.row, capture);
         const auto kept = KeptCopies(folder);
         ASSERT_EQ(kept.size(), 1u) << c.key << " " << c.row;
         EXPECT_EQ(kept.begin()->first.rfind(std::string(c.key) + "-", 0), 0u) << kept.begin()->first;
