@@ -1,7 +1,5 @@
 #include "framework/modules/JsonCodec.h"
 
-#include <cstdlib>
-
 namespace wf {
 
 JsonReadError::JsonReadError(std::string path, std::string expected, std::string found)
@@ -68,33 +66,6 @@ std::string DescribeJson(const Json& value) {
     default:
         return "an unreadable value";
     }
-}
-
-Json JsonNumber(double value) {
-    if (std::isnan(value)) {
-        return "NaN";
-    }
-    if (std::isinf(value)) {
-        return value > 0 ? "Infinity" : "-Infinity";
-    }
-    constexpr double kExactIntegers = 9007199254740992.0; // 2^53
-    if (value == std::trunc(value) && std::fabs(value) < kExactIntegers &&
-        !(value == 0.0 && std::signbit(value))) {
-        return int64_t(value);
-    }
-    return value; // nlohmann prints the shortest digits that read back to this double
-}
-
-Json JsonNumber(float value) {
-    if (!std::isfinite(value)) {
-        return JsonNumber(double(value));
-    }
-    // The shortest digits of the float itself, so 0.05f is written 0.05 rather than the longer
-    // expansion of its exact binary value.
-    char buffer[32];
-    auto res = std::to_chars(buffer, buffer + sizeof buffer, value);
-    *res.ptr = '\0';
-    return JsonNumber(std::strtod(buffer, nullptr));
 }
 
 double ReadJsonDouble(const Json& in, JsonReadContext& ctx) {

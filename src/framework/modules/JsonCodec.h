@@ -1,7 +1,8 @@
 // How values of each C++ type are written to and read from JSON: the building blocks of saved
 // records (JsonRecord) and of the designers' content files.
 //
-// JsonCodec<T> has `static void Write(Json& out, const T& value)` and
+// JsonCodec<T> has `static void Write(JsonWriter& out, const T& value)`, which appends the value's
+// text without building a document (saves happen during play), and
 // `static void Read(const Json& in, T& value, JsonReadContext& ctx)`; a read that finds the wrong
 // kind of value throws JsonReadError naming the member's path and what was expected. A context made
 // to collect catches that error at each member and array element, keeps it, and reads on, so a
@@ -21,6 +22,7 @@
 // "Infinity" and "-Infinity", which JSON has no numbers for.
 #pragma once
 
+#include "framework/modules/JsonWriter.h"
 #include "platform/reactive/ObservableValue.h"
 
 #include <algorithm>
@@ -131,9 +133,6 @@ private:
 // "a string \"abc\"", "the number 1.5", "an object": what a JSON value is, for messages.
 std::string DescribeJson(const Json& value);
 
-// Writes a double / float as described above.
-Json JsonNumber(double value);
-Json JsonNumber(float value);
 // Reads a number (or one of the three special strings); throws at the context's path otherwise.
 double ReadJsonDouble(const Json& in, JsonReadContext& ctx);
 
@@ -194,7 +193,7 @@ concept JsonFieldsRecord = requires(T& t, detail::FieldProbe& p) {
 };
 
 template <> struct JsonCodec<bool> {
-    static void Write(Json& out, bool v) { out = v; }
+    static void Write(JsonWriter& out, bool v) { out.Bool(v); }
     static void Read(const Json& in, bool& v, JsonReadContext& ctx) {
         if (!in.is_boolean()) {
             ctx.Fail("true or false", in);
@@ -204,7 +203,7 @@ template <> struct JsonCodec<bool> {
 };
 
 template <class T> struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
-    static void Write(Json& out, T v) { out = v; }
+    static void Write(JsonWriter& out, T v) { out.Integer(v); }
     static void Read(const Json& in, T& v, JsonReadContext& ctx) {
         if (in.is_number_unsigned()) {
             auto u = in.get<uint64_t>();
@@ -227,12 +226,12 @@ template <class T> struct JsonCodec<T, std::enable_if_t<std::is_integral_v<T> &&
 };
 
 template <> struct JsonCodec<double> {
-    static void Write(Json& out, double v) { out = JsonNumber(v); }
+    static void Write(JsonWriter& out, double v) { out.Number(v); }
     static void Read(const Json& in, double& v, JsonReadContext& ctx) { v = ReadJsonDouble(in, ctx); }
 };
 
 template <> struct JsonCodec<float> {
-    static void Write(Json& out, float v) { out = JsonNumber(v); }
+    static void Write(JsonWriter& out, float v) { out.Number(v); }
     static void Read(const Json& in, float& v, JsonReadContext& ctx) {
         double d = ReadJsonDouble(in, ctx);
         if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) {
@@ -243,7 +242,7 @@ template <> struct JsonCodec<float> {
 };
 
 template <> struct JsonCodec<std::string> {
-    static void Write(Json& out, const std::string& v) { out = v; }
+    static void Write(JsonWriter& out, const std::string& v) { out.String(v); }
     static void Read(const Json& in, std::string& v, JsonReadContext& ctx) {
         if (!in.is_string()) {
             ctx.Fail("a string", in);
@@ -254,11 +253,11 @@ template <> struct JsonCodec<std::string> {
 
 template <class E> struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     using U = std::underlying_type_t<E>;
-    static void Write(Json& out, E v) {
+    static void Write(JsonWriter& out, E v) {
         if constexpr (NamedEnum<E>) {
-            out = EnumName(v);
+            out.String(EnumName(v));
         } else {
-            out = static_cast<U>(v);
+            out.Integer(static_cast<U>(v));
         }
     }
     static void Read(const Json& in, E& v, JsonReadContext& ctx) {
@@ -278,15 +277,19 @@ template <class E> struct JsonCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-template <class T> struct JsonCodec<std::vector<T>> {
-    static void Write(Json& out, const std::vector<T>& v) {
-        out = Json::array();
-        for (const T& item : v) {
-            Json j;
-            JsonCodec<T>::Write(j, item);
-            out.push_back(std::move(j));
-        }
+namespace detail {
+// An array of the elements in order (std::vector and std::array).
+template <class Range> void WriteElements(JsonWriter& out, const Range& items) {
+    out.BeginArray();
+    for (const auto& item : items) {
+        JsonCodec<typename Range::value_type>::Write(out, item);
     }
+    out.EndArray();
+}
+} // namespace detail
+
+template <class T> struct JsonCodec<std::vector<T>> {
+    static void Write(JsonWriter& out, const std::vector<T>& v) { detail::WriteElements(out, v); }
     static void Read(const Json& in, std::vector<T>& v, JsonReadContext& ctx) {
         if (!in.is_array()) {
             ctx.Fail("an array", in);
@@ -304,14 +307,7 @@ template <class T> struct JsonCodec<std::vector<T>> {
 };
 
 template <class T, size_t N> struct JsonCodec<std::array<T, N>> {
-    static void Write(Json& out, const std::array<T, N>& v) {
-        out = Json::array();
-        for (const T& item : v) {
-            Json j;
-            JsonCodec<T>::Write(j, item);
-            out.push_back(std::move(j));
-        }
-    }
+    static void Write(JsonWriter& out, const std::array<T, N>& v) { detail::WriteElements(out, v); }
     static void Read(const Json& in, std::array<T, N>& v, JsonReadContext& ctx) {
         if (!in.is_array() || in.size() != N) {
             ctx.Fail("an array of " + std::to_string(N), in);
@@ -323,11 +319,11 @@ template <class T, size_t N> struct JsonCodec<std::array<T, N>> {
 };
 
 template <class T> struct JsonCodec<std::optional<T>> {
-    static void Write(Json& out, const std::optional<T>& v) {
+    static void Write(JsonWriter& out, const std::optional<T>& v) {
         if (v) {
             JsonCodec<T>::Write(out, *v);
         } else {
-            out = nullptr;
+            out.Null();
         }
     }
     static void Read(const Json& in, std::optional<T>& v, JsonReadContext& ctx) {
@@ -352,11 +348,13 @@ template <class K, class V> struct JsonCodec<std::map<K, V>> {
             return EnumName(k);
         }
     }
-    static void Write(Json& out, const std::map<K, V>& v) {
-        out = Json::object();
+    static void Write(JsonWriter& out, const std::map<K, V>& v) {
+        out.BeginObject();
         for (const auto& [k, value] : v) {
-            JsonCodec<V>::Write(out[KeyText(k)], value);
+            out.Key(KeyText(k));
+            JsonCodec<V>::Write(out, value);
         }
+        out.EndObject();
     }
     static void Read(const Json& in, std::map<K, V>& v, JsonReadContext& ctx) {
         if (!in.is_object()) {
@@ -388,9 +386,11 @@ template <class K, class V> struct JsonCodec<std::map<K, V>> {
 // An ObservableValue is saved as {"value": ...}; a bare value is read too (designers write
 // "BackgroundColor": "#1B2A3A"). Reading sets the value, telling its subscribers.
 template <class T> struct JsonCodec<ObservableValue<T>> {
-    static void Write(Json& out, const ObservableValue<T>& v) {
-        out = Json::object();
-        JsonCodec<T>::Write(out["value"], v.Value());
+    static void Write(JsonWriter& out, const ObservableValue<T>& v) {
+        out.BeginObject();
+        out.Key("value");
+        JsonCodec<T>::Write(out, v.Value());
+        out.EndObject();
     }
     static void Read(const Json& in, ObservableValue<T>& v, JsonReadContext& ctx) {
         T value = v.Value();
@@ -409,9 +409,10 @@ template <class T> struct JsonCodec<ObservableValue<T>> {
 
 namespace detail {
 struct JsonFieldWriter {
-    Json& out;
+    JsonWriter& out;
     template <class V> void operator()(const char* name, V& value) {
-        JsonCodec<std::remove_const_t<V>>::Write(out[name], value);
+        out.Key(name);
+        JsonCodec<std::remove_const_t<V>>::Write(out, value);
     }
     template <class V> void operator()(const char* name, V& value, JsonRequiredField) {
         (*this)(name, value);
@@ -440,11 +441,12 @@ struct JsonFieldReader {
 } // namespace detail
 
 template <JsonFieldsRecord T> struct JsonCodec<T> {
-    static void Write(Json& out, const T& v) {
-        out = Json::object();
+    static void Write(JsonWriter& out, const T& v) {
+        out.BeginObject();
         detail::JsonFieldWriter w{out};
         // Fields is one visitor for both directions; the writer only reads through the references.
         const_cast<T&>(v).Fields(w);
+        out.EndObject();
     }
     static void Read(const Json& in, T& v, JsonReadContext& ctx) {
         if (!in.is_object()) {

@@ -3,11 +3,17 @@
 namespace wf {
 namespace {
 
-template <int N> void WriteVec(Json& out, const float* v) {
-    out = Json::array();
+template <int N> void WriteVec(JsonWriter& out, const float* v) {
+    out.BeginArray();
     for (int i = 0; i < N; ++i) {
-        out.push_back(JsonNumber(v[i]));
+        out.Number(v[i]);
     }
+    out.EndArray();
+}
+
+void WriteMember(JsonWriter& out, const char* name, float v) {
+    out.Key(name);
+    out.Number(v);
 }
 
 template <int N> void ReadVec(const Json& in, float* v, JsonReadContext& ctx) {
@@ -40,21 +46,21 @@ void RequireObject(const Json& in, JsonReadContext& ctx, const char* what) {
 
 } // namespace
 
-void JsonCodec<glm::vec2>::Write(Json& out, const glm::vec2& v) {
+void JsonCodec<glm::vec2>::Write(JsonWriter& out, const glm::vec2& v) {
     WriteVec<2>(out, &v.x);
 }
 void JsonCodec<glm::vec2>::Read(const Json& in, glm::vec2& v, JsonReadContext& ctx) {
     ReadVec<2>(in, &v.x, ctx);
 }
-void JsonCodec<glm::vec3>::Write(Json& out, const glm::vec3& v) {
+void JsonCodec<glm::vec3>::Write(JsonWriter& out, const glm::vec3& v) {
     WriteVec<3>(out, &v.x);
 }
 void JsonCodec<glm::vec3>::Read(const Json& in, glm::vec3& v, JsonReadContext& ctx) {
     ReadVec<3>(in, &v.x, ctx);
 }
 
-void JsonCodec<Color>::Write(Json& out, const Color& v) {
-    out = Colors::ToHex(v);
+void JsonCodec<Color>::Write(JsonWriter& out, const Color& v) {
+    out.String(Colors::ToHex(v));
 }
 
 void JsonCodec<Color>::Read(const Json& in, Color& v, JsonReadContext& ctx) {
@@ -68,16 +74,17 @@ void JsonCodec<Color>::Read(const Json& in, Color& v, JsonReadContext& ctx) {
     v = *c;
 }
 
-void JsonCodec<AnimationCurve>::Write(Json& out, const AnimationCurve& v) {
-    out = Json::array();
+void JsonCodec<AnimationCurve>::Write(JsonWriter& out, const AnimationCurve& v) {
+    out.BeginArray();
     for (const Keyframe& k : v.Keys()) {
-        Json key = Json::object();
-        key["Time"] = JsonNumber(k.Time);
-        key["Value"] = JsonNumber(k.Value);
-        key["InTangent"] = JsonNumber(k.InTangent);
-        key["OutTangent"] = JsonNumber(k.OutTangent);
-        out.push_back(std::move(key));
+        out.BeginObject();
+        WriteMember(out, "Time", k.Time);
+        WriteMember(out, "Value", k.Value);
+        WriteMember(out, "InTangent", k.InTangent);
+        WriteMember(out, "OutTangent", k.OutTangent);
+        out.EndObject();
     }
+    out.EndArray();
 }
 
 void JsonCodec<AnimationCurve>::Read(const Json& in, AnimationCurve& v, JsonReadContext& ctx) {
@@ -109,19 +116,31 @@ void JsonCodec<AnimationCurve>::Read(const Json& in, AnimationCurve& v, JsonRead
     }
 }
 
-void JsonCodec<Gradient>::Write(Json& out, const Gradient& v) {
+void JsonCodec<Gradient>::Write(JsonWriter& out, const Gradient& v) {
     const GradientKeys& keys = v.Keys();
-    out = Json::object();
-    out["Mode"] = keys.Mode == GradientMode::Fixed ? "Fixed" : "Blend";
-    out["ColorKeys"] = Json::array();
+    out.BeginObject();
+    out.Key("Mode");
+    out.String(keys.Mode == GradientMode::Fixed ? "Fixed" : "Blend");
+    out.Key("ColorKeys");
+    out.BeginArray();
     for (const auto& k : keys.ColorKeys) {
-        out["ColorKeys"].push_back(
-            {{"Time", JsonNumber(k.Time)}, {"Color", Colors::ToHex(Color(k.Rgb, 1.0f))}});
+        out.BeginObject();
+        WriteMember(out, "Time", k.Time);
+        out.Key("Color");
+        out.String(Colors::ToHex(Color(k.Rgb, 1.0f)));
+        out.EndObject();
     }
-    out["AlphaKeys"] = Json::array();
+    out.EndArray();
+    out.Key("AlphaKeys");
+    out.BeginArray();
     for (const auto& k : keys.AlphaKeys) {
-        out["AlphaKeys"].push_back({{"Time", JsonNumber(k.Time)}, {"Alpha", JsonNumber(k.Alpha)}});
+        out.BeginObject();
+        WriteMember(out, "Time", k.Time);
+        WriteMember(out, "Alpha", k.Alpha);
+        out.EndObject();
     }
+    out.EndArray();
+    out.EndObject();
 }
 
 void JsonCodec<Gradient>::Read(const Json& in, Gradient& v, JsonReadContext& ctx) {

@@ -21,28 +21,28 @@
 namespace wf {
 
 template <> struct JsonCodec<glm::vec2> {
-    static void Write(Json& out, const glm::vec2& v);
+    static void Write(JsonWriter& out, const glm::vec2& v);
     static void Read(const Json& in, glm::vec2& v, JsonReadContext& ctx);
 };
 
 template <> struct JsonCodec<glm::vec3> {
-    static void Write(Json& out, const glm::vec3& v);
+    static void Write(JsonWriter& out, const glm::vec3& v);
     static void Read(const Json& in, glm::vec3& v, JsonReadContext& ctx);
 };
 
 // Color is glm::vec4: colours are the only four-vectors content holds.
 template <> struct JsonCodec<Color> {
-    static void Write(Json& out, const Color& v);
+    static void Write(JsonWriter& out, const Color& v);
     static void Read(const Json& in, Color& v, JsonReadContext& ctx);
 };
 
 template <> struct JsonCodec<AnimationCurve> {
-    static void Write(Json& out, const AnimationCurve& v);
+    static void Write(JsonWriter& out, const AnimationCurve& v);
     static void Read(const Json& in, AnimationCurve& v, JsonReadContext& ctx);
 };
 
 template <> struct JsonCodec<Gradient> {
-    static void Write(Json& out, const Gradient& v);
+    static void Write(JsonWriter& out, const Gradient& v);
     static void Read(const Json& in, Gradient& v, JsonReadContext& ctx);
 };
 

@@ -15,8 +15,4 @@ Json JsonRecord::Parse(std::string_view text) {
     }
 }
 
-std::string JsonRecord::Dump(const Json& json) {
-    return json.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 } // namespace wf

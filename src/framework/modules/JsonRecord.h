@@ -21,15 +21,14 @@ namespace wf {
 
 class JsonRecord {
 public:
-    template <class T> static Json ToJson(const T& value) {
-        Json out;
-        JsonCodec<T>::Write(out, value);
-        return out;
-    }
-
     // Compact text; text fields that are not valid UTF-8 are written with replacement characters
     // rather than failing the whole save.
-    template <class T> static std::string ToText(const T& value) { return Dump(ToJson(value)); }
+    template <class T> static std::string ToText(const T& value) {
+        std::string text;
+        JsonWriter out(text);
+        JsonCodec<T>::Write(out, value);
+        return text;
+    }
 
     // Overwrites value's fields from the JSON. A context that stops at the first fault throws
     // JsonReadError there (the record may then be partly overwritten: read into a fresh one); one
@@ -54,7 +53,6 @@ public:
     // The JSON of the text; throws JsonReadError("", "valid JSON", <parser message>) when it is not,
     // a number beyond a double's range included.
     static Json Parse(std::string_view text);
-    static std::string Dump(const Json& json);
 };
 
 } // namespace wf
