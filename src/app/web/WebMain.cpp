@@ -16,6 +16,7 @@
 
 #include <emscripten.h>
 #include <filesystem>
+#include <fmt/format.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ void RunFrame() {
         const wf::MData* data = wf::Managers::Resolve<wf::MData>();
         if (data && data->ContinentLoaded()) {
             web.MapShown = true;
+            // As the desktop logs its first frame: the page's clock starts at the navigation.
+            wf::Log::Info(fmt::format("First map drawn {:.0f} ms after navigation", emscripten_get_now()));
             ShowMapDrawn();
         }
     }

@@ -5,8 +5,10 @@
 #include "platform/art/SdfCanvas.h"
 #include "platform/art/ShelfPacker.h"
 #include "platform/art/ToolkitSprites.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fmt/format.h>
 #include <glm/common.hpp>
@@ -51,12 +53,22 @@ ArtAtlas::ArtAtlas(std::vector<SpriteRecipe> recipes, const ArtAtlasCache* cache
         PaintAndPack(recipes);
         return;
     }
+    // A launch with a cache says which way it went and what it cost: the browser build's start-up
+    // is read from these lines.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point began = Clock::now();
+    const auto elapsedMs = [&] {
+        return std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    };
     const std::uint64_t key = cache->KeyFor(recipes);
     if (std::optional<AtlasImage> stored = cache->Load(key, recipes)) {
         _image = std::move(*stored);
+        Log::Info(fmt::format("[ArtAtlas]: read {} sprites from the cache '{}' in {:.1f} ms", recipes.size(),
+                              cache->File().string(), elapsedMs()));
         return;
     }
     PaintAndPack(recipes);
+    Log::Info(fmt::format("[ArtAtlas]: painted {} sprites in {:.1f} ms", recipes.size(), elapsedMs()));
     cache->Save(key, _image);
 }
 
