@@ -130,3 +130,49 @@ test('two fingers moving apart zoom the map in', async () => {
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+// Changes the art the page keeps in IndexedDB, as a damaged disk or an update of the game would.
+function changeStoredArt(page, change) {
+  return page.evaluate((how) => new Promise((done, fail) => {
+    const open = indexedDB.open('wayfare', 1);
+    open.onerror = () => fail(open.error);
+    open.onsuccess = () => {
+      const store = open.result.transaction('art', 'readwrite').objectStore('art');
+      const get = store.get('atlas');
+      get.onsuccess = () => {
+        const entry = get.result;
+        if (how === 'flip a byte') entry.bytes[entry.bytes.length >> 1] ^= 0x40;
+        if (how === 'another build') entry.build = 'an older build';
+        store.put(entry, 'atlas').onsuccess = () => done();
+      };
+    };
+  }), change);
+}
+
+test('the painted art is read on the next visit; a damaged one or another build\'s is painted again', async () => {
+  const { context, page, errors } = await newPhone(browser);
+  const atlasLines = [];
+  page.on('console', (line) => {
+    if (line.text().includes('[ArtAtlas]')) atlasLines.push(line.text());
+  });
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.wayfareArtStored); // painted on the first visit, then kept
+  // Each case starts from what the one before left: a repaint is stored again for the next.
+  const cases = [
+    { change: null, painted: false },
+    { change: 'flip a byte', painted: true },
+    { change: 'another build', painted: true },
+    { change: null, painted: false },
+  ];
+  for (const { change, painted } of cases) {
+    if (change) await changeStoredArt(page, change);
+    atlasLines.length = 0;
+    await page.reload();
+    await page.waitForFunction(() => window.wayfareFirstMapMs !== undefined);
+    assert.match(atlasLines.join('\n'), painted ? /painted \d+ sprites/ : /read \d+ sprites from the cache/,
+                 `after "${change ?? 'nothing'}" the atlas is ${painted ? 'painted' : 'read'}`);
+    if (painted) await page.waitForFunction(() => window.wayfareArtStored);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
