@@ -12,7 +12,7 @@ PACKAGES=(
   clang-14 libclang-rt-14-dev llvm-14
   fonts-dejavu-core fonts-droid-fallback
   xvfb xauth libgl1-mesa-dri libglx-mesa0
-  emscripten node-acorn chromium
+  emscripten node-acorn chromium python3-fonttools
 )
 
 missing=()
