@@ -108,34 +108,34 @@ def mark_resets(ax, rows):
             ax.axvline(minutes(r.time), color="black", linestyle="--", linewidth=1, label="reset")
 
 
+def finish(fig, ax, path, title, xlabel, ylabel=None, grid_axis="both"):
+    """Labels, titles and grids a plot the same way as the others, then writes it and frees it."""
+    ax.set_xlabel(xlabel)
+    if ylabel:
+        ax.set_ylabel(ylabel)
+    ax.set_title(title)
+    ax.grid(True, axis=grid_axis, alpha=0.3)
+    fig.tight_layout()
+    fig.savefig(path)
+    plt.close(fig)
+
+
 def plot_money(rows, path):
     fig, ax = plt.subplots(figsize=(10, 5))
     t = [minutes(r.time) for r in rows]
     ax.plot(t, [max(r.money, 1.0) for r in rows], color="tab:green", label="money")
     ax.plot(t, [max(r.income, 1.0) for r in rows], color="tab:blue", label="income per minute")
     ax.set_yscale("log")
-    ax.set_xlabel("game minutes")
-    ax.set_ylabel("money (log)")
     mark_resets(ax, rows)
     ax.legend(loc="upper left")
-    ax.set_title("Money and income per minute")
-    ax.grid(True, alpha=0.3)
-    fig.tight_layout()
-    fig.savefig(path)
-    plt.close(fig)
+    finish(fig, ax, path, "Money and income per minute", "game minutes", "money (log)")
 
 
 def plot_level(rows, path):
     fig, ax = plt.subplots(figsize=(10, 4))
     ax.step([minutes(r.time) for r in rows], [r.level for r in rows], where="post", color="tab:purple")
     mark_resets(ax, rows)
-    ax.set_xlabel("game minutes")
-    ax.set_ylabel("level")
-    ax.set_title("Level over time")
-    ax.grid(True, alpha=0.3)
-    fig.tight_layout()
-    fig.savefig(path)
-    plt.close(fig)
+    finish(fig, ax, path, "Level over time", "game minutes", "level")
 
 
 def plot_gaps(rows, path):
@@ -145,14 +145,9 @@ def plot_gaps(rows, path):
         if pts:
             ax.scatter([p[0] for p in pts], [p[1] for p in pts], s=14, color=colour, label=kind)
     ax.axhline(LONG_WAIT_MIN, color="red", linestyle=":", label=f"{LONG_WAIT_MIN:.0f} min")
-    ax.set_xlabel("game minutes (when bought)")
-    ax.set_ylabel("minutes since the purchase before")
-    ax.set_title("Time between purchases")
     ax.legend(loc="upper left", fontsize=8)
-    ax.grid(True, alpha=0.3)
-    fig.tight_layout()
-    fig.savefig(path)
-    plt.close(fig)
+    finish(fig, ax, path, "Time between purchases", "game minutes (when bought)",
+           "minutes since the purchase before")
 
 
 def plot_openings(rows, path):
@@ -164,12 +159,7 @@ def plot_openings(rows, path):
     ax.set_yticks(range(len(opened)))
     ax.set_yticklabels([r.event for r in opened], fontsize=7)
     ax.invert_yaxis()
-    ax.set_xlabel("game minutes to open")
-    ax.set_title("Time to each area and country")
-    ax.grid(True, axis="x", alpha=0.3)
-    fig.tight_layout()
-    fig.savefig(path)
-    plt.close(fig)
+    finish(fig, ax, path, "Time to each area and country", "game minutes to open", grid_axis="x")
 
 
 def main():
