@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: a normal build with GCC and a sanitizer build (ASan + UBSan) with
 # clang, so both compilers build the game on every run; the sanitizer tree also builds the fuzz
-# targets and runs each for a minute, in parallel with its tests, and plays a half-hour autoplay.
-# Then the windowed smoke run under Xvfb, then the browser build played in headless Chromium.
+# targets and runs each for a minute, in parallel with its tests, and plays a half-hour autoplay
+# beside the windowed smoke run under Xvfb. Then the browser build played in headless Chromium.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,12 +37,15 @@ configure build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
-# Half an hour of game time played by the autoplayer, under the sanitizers.
+# Half an hour of game time played by the autoplayer, under the sanitizers, beside the windowed
+# smoke run: each keeps one core busy, so on a small machine they take the time of one.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ./scripts/autoplay.sh build-asan/src/app/wayfare 1800
+    ./scripts/autoplay.sh build-asan/src/app/wayfare 1800 &
+autoplay=$!
 
 echo "== game runs"
 ./scripts/smoke.sh build/src/app/wayfare
+wait "$autoplay"
 
 echo "== browser build (headless Chromium)"
 JOBS=$jobs ./scripts/web.sh --test
