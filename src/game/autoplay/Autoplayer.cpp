@@ -11,6 +11,7 @@
 #include "game/ui/PIButton.h"
 #include "game/ui/consent/UIPGdrp.h"
 #include "game/ui/gameplay/UIEUpgradeButton.h"
+#include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/popups/UIPCostPopup.h"
@@ -122,7 +123,18 @@ void Autoplayer::Think() {
         _blockedRoads.clear();
         std::erase_if(_upgradePrices, [](const auto& entry) { return entry.second.Price < 0.0; });
     }
-    if (HandleFreeOpenings() || FollowTutorial() || Survey()) {
+    if (_surveyed) {
+        // The second looks are due a whole retry period after a survey ends, not after it began: a
+        // survey of a large open map can take longer than the period, and restarting it at once
+        // left no time to buy anything.
+        _surveyed = false;
+        _nextRetry = std::max(_nextRetry, Now() + RetrySeconds);
+    }
+    if (HandleFreeOpenings() || FollowTutorial()) {
+        return;
+    }
+    if (Survey()) {
+        _surveyed = true;
         return;
     }
     if (!_attempt.empty()) {
@@ -173,6 +185,13 @@ bool Autoplayer::HandlePopups() {
     if (auto* offer = Open<UIPReadyToResetPopup>()) {
         Wait(40);
         Tap([offer] { return PlayerView::CenterOf(offer->ResetButton->Object()); });
+        Wait(40);
+        return true;
+    }
+    if (auto* panel = Open<UIPInGameTopPanel>(); panel && PlayerView::Shown(panel->ResetButtonGO)) {
+        // The offer came while something else was on the screen and went; the top panel keeps a
+        // way back to it.
+        Tap([panel] { return PlayerView::CenterOf(panel->ResetButton->Object()); });
         Wait(40);
         return true;
     }

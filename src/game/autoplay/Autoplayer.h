@@ -124,6 +124,8 @@ private:
     double _quitAfterReset = -1.0;
     double _firstResetAt = -1.0;
     bool _zoomedOut = false;
+    // A survey was planned at the last look, so the queue that just ran was its looks.
+    bool _surveyed = false;
     std::vector<glm::vec2> _handSeen;
     int _tutorialLooks = 0;
     int _purchases = 0;
