@@ -212,7 +212,7 @@ TEST_F(GameLoopTest, ATapOnAConnectedCityOffersItsSecondGradeTheButtonBuysItAndT
         ASSERT_TRUE(popup->IsOpen.Value());
         EXPECT_EQ(popup->GradeLabel->GetText(), "1/3");
         EXPECT_EQ(popup->CarCountLabel->GetText(), "x 1");
-        EXPECT_EQ(popup->UpgradeCostLabelEnough->GetText(), "700");
+        EXPECT_EQ(popup->UpgradeCostLabelEnough->GetText(), "1.4k"); // CostToUpgrade 700 x (grade 1 + 1)
         EXPECT_EQ(popup->UpgradeCostLabelEnough->GetText(), UtilityCalculations::FormatDoubleShort(price));
         ASSERT_TRUE(popup->UpgradeButtonEnough->Object().ActiveSelf());
 

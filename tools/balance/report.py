@@ -2,10 +2,12 @@
 """The balance report of an autoplay: PNG plots and a short text summary from its CSV.
 
 Writes into OUT_DIR: money_income.png (money and income per minute over time), level.png,
-purchase_gaps.png (the wait before each purchase), openings.png (when each area and country
-opened) and summary.txt (times to the first road, upgrade, area bought, key, country and the
-reset; the longest stretches with nothing affordable, and for each over 10 minutes the designer
-value that would shorten it to 10 minutes).
+purchase_gaps.png (the wait before each purchase), purchases_per_minute.png (purchases in each
+game minute), openings.png (when each area and country opened) and summary.txt (times to the
+first road, upgrade, area bought, key, country and the reset; the first continent's pace against
+the bounds of pace.py; how fast income doubles and the values that set it; the longest stretches
+with nothing affordable, and for each over 10 minutes the designer value that would shorten it to
+10 minutes).
 
 Runs with Debian's /usr/bin/python3, which has python3-matplotlib (scripts/bootstrap.sh).
 Usage: report.py AUTOPLAY.csv OUT_DIR [--config content/config/CoreConfig.json]
@@ -21,9 +23,13 @@ import matplotlib
 matplotlib.use("Agg")  # files only, no display
 import matplotlib.pyplot as plt  # noqa: E402
 
+import pace  # noqa: E402
 import playcsv  # noqa: E402
 
 LONG_WAIT_MIN = 10.0
+# The values of content/config/CoreConfig.json that set how fast income grows: what a trip pays for
+# the road's price, and how often a car arrives. Prices only shift the curve; these set its slope.
+PAYOUT_VALUES = ["RoadTripMoneyMultiplier", "CarSpeed", "MinMaxCarDelay", "IncomePerUpgrade"]
 KIND_COLOURS = {"road": "tab:blue", "upgrade": "tab:orange", "stat": "tab:green", "area": "tab:red",
                 "area_free": "tab:pink", "country": "tab:purple", "country_free": "tab:brown", "reset": "black"}
 
@@ -74,10 +80,36 @@ def suggestion(after, wait_s, config):
     return f"{name} x{factor:.2f} ({100 * (1 - factor):.0f}% lower) brings this wait to {LONG_WAIT_MIN:.0f} min"
 
 
+def doubling_minutes(rows):
+    """Minutes for the income per minute to double, from its growth over the first continent: the
+    time from a tenth of the way to nine tenths of the way up (in log terms), over the doublings
+    that took. None when income does not grow."""
+    import math
+
+    first = [r for r in pace.first_continent(rows) if r.income > 0]
+    if len(first) < 2:
+        return None
+    low, high = math.log2(first[0].income), math.log2(max(r.income for r in first))
+    if high - low < 1:
+        return None
+    at = lambda share: next(r.time for r in first if math.log2(r.income) >= low + share * (high - low))
+    return minutes(at(0.9) - at(0.1)) / (0.8 * (high - low))
+
+
 def summary(rows, config):
     lines = [f"Autoplay balance summary ({len(rows)} rows, {minutes(rows[-1].time):.1f} game minutes)", ""]
     for name, t in milestones(rows):
         lines.append(f"{name + ':':24} " + (f"{minutes(t):7.2f} min" if t is not None else "not reached"))
+    figures = pace.pace(rows)
+    lines += ["", "pace of the first continent:", pace.table(figures)]
+    lines += [f"  breaks: {fault}" for fault in pace.broken(figures)]
+    doubling = doubling_minutes(rows)
+    if doubling is not None:
+        values = ", ".join(f"{name} {config[name]}" for name in PAYOUT_VALUES if name in config)
+        lines += ["", f"income doubles every {doubling:.2f} game minutes on the first continent. The payout "
+                  f"rates set that slope: {values}; a lower trip rate or speed, or longer car delays, "
+                  f"double it more slowly and so stretch the whole continent. Prices shift the curve "
+                  f"by a fixed time instead. Measure each change with the autoplayer."]
     bought = playcsv.purchases(rows)
     lines += ["", f"purchases: {len(bought)}; final level {rows[-1].level}, keys {rows[-1].keys}, "
               f"money {rows[-1].money:.0f}, income {rows[-1].income:.0f}/min"]
@@ -150,6 +182,21 @@ def plot_gaps(rows, path):
            "minutes since the purchase before")
 
 
+def plot_purchases_per_minute(rows, path):
+    fig, ax = plt.subplots(figsize=(10, 4))
+    bought = [after for _, after in playcsv.purchases(rows) if after.kind in pace.PAID]
+    span = int(minutes(rows[-1].time)) + 1
+    counts = [0] * span
+    for r in bought:
+        counts[min(int(minutes(r.time)), span - 1)] += 1
+    ax.bar(range(span), counts, width=1.0, align="edge", color="tab:blue", label="purchases in the minute")
+    bound = next(limit for key, _, _, limit in pace.BOUNDS if key == "per_min")
+    ax.axhline(bound, color="red", linestyle=":", label=f"{bound:g} a minute")
+    mark_resets(ax, rows)
+    ax.legend(loc="upper right", fontsize=8)
+    finish(fig, ax, path, "Purchases a minute", "game minutes", "purchases")
+
+
 def plot_openings(rows, path):
     opened = [r for r in rows if r.kind in ("area", "area_free", "country", "country_free")]
     fig, ax = plt.subplots(figsize=(10, max(3.0, 0.25 * len(opened) + 1)))
@@ -183,6 +230,7 @@ def main():
     plot_money(rows, os.path.join(args.out_dir, "money_income.png"))
     plot_level(rows, os.path.join(args.out_dir, "level.png"))
     plot_gaps(rows, os.path.join(args.out_dir, "purchase_gaps.png"))
+    plot_purchases_per_minute(rows, os.path.join(args.out_dir, "purchases_per_minute.png"))
     plot_openings(rows, os.path.join(args.out_dir, "openings.png"))
     text = summary(rows, config)
     with open(os.path.join(args.out_dir, "summary.txt"), "w") as f:

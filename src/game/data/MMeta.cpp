@@ -80,8 +80,14 @@ void MMeta::BindResetActivation() {
                                 .Where([](const bool& available) { return available; })
                                 .First()
                                 .Subscribe([this](const bool&) {
-                                    LifetimeDisposables.Add(StartRoutine(CorCol::DelayAction(
-                                        float(ReadyToResetPopupDelay), [this] { ShowReadyToResetPopup(); })));
+                                    // A reset taken in the meantime (the top panel's RESET) has
+                                    // answered the offer: its popup must not come on the new continent.
+                                    LifetimeDisposables.Add(StartRoutine(
+                                        CorCol::DelayAction(float(ReadyToResetPopupDelay), [this] {
+                                            if (ContinentResetAvailable.Value()) {
+                                                ShowReadyToResetPopup();
+                                            }
+                                        })));
                                 }));
 }
 

@@ -284,6 +284,18 @@ TEST_F(MMetaTest, TheResetIsOfferedFiveSecondsAfterEveryCityIsConnectedAndOnlyOn
     EXPECT_EQ(offer.Shown, 1);
 }
 
+TEST_F(MMetaTest, AResetTakenBeforeTheOfferComesLeavesTheNewContinentWithoutTheOffer) {
+    Start();
+    FakeResetOffer offer;
+    Subscription provision = Managers::Provide<IResetOffer>(offer);
+    mMeta->ConnectedCitiesCount.SetValue(2);
+    ASSERT_TRUE(mMeta->ContinentResetAvailable.Value());
+    Seconds(1.0); // the player taps the top panel's RESET before the popup comes
+    mMeta->ResetContinent();
+    Seconds(MMeta::ReadyToResetPopupDelay + 1.0);
+    EXPECT_EQ(offer.Shown, 0);
+}
+
 TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
     store.SetString("CD[0]",
                     R"({"ContinentId":0,"Level":4,"Money":99999,"CurrentLevelProgress":12,)"
