@@ -640,9 +640,10 @@ void CheckFinishable(const MapDefinition& map, FaultList& faults) {
         (verdict.FirstCountry == map.StartCountryId ? " (the start country)"
                                                     : " (opened first for free after a reset)");
     if (verdict.Result == FinishVerdict::Outcome::DeadEnd) {
-        faults.Add("", "the continent cannot be finished: starting from " + first +
-                           ", a player who opens countries " + CountryList(verdict.Open) + " holds " +
-                           std::to_string(verdict.Keys) + " keys, and the cheapest closed country, " +
+        faults.Add("", "the continent cannot be finished: starting from " + first + ", a player who opens " +
+                           (verdict.Open.size() == 1 ? "country " : "countries ") +
+                           CountryList(verdict.Open) + " holds " + std::to_string(verdict.Keys) +
+                           (verdict.Keys == 1 ? " key" : " keys") + ", and the cheapest closed country, " +
                            std::to_string(verdict.CheapestClosed) + ", costs " +
                            std::to_string(verdict.CheapestPrice));
     } else if (verdict.Result == FinishVerdict::Outcome::TooManyCountries) {
