@@ -12,16 +12,6 @@ bool IsOpen(Mask open, int country) {
     return (open >> country) & 1u;
 }
 
-long long KeysHeld(const std::vector<KeyedCountry>& countries, Mask open, int first) {
-    long long keys = countries[first].UnlockCost; // the first country was opened for nothing
-    for (int c = 0; c < static_cast<int>(countries.size()); ++c) {
-        if (IsOpen(open, c)) {
-            keys += static_cast<long long>(countries[c].Keys) - countries[c].UnlockCost;
-        }
-    }
-    return keys;
-}
-
 // The cheapest closed country (lowest id among equals); -1 when every country is open.
 int CheapestClosed(const std::vector<KeyedCountry>& countries, const std::vector<bool>& open) {
     int cheapest = -1;
@@ -50,18 +40,22 @@ FinishVerdict DeadEnd(const std::vector<KeyedCountry>& countries, int first, con
 }
 
 // Every set of open countries reachable from `first`, fewest open countries first; the first dead end.
+// Each set is queued once, with the keys held there (the same whatever order reached it).
 FinishVerdict SearchEverySet(const std::vector<KeyedCountry>& countries, int first) {
+    struct Reached {
+        Mask Open;
+        long long Keys;
+    };
     const int count = static_cast<int>(countries.size());
     const Mask all = (Mask{1} << count) - 1;
     std::vector<std::uint8_t> seen(size_t{1} << count, 0);
-    std::vector<Mask> queue{Mask{1} << first};
-    seen[queue.front()] = 1;
+    std::vector<Reached> queue{{Mask{1} << first, countries[first].Keys}};
+    seen[queue.front().Open] = 1;
     for (size_t next = 0; next < queue.size(); ++next) {
-        const Mask open = queue[next];
+        const auto [open, keys] = queue[next];
         if (open == all) {
             continue;
         }
-        const long long keys = KeysHeld(countries, open, first);
         bool affordable = false;
         for (int c = 0; c < count; ++c) {
             if (IsOpen(open, c) || countries[c].UnlockCost > keys) {
@@ -71,7 +65,7 @@ FinishVerdict SearchEverySet(const std::vector<KeyedCountry>& countries, int fir
             const Mask after = open | (Mask{1} << c);
             if (!seen[after]) {
                 seen[after] = 1;
-                queue.push_back(after);
+                queue.push_back({after, keys + countries[c].Keys - countries[c].UnlockCost});
             }
         }
         if (!affordable) {

@@ -48,8 +48,8 @@ struct FinishVerdict {
 
 class Finishability {
 public:
-    // Sets of open countries are visited one by one up to this many countries (2^16 sets per first
-    // country, a few milliseconds for all of them).
+    // Sets of open countries are visited one by one up to this many countries: 2^16 sets of 16 tries
+    // each per first country.
     static constexpr int MaxSearchedCountries = 16;
 
     // Checks each first country in the given order and reports the first dead end found. The sets
