@@ -398,6 +398,28 @@ std::optional<std::vector<Vec>> SpreadPoints(const std::vector<glm::vec2>& outli
     return placed;
 }
 
+// Key prices by country id, from the keys each country's areas award (one per area); the start
+// country, 0, is open and costs nothing. Country c of n asks for (c + 1) / n of its own keys, rounded
+// up: a growing share, all of them for the last, so later countries feel dearer. Never more than its
+// own keys, so buying a country never lowers the keys held and a country affordable once stays
+// affordable in whatever order a player buys. No price is above a later one (each is cut to the
+// lowest share from it on), so the cheapest order is the order of ids; and each leaves
+// MapGenerator::SpareKeys of the keys held just before it, or is free when fewer are held.
+std::vector<int> KeyPrices(const std::vector<int>& keys) {
+    const int count = static_cast<int>(keys.size());
+    std::vector<int> prices(count, 0);
+    for (int c = count - 1; c >= 1; --c) {
+        const int share = (keys[c] * (c + 1) + count - 1) / count; // (c + 1) / count of it, rounded up
+        prices[c] = c + 1 < count ? std::min(share, prices[c + 1]) : share;
+    }
+    int held = count > 0 ? keys[0] : 0;
+    for (int c = 1; c < count; ++c) {
+        prices[c] = std::clamp(held - MapGenerator::SpareKeys, 0, prices[c]);
+        held += keys[c] - prices[c];
+    }
+    return prices;
+}
+
 // One attempt at a map from one seed. The steps run in a fixed order and share what they made so far;
 // a step that finds this seed's land or regions unusable says why and the attempt gives up. Every
 // random draw comes from the one generator in step order, so a seed always gives the same map.
@@ -885,16 +907,18 @@ private:
     }
 
     void AddCountries(MapDefinition& map) const {
-        int areasBefore = 0;
+        std::vector<int> keys(_options.Countries);
+        for (int c = 0; c < _options.Countries; ++c) {
+            keys[c] = _countrySize[_countryOrder[c]];
+        }
+        const std::vector<int> prices = KeyPrices(keys);
         for (int c = 0; c < _options.Countries; ++c) {
             CountryDefinition& country = map.Countries.emplace_back();
             country.UniqueID = c;
-            // A key is earned per finished area: the next country asks for about half the areas so far.
-            country.UnlockCost = c == 0 ? 0 : std::max(1, (areasBefore + 1) / 2);
+            country.UnlockCost = prices[c];
             const glm::vec4 fill = Hex(CountryFills[c % CountryFillCount]);
             country.UnlockedStateColor = fill;
             country.UnlockedStateBorderColor = {fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 1.0f};
-            areasBefore += _countrySize[_countryOrder[c]];
         }
     }
 

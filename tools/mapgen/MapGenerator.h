@@ -31,6 +31,10 @@ struct MapGeneratorResult {
 
 class MapGenerator {
 public:
+    // Keys left over at each purchase along the cheapest order (prices are cut to leave them, down to
+    // free countries when the start country's keys are fewer).
+    static constexpr int SpareKeys = 2;
+
     // The same options always give the same map. Throws std::invalid_argument naming the option when
     // the counts cannot make a map (fewer areas than countries, fewer than four cities for the start
     // area...).

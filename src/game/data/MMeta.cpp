@@ -71,24 +71,30 @@ void MMeta::BindResetActivation() {
         LogError("No StartContinent: the continent reset is never offered");
         return;
     }
-    const int allCities = continent->CitiesCount;
-    LifetimeDisposables.Add(ToObservable(ConnectedCitiesCount)
-                                .Where([allCities](const int& connected) { return connected >= allCities; })
-                                .First()
-                                .Subscribe([this](const int&) { ContinentResetAvailable.SetValue(true); }));
-    LifetimeDisposables.Add(ToObservable(ContinentResetAvailable)
-                                .Where([](const bool& available) { return available; })
-                                .First()
-                                .Subscribe([this](const bool&) {
-                                    // A reset taken in the meantime (the top panel's RESET) has
-                                    // answered the offer: its popup must not come on the new continent.
-                                    LifetimeDisposables.Add(StartRoutine(
-                                        CorCol::DelayAction(float(ReadyToResetPopupDelay), [this] {
-                                            if (ContinentResetAvailable.Value()) {
-                                                ShowReadyToResetPopup();
-                                            }
-                                        })));
-                                }));
+    _allCities = continent->CitiesCount;
+    LifetimeDisposables.Add([this] { _resetWatch.Clear(); });
+    ArmResetWatch();
+}
+
+// Each run of the continent offers its reset once: the watch ends with its first hit and is armed
+// again by every reset, so a continent completed a second time is offered again.
+void MMeta::ArmResetWatch() {
+    _resetWatch.Clear();
+    if (_allCities < 0) {
+        return;
+    }
+    _resetWatch.Add(
+        ToObservable(ConnectedCitiesCount)
+            .Where([allCities = _allCities](const int& connected) { return connected >= allCities; })
+            .First()
+            .Subscribe([this](const int&) { ContinentResetAvailable.SetValue(true); }));
+    _resetWatch.Add(ToObservable(ContinentResetAvailable)
+                        .Where([](const bool& available) { return available; })
+                        .First()
+                        .Subscribe([this](const bool&) {
+                            _resetWatch.Add(StartRoutine(CorCol::DelayAction(
+                                float(ReadyToResetPopupDelay), [this] { ShowReadyToResetPopup(); })));
+                        }));
 }
 
 void MMeta::ShowReadyToResetPopup() {
@@ -245,6 +251,7 @@ void MMeta::ResetContinent() {
             for (CRoad* road : roads) {
                 road->Delete.Execute();
             }
+            city->CountedAsConnected = false;
             city->AvailableCarsCount = 0;
             city->CarsInTransitionCount = 0;
             city->AssignedCarsEntities.clear();
@@ -267,7 +274,9 @@ void MMeta::ResetContinent() {
 
     cc.CanUnlockNewAreasCount.SetValue(0);
     cc.CanUnlockNewAreasCount.ForceNotify();
+    ConnectedCitiesCount.SetValue(0);
     ContinentResetAvailable.SetValue(false);
+    ArmResetWatch();
 }
 
 } // namespace wf

@@ -23,6 +23,7 @@
 #include "game/ports/IGameAnalytics.h"
 #include "platform/reactive/ObservableValue.h"
 #include "platform/reactive/Signal.h"
+#include "platform/reactive/SubscriptionBag.h"
 
 #include <glm/vec2.hpp>
 
@@ -45,10 +46,10 @@ public:
     ObservableValue<double> CCCurrentLevelProgressRx{0.0};
     // Experience that completes the current level: CalculateExpToLevel(Level + 1).
     double CCPointsToCompleteLevel = 0.0;
-    // True once every city of the continent is connected; false again after a reset, and not
-    // offered again in the same run.
+    // True once every city of the continent is connected; false again after a reset, which arms the
+    // watch again: connecting every city once more offers the reset once more.
     ObservableValue<bool> ContinentResetAvailable{false};
-    // Cities with a grade above 0, counted by the city connections system.
+    // Cities with a grade above 0, counted by the city connections system; 0 again after a reset.
     ObservableValue<int> ConnectedCitiesCount{0};
     // Every trip's pay as AddIncome adds it to the record (multiplier applied), before any save can
     // hold it: what watches the player's earnings (the kill campaign) hears each one.
@@ -84,7 +85,8 @@ public:
     void AddKeys(int count, glm::vec2 position);
 
     // Starts the continent again from nothing: record, keys, every city's roads and cars, every
-    // area and country re-evaluated; saves the record. ConnectedCitiesCount is kept.
+    // area and country re-evaluated; saves the record. No city counts as connected any more, and the
+    // reset is offered again once every city is connected again.
     void ResetContinent();
 
 protected:
@@ -93,6 +95,7 @@ protected:
 private:
     void MirrorRecord();
     void BindResetActivation();
+    void ArmResetWatch();
     void ShowReadyToResetPopup();
     AsyncTask<> AddKeysFlow(int count, glm::vec2 position);
     static int Tier(const CCity& city);
@@ -102,6 +105,8 @@ private:
     MData* _mData = nullptr;
     MConfig* _mConfig = nullptr;
     const CoreConfig* _coreConf = nullptr;
+    int _allCities = -1;         // cities of the continent; -1 without one (no reset is offered)
+    SubscriptionBag _resetWatch; // the watch for the whole continent connected, and the popup's wait
     Needs<IKeyFlight> _keyFlight{*this, LogLevel::Info, "keys are added at once, without their flight"};
     Needs<IResetOffer> _resetOffer{*this, LogLevel::Warning,
                                    "the continent can be reset, but nothing offers it to the player"};

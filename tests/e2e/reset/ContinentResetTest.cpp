@@ -331,6 +331,80 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
     EXPECT_FALSE(next.Popup<UIPReadyToResetPopup>()->IsOpen.Value());
 }
 
+// Opens every country and area in the record and lets the map re-evaluate, as if a player had bought
+// them all: their cities show and take roads.
+void OpenEveryCountryAndArea(ContinentSaveData& record) {
+    for (CountrySaveData& country : record.CountriesData) {
+        country.Unlocked = true;
+    }
+    for (AreaSaveData& area : record.AreasData) {
+        area.Unlocked = true;
+    }
+    const auto& countries = CCountry::GetAllComponents();
+    for (int i = 0; i < countries.Count(); ++i) {
+        countries[i]->UpdateState.Execute();
+    }
+}
+
+// Connects every city of the map as road building does for a drag: a road each way between
+// neighbours in each area's list, and a city without a grade gets its first.
+void ConnectEveryCity() {
+    const auto& areas = CArea::GetAllComponents();
+    for (int i = 0; i < areas.Count(); ++i) {
+        const std::vector<CCity*>& cities = areas[i]->Cities;
+        for (size_t c = 0; c < cities.size(); ++c) {
+            if (c + 1 < cities.size()) {
+                cities[c]->RoadsToBuild.Add({cities[c], cities[c + 1]});
+                cities[c + 1]->RoadsToBuild.Add({cities[c + 1], cities[c]});
+            }
+            if (cities[c]->Grade.Value() <= 0) {
+                cities[c]->Grade.SetValue(1);
+            }
+        }
+    }
+}
+
+// A player who resets and connects the whole continent again in the same run is offered the reset
+// again, and can take it.
+TEST_F(ContinentResetTest, TheResetIsOfferedAgainWhenTheResetContinentIsCompletedInTheSameRun) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.ConfirmReset());
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Data()->CCData.Level == 0; }, 120));
+    ASSERT_TRUE(run.FramesUntil([&] { return !run.Ui()->FadeBlocksInput(); }, 120));
+    auto* offer = run.Popup<UIPReadyToResetPopup>();
+    run.Frames(60);
+    ASSERT_FALSE(offer->IsVisible());
+    MMeta* meta = Managers::Resolve<MMeta>();
+    EXPECT_EQ(meta->ConnectedCitiesCount.Value(), 0);
+
+    OpenEveryCountryAndArea(run.Data()->CCData);
+    run.Frames(2);
+    ConnectEveryCity();
+    run.Frames(2);
+    const ContinentLook connected = ContinentLook::Of(run);
+    EXPECT_EQ(connected.CitiesWithGrade, connected.Cities);
+    EXPECT_EQ(meta->ConnectedCitiesCount.Value(), connected.Cities);
+    EXPECT_TRUE(meta->ContinentResetAvailable.Value());
+    // The same wait as the first time, then the same offer.
+    run.Frames(int(MMeta::ReadyToResetPopupDelay * 60.0) - 30);
+    EXPECT_FALSE(offer->IsOpen.Value());
+    ASSERT_TRUE(run.FramesUntil([&] { return offer->IsOpen.Value(); }, 120));
+
+    run.Frames(30);
+    run.Tap(*offer->ResetButton);
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPResetConfirmationPopup>()->ResetButton);
+    ASSERT_TRUE(
+        run.FramesUntil([&] { return run.Data()->CCData.Level == 0 && !run.Ui()->FadeBlocksInput(); }, 240));
+    run.Frames(60);
+    EXPECT_EQ(RecordedResets(dataDir), 2);
+    const ContinentLook after = ContinentLook::Of(run);
+    EXPECT_EQ(after.CitiesWithGrade, 0) << after;
+    EXPECT_EQ(after.FreeCountries, after.Countries) << after;
+}
+
 // Where in the reset the process dies, and what the next start must show.
 // Either a frame condition, or (without one) the end of the reset step itself: the economy's last
 // act, inside the frame of the reset, before anything else of that frame could save.

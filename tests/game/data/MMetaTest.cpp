@@ -262,38 +262,44 @@ TEST_F(MMetaTest, KeysLandAfterTheTopPanelsFlightOrAtOnceWithoutIt) {
     EXPECT_EQ(flight.From.size(), 1u);
 }
 
-TEST_F(MMetaTest, TheResetIsOfferedFiveSecondsAfterEveryCityIsConnectedAndOnlyOnce) {
+// Once in each run of the continent: the first run's offer, none more while it lasts, the offer of
+// the run after a reset, and none from a run reset again during the wait.
+TEST_F(MMetaTest, TheResetIsOfferedFiveSecondsAfterEveryCityIsConnectedOnceInEachRun) {
     Start();
     FakeResetOffer offer;
     Subscription provision = Managers::Provide<IResetOffer>(offer);
-    mMeta->ConnectedCitiesCount.SetValue(1);
-    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
-    mMeta->ConnectedCitiesCount.SetValue(2);
-    EXPECT_TRUE(mMeta->ContinentResetAvailable.Value());
-    Seconds(MMeta::ReadyToResetPopupDelay - 0.5);
-    EXPECT_EQ(offer.Shown, 0);
-    Seconds(1.0);
+    // Both cities connected one after the other: available at the second, offered 5 seconds later.
+    auto completeTheContinent = [&] {
+        const int shownBefore = offer.Shown;
+        mMeta->ConnectedCitiesCount.SetValue(1);
+        EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
+        mMeta->ConnectedCitiesCount.SetValue(2);
+        EXPECT_TRUE(mMeta->ContinentResetAvailable.Value());
+        Seconds(MMeta::ReadyToResetPopupDelay - 0.5);
+        EXPECT_EQ(offer.Shown, shownBefore);
+        Seconds(1.0);
+        EXPECT_EQ(offer.Shown, shownBefore + 1);
+    };
+    completeTheContinent();
+    mMeta->ConnectedCitiesCount.ForceNotify();
+    Seconds(MMeta::ReadyToResetPopupDelay + 1.0);
     EXPECT_EQ(offer.Shown, 1);
 
     mMeta->ResetContinent();
     EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
-    mMeta->ConnectedCitiesCount.SetValue(0);
-    mMeta->ConnectedCitiesCount.SetValue(2);
-    Seconds(MMeta::ReadyToResetPopupDelay + 1.0);
-    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
-    EXPECT_EQ(offer.Shown, 1);
-}
+    EXPECT_EQ(mMeta->ConnectedCitiesCount.Value(), 0);
+    {
+        SCOPED_TRACE("the run after a reset");
+        completeTheContinent();
+    }
 
-TEST_F(MMetaTest, AResetTakenBeforeTheOfferComesLeavesTheNewContinentWithoutTheOffer) {
-    Start();
-    FakeResetOffer offer;
-    Subscription provision = Managers::Provide<IResetOffer>(offer);
-    mMeta->ConnectedCitiesCount.SetValue(2);
-    ASSERT_TRUE(mMeta->ContinentResetAvailable.Value());
-    Seconds(1.0); // the player taps the top panel's RESET before the popup comes
     mMeta->ResetContinent();
+    mMeta->ConnectedCitiesCount.SetValue(2);
+    Seconds(MMeta::ReadyToResetPopupDelay - 1.0);
+    mMeta->ResetContinent(); // the wait of the run reset ends with it
     Seconds(MMeta::ReadyToResetPopupDelay + 1.0);
-    EXPECT_EQ(offer.Shown, 0);
+    EXPECT_EQ(offer.Shown, 2);
+    EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
 }
 
 TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
@@ -316,6 +322,7 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
     Subscription analyticsProvision = Managers::Provide<IGameAnalytics>(analytics);
     for (CCity* city : map.Cities) {
         city->Grade.SetValue(2);
+        city->CountedAsConnected = true;
         city->AvailableCarsCount = 1;
         city->CarsInTransitionCount = 1;
         city->AssignedCarsEntities = {SoaEntity::Make(city->UniqueID, 1)};
@@ -376,7 +383,11 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
     EXPECT_EQ(cc.CanUnlockNewAreasCount.Value(), 0);
     EXPECT_EQ(openingsHeard, 3);
     EXPECT_FALSE(mMeta->ContinentResetAvailable.Value());
-    EXPECT_EQ(mMeta->ConnectedCitiesCount.Value(), 2);
+    // No city counts as connected: the next run's offer waits for every city again.
+    EXPECT_EQ(mMeta->ConnectedCitiesCount.Value(), 0);
+    for (CCity* city : map.Cities) {
+        EXPECT_FALSE(city->CountedAsConnected);
+    }
 
     // The openings are zeroed after the reset's own save; the level falling to 0 saves again.
     Frames(1);

@@ -1,5 +1,6 @@
 #include "mapgen/MapGenerator.h"
 
+#include "game/map/data/Finishability.h"
 #include "game/map/data/MapGeometry.h"
 #include "game/map/data/MapLoader.h"
 #include "game/map/data/MapWriter.h"
@@ -37,6 +38,38 @@ bool CountriesAreConnected(const MapDefinition& map) {
             return false;
     }
     return true;
+}
+
+// The key economy of a generated map: finishable from every first country by the loader's own rule,
+// prices that never fall from one country to the next nor ask more than the country's own keys, and
+// the cheapest order from the start leaving MapGenerator::SpareKeys at each purchase (or buying free
+// while fewer are held).
+void ExpectKeyPricesPlayWell(const MapDefinition& map, const std::string& which) {
+    SCOPED_TRACE(which);
+    std::vector<KeyedCountry> countries;
+    std::vector<int> firsts;
+    for (const CountryDefinition& country : map.Countries) {
+        countries.push_back({country.UnlockCost, static_cast<int>(country.ChildAreas.size())});
+        firsts.push_back(country.UniqueID);
+    }
+    const FinishVerdict verdict = Finishability::Check(countries, firsts);
+    EXPECT_TRUE(verdict.Ok()) << "dead end from country " << verdict.FirstCountry << " with " << verdict.Keys
+                              << " keys against " << verdict.CheapestPrice;
+    for (size_t c = 1; c < countries.size(); ++c) {
+        EXPECT_LE(countries[c].UnlockCost, countries[c].Keys) << "country " << c;
+        EXPECT_GE(countries[c].UnlockCost, countries[c - 1].UnlockCost) << "country " << c;
+    }
+    const std::vector<Finishability::Purchase> order =
+        Finishability::CheapestOrder(countries, map.StartCountryId);
+    EXPECT_EQ(order.size(), countries.size() - 1);
+    for (const Finishability::Purchase& p : order) {
+        if (p.KeysBefore >= MapGenerator::SpareKeys) {
+            EXPECT_GE(p.KeysBefore - p.Price, MapGenerator::SpareKeys)
+                << "country " << p.Country << " costs " << p.Price << " of " << p.KeysBefore << " keys";
+        } else {
+            EXPECT_EQ(p.Price, 0) << "country " << p.Country << " with " << p.KeysBefore << " keys";
+        }
+    }
 }
 
 TEST(MapGeneratorTest, DefaultSizedContinentsOverSeveralSeedsAreValidGameMaps) {
@@ -105,6 +138,39 @@ TEST(MapGeneratorTest, BenchmarkSizedContinentIsWrittenAndLoads) {
     EXPECT_EQ(loaded.Map->CitiesCount(), 1200);
     EXPECT_EQ(loaded.Map->AreasCount(), 240);
     EXPECT_TRUE(CountriesAreConnected(*loaded.Map));
+    ExpectKeyPricesPlayWell(*loaded.Map, "1 200 cities");
+}
+
+TEST(MapGeneratorTest, KeyPricesLeaveNoDeadEndAndKeysToSpareForEverySeedAndSize) {
+    struct Size {
+        int Countries, Areas, Cities;
+    };
+    // Small maps where the size does not matter to the prices, up to the 16 countries searched set by
+    // set, then a few of the shipped size and above.
+    const std::vector<Size> small = {{1, 2, 5},    {2, 3, 8},    {2, 6, 12},   {3, 5, 10},   {3, 9, 16},
+                                     {4, 8, 14},   {5, 10, 18},  {5, 30, 40},  {6, 13, 20},  {8, 16, 26},
+                                     {10, 22, 34}, {12, 25, 40}, {14, 30, 45}, {16, 32, 48}, {16, 50, 70}};
+    for (const Size& size : small) {
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            MapGeneratorOptions options;
+            options.Seed = seed;
+            options.Countries = size.Countries;
+            options.Areas = size.Areas;
+            options.Cities = size.Cities;
+            const std::string which = std::to_string(size.Countries) + " countries, " +
+                                      std::to_string(size.Areas) + " areas, seed " + std::to_string(seed);
+            const MapGeneratorResult result = MapGenerator::Generate(options);
+            ASSERT_TRUE(result.Map) << which << ": " << result.Error;
+            ExpectKeyPricesPlayWell(*result.Map, which);
+        }
+    }
+    for (std::uint64_t seed : {3u, 4u, 5u}) {
+        MapGeneratorOptions options;
+        options.Seed = seed;
+        const MapGeneratorResult result = MapGenerator::Generate(options);
+        ASSERT_TRUE(result.Map) << result.Error;
+        ExpectKeyPricesPlayWell(*result.Map, "default size, seed " + std::to_string(seed));
+    }
 }
 
 TEST(MapGeneratorTest, CountsThatCannotMakeAMapAreRefusedByName) {

@@ -2,6 +2,7 @@
 
 #include "framework/modules/JsonMathCodecs.h"
 #include "framework/modules/JsonRecord.h"
+#include "game/map/data/Finishability.h"
 #include "game/map/data/MapGeometry.h"
 #include "platform/core/ReadWholeFile.h"
 #include "platform/physics2d/UniformGrid2D.h"
@@ -583,6 +584,79 @@ void CheckTutorialRoad(const MapDefinition& map, const UsableOutlines& usable, F
     }
 }
 
+// Every area of a country can be reached from any other through neighbours of the same country, so
+// a player who opens any area of it first can open all the others, whatever else is open. The key
+// count of a country is then all of its areas.
+void CheckCountriesAreJoined(const MapDefinition& map, FaultList& faults) {
+    std::vector<uint8_t> reached(static_cast<size_t>(map.AreasCount()), 0);
+    for (int c = 0; c < map.CountriesCount(); ++c) {
+        const std::vector<int>& areas = map.Countries[c].ChildAreas;
+        std::vector<int> walk{areas.front()};
+        reached[areas.front()] = 1;
+        for (size_t next = 0; next < walk.size(); ++next) {
+            for (int n : map.Areas[walk[next]].NeighbourAreas) {
+                if (map.Areas[n].ParentCountry == c && !reached[n]) {
+                    reached[n] = 1;
+                    walk.push_back(n);
+                }
+            }
+        }
+        for (int a : areas) {
+            if (!reached[a]) {
+                faults.Add(Item("Countries", c),
+                           "area " + std::to_string(a) + " is not joined to area " +
+                               std::to_string(areas.front()) +
+                               " through neighbouring areas of the country: it cannot be opened from there");
+                break;
+            }
+        }
+    }
+}
+
+std::string CountryList(const std::vector<int>& ids) {
+    std::string text;
+    for (int id : ids) {
+        text += (text.empty() ? "" : ", ") + std::to_string(id);
+    }
+    return text;
+}
+
+// No order of buying countries leads to a dead end, from the start country of a new continent or from
+// whichever country a player opens first after a reset.
+void CheckFinishable(const MapDefinition& map, FaultList& faults) {
+    std::vector<KeyedCountry> countries;
+    for (const CountryDefinition& country : map.Countries) {
+        countries.push_back({country.UnlockCost, static_cast<int>(country.ChildAreas.size())});
+    }
+    std::vector<int> firsts{map.StartCountryId};
+    for (int c = 0; c < map.CountriesCount(); ++c) {
+        if (c != map.StartCountryId) {
+            firsts.push_back(c);
+        }
+    }
+    const FinishVerdict verdict = Finishability::Check(countries, firsts);
+    const std::string first =
+        "country " + std::to_string(verdict.FirstCountry) +
+        (verdict.FirstCountry == map.StartCountryId ? " (the start country)"
+                                                    : " (opened first for free after a reset)");
+    if (verdict.Result == FinishVerdict::Outcome::DeadEnd) {
+        faults.Add("", "the continent cannot be finished: starting from " + first + ", a player who opens " +
+                           (verdict.Open.size() == 1 ? "country " : "countries ") +
+                           CountryList(verdict.Open) + " holds " + std::to_string(verdict.Keys) +
+                           (verdict.Keys == 1 ? " key" : " keys") + ", and the cheapest closed country, " +
+                           std::to_string(verdict.CheapestClosed) + ", costs " +
+                           std::to_string(verdict.CheapestPrice));
+    } else if (verdict.Result == FinishVerdict::Outcome::TooManyCountries) {
+        faults.Add(Item("Countries", verdict.CheapestClosed),
+                   "UnlockCost is " + std::to_string(verdict.CheapestPrice) + ", more than the " +
+                       std::to_string(countries[verdict.CheapestClosed].Keys) +
+                       " keys its areas award: with more than " +
+                       std::to_string(Finishability::MaxSearchedCountries) +
+                       " countries every price must stay within its own areas' keys, so that the continent "
+                       "is known to be finishable");
+    }
+}
+
 void ValidateMap(const MapDefinition& map, FaultList& faults) {
     if (!CheckNumbersAreFinite(map, faults)) {
         return;
@@ -599,6 +673,13 @@ void ValidateMap(const MapDefinition& map, FaultList& faults) {
     CheckCitySpacing(map, faults);
     if (CheckStart(map, faults)) {
         CheckTutorialRoad(map, usable, faults);
+    }
+    // The key economy counts on references that resolve and on every area of an open country opening.
+    if (faults.Empty()) {
+        CheckCountriesAreJoined(map, faults);
+    }
+    if (faults.Empty()) {
+        CheckFinishable(map, faults);
     }
 }
 

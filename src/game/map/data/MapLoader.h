@@ -2,10 +2,12 @@
 //
 // A map that loads here is safe to build: ids are array indexes, counts match the arrays, every
 // reference resolves both ways, neighbours are symmetric, outlines are simple polygons that do not
-// overlap, every city sits inside its own area clear of the border and clear of other cities, and the
-// tutorial's first road can be built. Faults are returned, never thrown: the caller logs them and
-// stops start-up. The file is read through JsonCodec in a collecting context, so every fault of form
-// (missing, unknown or wrongly typed members) is listed at once; the checks run on a file without any.
+// overlap, every city sits inside its own area clear of the border and clear of other cities, the
+// tutorial's first road can be built, each country's areas are joined through their neighbours, and no
+// order of buying countries with keys leaves a player stuck (Finishability). Faults are returned, never
+// thrown: the caller logs them and stops start-up. The file is read through JsonCodec in a collecting
+// context, so every fault of form (missing, unknown or wrongly typed members) is listed at once; the checks
+// run on a file without any.
 #pragma once
 
 #include "game/map/data/MapDefinition.h"

@@ -64,6 +64,22 @@ json TwoAreas() {
     return doc;
 }
 
+// The two areas as two countries of one area each, the west one the start, at the given key prices.
+json TwoCountries(int westPrice, int eastPrice) {
+    json doc = TwoAreas();
+    doc["CountriesCount"] = 2;
+    json east = doc["Countries"][0];
+    east["UniqueID"] = 1;
+    east["ChildAreas"] = {1};
+    east["BadgePosition"] = {2.5, 2.5};
+    east["UnlockCost"] = eastPrice;
+    doc["Countries"][0]["ChildAreas"] = {0};
+    doc["Countries"][0]["UnlockCost"] = westPrice;
+    doc["Countries"].push_back(east);
+    doc["Areas"][1]["ParentCountry"] = 1;
+    return doc;
+}
+
 TEST(MapLoaderTest, AcceptsTheCommittedContinentAndTheFixture) {
     const MapLoadResult continent = MapLoader::LoadFile(SourceDir() / "content/map/continent_0.json");
     ASSERT_TRUE(continent.Ok()) << continent.Error;
@@ -88,6 +104,33 @@ TEST(MapLoaderTest, AcceptsTheCommittedContinentAndTheFixture) {
     EXPECT_FLOAT_EQ(map.Countries[0].UnlockedStateColor.r, 0x9C / 255.0f);
     EXPECT_TRUE(MapLoader::LoadText(TwoAreas().dump(), "two_areas.json").Ok())
         << MapLoader::LoadText(TwoAreas().dump(), "two_areas.json").Error;
+}
+
+// The start country's one area awards one key: a neighbour at one key opens, at two it never does. A
+// continent reset lets a player open either country first, so the start country's price counts too.
+TEST(MapLoaderTest, RefusesAContinentWithADeadEndNamingTheStuckCountriesAndTheirKeys) {
+    struct Case {
+        int WestPrice, EastPrice;
+        const char* Error; // empty: the map loads
+    };
+    const std::vector<Case> cases = {
+        {0, 1, ""},
+        {1, 1, ""},
+        {0, 2,
+         "dead_end.json: the continent cannot be finished: starting from country 0 (the start country), a "
+         "player who opens country 0 holds 1 key, and the cheapest closed country, 1, costs 2"},
+        {3, 1,
+         "dead_end.json: the continent cannot be finished: starting from country 1 (opened first for free "
+         "after a reset), a player who opens country 1 holds 1 key, and the cheapest closed country, 0, "
+         "costs 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.WestPrice) + " and " + std::to_string(c.EastPrice) + " keys");
+        const MapLoadResult result =
+            MapLoader::LoadText(TwoCountries(c.WestPrice, c.EastPrice).dump(2), "dead_end.json");
+        EXPECT_EQ(result.Ok(), std::string(c.Error).empty());
+        EXPECT_EQ(result.Error, c.Error);
+    }
 }
 
 TEST(MapLoaderTest, CommittedFilesAreInTheWritersLayoutAndReadBackUnchanged) {
@@ -291,20 +334,16 @@ TEST(MapLoaderTest, RejectsBrokenFilesNamingFileItemAndFault) {
         {"missing start area", [] { return With(Fixture(), [](json& d) { d["StartAreaId"] = 3; }); }, "",
          "StartAreaId 3 does not exist"},
         {"start area in another country",
+         [] { return With(TwoCountries(0, 1), [](json& d) { d["StartCountryId"] = 1; }); }, "",
+         "belongs to country 0, not to StartCountryId 1"},
+        {"a country's areas not joined",
          [] {
              return With(TwoAreas(), [](json& d) {
-                 d["CountriesCount"] = 2;
-                 json second = d["Countries"][0];
-                 second["UniqueID"] = 1;
-                 second["ChildAreas"] = {1};
-                 second["BadgePosition"] = {2.5, 2.5};
-                 d["Countries"][0]["ChildAreas"] = {0};
-                 d["Countries"].push_back(second);
-                 d["Areas"][1]["ParentCountry"] = 1;
-                 d["StartCountryId"] = 1;
+                 d["Areas"][0]["NeighbourAreas"] = json::array();
+                 d["Areas"][1]["NeighbourAreas"] = json::array();
              });
          },
-         "", "belongs to country 0, not to StartCountryId 1"},
+         "Countries[0]", "area 1 is not joined to area 0 through neighbouring areas of the country"},
         {"one tutorial city", [] { return With(Fixture(), [](json& d) { d["TutorialCities"] = {0}; }); },
          "TutorialCities", "expected an array of 2, found an array of 1"},
         {"tutorial city twice", [] { return With(Fixture(), [](json& d) {
