@@ -69,6 +69,11 @@ function(wayfare_test)
   add_executable(${ARG_NAME} ${sources})
   target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  if(WAYFARE_SANITIZE)
+    # A test's own code is thin next to the game code it drives, which keeps the tree's -Og: at -O0
+    # the instrumented tests compile three times faster and run about as fast.
+    target_compile_options(${ARG_NAME} PRIVATE -O0)
+  endif()
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1)
   set_tests_properties(${ARG_NAME} PROPERTIES
     ENVIRONMENT "WAYFARE_SOURCE_DIR=${CMAKE_SOURCE_DIR};WAYFARE_BINARY_DIR=${CMAKE_BINARY_DIR}"

@@ -3,8 +3,12 @@
 #
 #   scripts/check.sh              layering of includes, no co_await in a condition, then clang-format
 #                                 on every tracked source
-#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over src/ and tools/, using BUILD's
-#                                 compile_commands.json (so it runs after that tree is configured)
+#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over what changed in src/ and tools/ in
+#                                 the day before the last commit, and since it; BUILD's
+#                                 compile_commands.json gives the flags (so it runs after that tree
+#                                 is configured). The test command runs this.
+#   scripts/check.sh tidy BUILD --all   over every source of src/ and tools/ (a few minutes on two
+#                                 cores: run it by hand, weekly, and after a change to .clang-tidy)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -33,9 +37,26 @@ awaits() {
     fi
 }
 
-tidy() { # build dir
-    local build=$1
-    echo "== check: clang-tidy"
+# The unity batches of BUILD (as absolute paths, one a line) that hold a source of src/ or tools/
+# changed in the day before the last commit or since it; a changed header brings the batches of its
+# folder. A history shorter than a day changes everything.
+changed_batches() { # root, build dir (absolute)
+    local root=$1 out=$2 since base
+    since=$(($(git log -1 --format=%ct HEAD) - 86400))
+    base=$(git rev-list -1 --before="$(date -u -d "@$since" +%Y-%m-%dT%H:%M:%SZ)" HEAD || true)
+    [ -n "$base" ] || base=$(git rev-list --max-parents=0 HEAD | tail -n 1)
+    { git diff --name-only "$base" -- 'src/*' 'tools/*'; git ls-files --others --exclude-standard -- src tools; } |
+        sort -u | while read -r file; do
+            case "$file" in
+            *.cpp) grep -lF "\"$root/$file\"" -r "$out" --include='unity_*_cxx.cxx' || true ;;
+            *.h) grep -lF "\"$root/$(dirname "$file")/" -r "$out" --include='unity_*_cxx.cxx' || true ;;
+            esac
+        done | sort -u
+}
+
+tidy() { # build dir [--all]
+    local build=$1 scope=${2:-changed}
+    echo "== check: clang-tidy ($scope)"
     [ -f "$build/compile_commands.json" ] || { echo "tidy: $build/compile_commands.json missing" >&2; exit 1; }
     local root out
     root=$(pwd -P)
@@ -51,6 +72,15 @@ tidy() { # build dir
         echo "tidy: no source of src/ or tools/ in $build/compile_commands.json" >&2
         exit 1
     }
+    if [ "$scope" != --all ]; then
+        local batches
+        batches=$(changed_batches "$root" "$out" | sed 's/[.]/\\./g' | paste -sd '|')
+        if [ -z "$batches" ]; then
+            echo "tidy: no source of src/ or tools/ changed in the last day"
+            return 0
+        fi
+        files="($batches)"
+    fi
     "$tidier" -quiet -p "$build" -j "$jobs" -header-filter="^$root/(src|tools)/" \
         -extra-arg=-Wno-everything "^$files\$" >"$build/clang-tidy.log" 2>&1 || {
         grep -v '^clang-tidy-\|^[0-9]* warnings\? generated\|^Suppressed\|^Use -header-filter' \
@@ -62,6 +92,6 @@ tidy() { # build dir
 
 case "${1:-}" in
 "") layers && awaits && format ;;
-tidy) tidy "${2:?usage: check.sh tidy BUILD_DIR}" ;;
-*) echo "usage: check.sh [tidy BUILD_DIR]" >&2 && exit 2 ;;
+tidy) tidy "${2:?usage: check.sh tidy BUILD_DIR [--all]}" "${3:-changed}" ;;
+*) echo "usage: check.sh [tidy BUILD_DIR [--all]]" >&2 && exit 2 ;;
 esac

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Plays the shipped continent with the autoplayer from a first start to its first reset and
-checks the pace against the bounds of pace.py, and the record against check.py.
+checks the pace against the bounds of pace.py, the record against check.py, and that the game
+exited cleanly (a sanitizer report aborts it) and logged no error.
 
 Any python3. Usage: first_reset.py GAME [--seed N] [--keep DIR] [game flags...]
 The game's own flags after the known ones go to it (e.g. --content DIR to measure other values).
@@ -36,11 +37,14 @@ def main():
     if done.returncode != 0:
         print(f"first_reset.py: the game exited {done.returncode}: {done.stderr[-2000:]}", file=sys.stderr)
         return 1
+    with open(os.path.join(work, "autoplay.log"), errors="replace") as log:
+        errors = [line.rstrip() for line in log if line.startswith("[E]")]
     rows = playcsv.read(csv_path)
     figures = pace.pace(rows)
     print(f"seed {args.seed}:")
     print(pace.table(figures))
     faults = pace.broken(figures) + check.faults(pace.first_continent(rows), min_purchases=20)
+    faults += [f"the game logged an error: {line}" for line in errors[:10]]
     for line in faults:
         print(f"first_reset.py: {line}", file=sys.stderr)
     if faults:
