@@ -214,15 +214,18 @@ bool Autoplayer::HandlePopups() {
     }
     if (auto* welcome = Open<UIPWelcomeBackPopup>()) {
         Wait(40); // its show animation
-        auto amount = std::make_shared<double>(0.0);
-        Do([welcome, amount] { *amount = PlayerView::Amount(welcome->AmountText).value_or(0.0); });
+        auto amount = std::make_shared<std::optional<double>>();
+        Do([welcome, amount] { *amount = PlayerView::Amount(welcome->AmountText); });
         Tap([welcome] { return PlayerView::CenterOf(welcome->CollectButton->Object()); });
         Wait(30);
         Do([this, amount] {
-            if (const std::optional<ShownState> shown = PlayerView::TopPanel()) {
-                _record.Offline(Now(), *shown, *amount);
+            // A tap the launch's fade held back leaves it open: the next look taps again.
+            const std::optional<ShownState> shown = PlayerView::TopPanel();
+            if (Open<UIPWelcomeBackPopup>() || !*amount || !shown) {
+                return;
             }
-            Log::Info(fmt::format("Autoplay: collected {} earned while away at {:.0f} s", *amount, Now()));
+            _record.Offline(Now(), *shown, **amount);
+            Log::Info(fmt::format("Autoplay: collected {} earned while away at {:.0f} s", **amount, Now()));
         });
         return true;
     }
