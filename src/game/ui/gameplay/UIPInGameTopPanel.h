@@ -1,8 +1,8 @@
 // The strip at the top of the gameplay screen: the player's level (counted from 1) with the level
 // progress bar, which blinks full on every level change, the money in short form and the keys.
 // Awarded keys fly from the map to the key icon before the count rises, then the icon pulses. While
-// the continent can be reset a reset button shows; it offers the ready-to-reset popup. Under the middle of
-// the strip, once a completed continent raised it above x1, the reset bonus ("Income x1.5").
+// the continent can be reset a reset button shows; it offers the ready-to-reset popup. Under the
+// middle of the strip, once a completed continent raised it above x1, the reset bonus ("Income x1.5").
 //
 // A window-dependent panel: it opens and closes with the gameplay window. It provides IKeyFlight
 // while it is shown, and owns the bindings of one showing, the running key flights (cut short when
