@@ -12,6 +12,7 @@
 #include "game/ui/offline/UIPWelcomeBackPopup.h"
 #include "support/TempFolder.h"
 
+#include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -92,8 +93,9 @@ TEST_F(AutoplaySessionsTest, EachReturnPaysHalfTheMeasuredIncomeForTheTimeAwayAn
         // The popup's short label drops digits, never adds them.
         EXPECT_LE(recorded[i], paid[i]);
         EXPECT_GE(recorded[i], paid[i] * 0.95);
-        std::cout << "[ figures  ] after " << kAwayMinutes << " min away: paid " << paid[i] << " at "
-                  << ratesAtLeaving[i] << " a minute (shown " << recorded[i] << ")\n";
+        std::cout << std::fixed << std::setprecision(0) << "[ figures  ] after " << kAwayMinutes
+                  << " min away: paid " << paid[i] << " at " << ratesAtLeaving[i] << " a minute (shown "
+                  << recorded[i] << ")\n";
     }
     auto* popup = Managers::Resolve<UIManager>()->ResolveUIEntity<UIPWelcomeBackPopup>();
     ASSERT_NE(popup, nullptr);
@@ -109,7 +111,8 @@ TEST_F(AutoplaySessionsTest, EachReturnPaysHalfTheMeasuredIncomeForTheTimeAwayAn
     run.Frames(1);
     ASSERT_EQ(paid.size(), 3u);
     EXPECT_DOUBLE_EQ(paid[2], 0.5 * rate * 120.0);
-    std::cout << "[ figures  ] after 10 h away: paid " << paid[2] << " at " << rate << " a minute\n";
+    std::cout << std::fixed << std::setprecision(0) << "[ figures  ] after 10 h away: paid " << paid[2]
+              << " at " << rate << " a minute\n";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "framework/modules/WallClock.h"
 
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <iostream>
 
 namespace wf::test {
@@ -86,7 +87,8 @@ TEST_F(MOfflineEarningsTest, AReturnPaysTheShareOfTheMeasuredIncomeForTheTimeAwa
         EXPECT_DOUBLE_EQ(offline->UnseenAmount.Value(), expected);
         EXPECT_EQ(log.Contains("before the game was last seen"), c.MinutesAway < 0.0);
         if (c.MinutesPaid == 30.0 || c.MinutesPaid == 120.0) {
-            std::cout << "[ figures  ] " << c.Name << ": " << paid << " at " << rate << " a minute\n";
+            std::cout << std::fixed << std::setprecision(0) << "[ figures  ] " << c.Name << ": " << paid
+                      << " at " << rate << " a minute\n";
             RecordProperty(c.MinutesPaid == 30.0 ? "paid_after_30_min" : "paid_after_10_h",
                            std::to_string(paid));
         }
