@@ -58,6 +58,36 @@ std::optional<std::pair<int, int>> ReadWindowSize(const std::string& value) {
     return std::make_pair(width, height);
 }
 
+// "PLAY:AWAY" in minutes, each a positive number; nothing when the text is not one.
+std::optional<std::pair<double, double>> ReadSessions(const std::string& value) {
+    const std::size_t colon = value.find(':');
+    if (colon == std::string::npos) {
+        return std::nullopt;
+    }
+    double minutes[2] = {0.0, 0.0};
+    const std::string parts[2] = {value.substr(0, colon), value.substr(colon + 1)};
+    for (int i = 0; i < 2; ++i) {
+        const char* first = parts[i].data();
+        const char* last = first + parts[i].size();
+        const auto [end, ec] = std::from_chars(first, last, minutes[i]);
+        if (parts[i].empty() || !std::isdigit(static_cast<unsigned char>(parts[i][0])) || ec != std::errc() ||
+            end != last || !std::isfinite(minutes[i]) || minutes[i] <= 0.0) {
+            return std::nullopt;
+        }
+    }
+    return std::make_pair(minutes[0], minutes[1]);
+}
+
+CLI::Validator Sessions() {
+    return CLI::Validator(
+        [](std::string& value) -> std::string {
+            return ReadSessions(value)
+                       ? std::string()
+                       : "expects PLAY:AWAY in minutes, both above 0 (e.g. 7:30), not '" + value + "'";
+        },
+        "PLAY:AWAY");
+}
+
 CLI::Validator WindowSize() {
     return CLI::Validator(
         [](std::string& value) -> std::string {
@@ -100,6 +130,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     app.add_option("--autoplay-quit-after-reset", o.AutoplayQuitAfterReset,
                    "Quit this many game seconds after the autoplay's first continent reset")
         ->check(NonNegative(false));
+    std::string sessions;
+    app.add_option("--autoplay-sessions", sessions,
+                   "The autoplayer plays PLAY game minutes, leaves (the game paused, the clock moved AWAY "
+                   "minutes on), comes back and plays on, e.g. 7:30")
+        ->check(Sessions());
     std::string window;
     app.add_option("--window", window, "Window size in screen points, e.g. 1920x1080 (default 540x960)")
         ->check(WindowSize());
@@ -130,9 +165,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (const auto size = ReadWindowSize(window)) {
         std::tie(o.WindowWidth, o.WindowHeight) = *size;
     }
-    if ((!o.AutoplayCsv.empty() || o.AutoplayQuitAfterReset >= 0.0) && !o.Autoplay) {
+    if (const auto session = ReadSessions(sessions)) {
+        std::tie(o.AutoplaySessionPlay, o.AutoplaySessionAway) = *session;
+    }
+    if ((!o.AutoplayCsv.empty() || o.AutoplayQuitAfterReset >= 0.0 || !sessions.empty()) && !o.Autoplay) {
         out.ExitCode = 2;
-        out.Message = "wayfare: --autoplay-csv and --autoplay-quit-after-reset need --autoplay (try --help)";
+        out.Message = "wayfare: --autoplay-csv, --autoplay-quit-after-reset and --autoplay-sessions need "
+                      "--autoplay (try --help)";
         return out;
     }
     if (o.Autoplay && !o.Script.empty()) {

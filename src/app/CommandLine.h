@@ -27,6 +27,8 @@ struct CommandLine {
     bool Autoplay = false;              // the autoplayer plays, through pointer input
     std::string AutoplayCsv;            // its time series; empty: autoplay.csv beside the log
     double AutoplayQuitAfterReset = -1; // quit this many game seconds after its first reset (-1: never)
+    double AutoplaySessionPlay = 0;     // --autoplay-sessions PLAY:AWAY in minutes; 0: one long session
+    double AutoplaySessionAway = 0;
     int WindowWidth = 540; // the window's size in screen points: a phone held upright unless asked
     int WindowHeight = 960;
 };

@@ -1,5 +1,6 @@
 #include "app/GameHost.h"
 
+#include "framework/modules/WallClock.h"
 #include "game/app/GameStartup.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/playtest/GameScriptWorld.h"
@@ -215,7 +216,7 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
 // Plays a started game to its end, recording the pointer input when asked, and writes the state
 // dump when asked; the exit code (1 when a script line could not be played or the dump failed).
 int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-             const std::string& logFile, Clock::time_point launched) {
+             const std::string& logFile, Clock::time_point launched, WallClock::Fixed* sessionClock) {
     if (!game.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
@@ -240,13 +241,18 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
             return 1;
         }
         autoplayer->QuitAfterReset(o.AutoplayQuitAfterReset);
+        if (sessionClock) {
+            autoplayer->PlayInSessions(o.AutoplaySessionPlay, o.AutoplaySessionAway, *sessionClock);
+            Log::Info(fmt::format("The autoplayer plays sessions of {} min, {} min away between them",
+                                  o.AutoplaySessionPlay, o.AutoplaySessionAway));
+        }
         Log::Info("The autoplayer plays; its time series goes to " + csv);
     }
     long long frames =
         PlayFrames(game.GetEngine(), o, window, player, recorder.get(), autoplayer.get(), launched);
     if (autoplayer) {
-        Log::Info(fmt::format("Autoplay: {} purchases, {} continent resets", autoplayer->Purchases(),
-                              autoplayer->Resets()));
+        Log::Info(fmt::format("Autoplay: {} purchases, {} continent resets, {} returns",
+                              autoplayer->Purchases(), autoplayer->Resets(), autoplayer->Returns()));
     }
     Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
     int exitCode = 0;
@@ -327,6 +333,11 @@ int RunGame(const CommandLine& o) {
     Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
     SeedRandom(o);
 
+    // Sessions move the game's clock away from the machine's: it starts at the machine's time.
+    std::optional<WallClock::Fixed> sessionClock;
+    if (o.Autoplay && o.AutoplaySessionPlay > 0.0) {
+        sessionClock.emplace(DateTime::Now());
+    }
     const DesktopDevices devices(window != nullptr);
     GameStartup game(std::move(backend), data.Path, std::move(reading));
     // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
@@ -335,7 +346,8 @@ int RunGame(const CommandLine& o) {
     AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
     Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
               (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
-    int exitCode = PlayGame(game, o, window, player.get(), logFile, launched);
+    int exitCode =
+        PlayGame(game, o, window, player.get(), logFile, launched, sessionClock ? &*sessionClock : nullptr);
     if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;
     }

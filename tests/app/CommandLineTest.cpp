@@ -89,16 +89,20 @@ TEST(CommandLineTest, BadFlagsExitWithTwoAndNameTheFlag) {
 }
 
 TEST(CommandLineTest, AutoplayFlagsFillTheOptions) {
-    ParsedCommandLine p = ParseCommandLine(
-        {"--headless", "--autoplay", "--autoplay-csv", "run.csv", "--autoplay-quit-after-reset", "60"});
+    ParsedCommandLine p =
+        ParseCommandLine({"--headless", "--autoplay", "--autoplay-csv", "run.csv",
+                          "--autoplay-quit-after-reset", "60", "--autoplay-sessions", "7:30.5"});
     ASSERT_TRUE(p.Options) << p.Message;
     EXPECT_TRUE(p.Options->Autoplay);
     EXPECT_EQ(p.Options->AutoplayCsv, "run.csv");
     EXPECT_DOUBLE_EQ(p.Options->AutoplayQuitAfterReset, 60.0);
+    EXPECT_DOUBLE_EQ(p.Options->AutoplaySessionPlay, 7.0);
+    EXPECT_DOUBLE_EQ(p.Options->AutoplaySessionAway, 30.5);
     ParsedCommandLine plain = ParseCommandLine({"--headless"});
     ASSERT_TRUE(plain.Options);
     EXPECT_FALSE(plain.Options->Autoplay);
     EXPECT_LT(plain.Options->AutoplayQuitAfterReset, 0.0);
+    EXPECT_EQ(plain.Options->AutoplaySessionPlay, 0.0);
 }
 
 TEST(CommandLineTest, AutoplayFlagsThatCannotGoTogetherExitWithTwo) {
@@ -110,7 +114,13 @@ TEST(CommandLineTest, AutoplayFlagsThatCannotGoTogetherExitWithTwo) {
          {Case{{"--autoplay-csv", "run.csv"}, "--autoplay-csv"},
           Case{{"--autoplay-quit-after-reset", "60"}, "--autoplay-quit-after-reset"},
           Case{{"--autoplay", "--script", "in.jsonl"}, "--script"},
-          Case{{"--autoplay", "--autoplay-quit-after-reset", "-5"}, "--autoplay-quit-after-reset"}}) {
+          Case{{"--autoplay", "--autoplay-quit-after-reset", "-5"}, "--autoplay-quit-after-reset"},
+          Case{{"--autoplay-sessions", "7:30"}, "--autoplay-sessions"},
+          Case{{"--autoplay", "--autoplay-sessions", "7"}, "--autoplay-sessions"},
+          Case{{"--autoplay", "--autoplay-sessions", "0:30"}, "--autoplay-sessions"},
+          Case{{"--autoplay", "--autoplay-sessions", "7:-30"}, "--autoplay-sessions"},
+          Case{{"--autoplay", "--autoplay-sessions", "7:nan"}, "--autoplay-sessions"},
+          Case{{"--autoplay", "--autoplay-sessions", "7:30:1"}, "--autoplay-sessions"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks an autoplay's CSV: money never negative, no purchase paid twice (the same thing bought
-twice on one continent, or money falling by more than the price at a purchase), and at least one
-purchase. Prints each fault and exits 1 on any; 0 when the record is sound.
+twice on one continent, or money falling by more than the price at a purchase), at least one
+purchase, and every payment for time away above 0. Prints each fault and exits 1 on any; 0 when the record is sound.
 
 Usage: check.py AUTOPLAY.csv [--min-purchases N]
 """
@@ -45,6 +45,9 @@ def faults(rows, min_purchases):
         drop = before.money - after.money
         if drop > after.price * 1.5 + label_step(max(before.money, after.money)):
             found.append(f"'{after.event}' at {after.time:.1f} s took {drop:.2f} for a price of {after.price:.2f}")
+    for r in playcsv.offline_payments(rows):
+        if not r.price > 0:
+            found.append(f"a payment for time away of {r.price} at {r.time:.1f} s")
     if bought < min_purchases:
         found.append(f"only {bought} purchases, fewer than {min_purchases}")
     return found

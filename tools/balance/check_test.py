@@ -19,6 +19,7 @@ class FaultsTest(unittest.TestCase):
             "bought twice": [row(0, 500), row(1, 400, "road 0-1", 100), row(2, 400), row(3, 300, "road 0-1", 100)],
             "took": [row(0, 500), row(1, 200, "area 3", 100)],
             "fewer than": [row(0, 500), row(1, 600)],
+            "time away of 0": [row(0, 500), row(1, 400, "road 0-1", 100), row(2, 400, "offline", 0)],
         }
         for fault, rows in cases.items():
             with self.subTest(fault=fault):
@@ -32,6 +33,9 @@ class FaultsTest(unittest.TestCase):
             # "1.3b" to "1.2b" for a price of 34m: the counter moves in steps of 0.1b there.
             "a drop within a label step": [row(0, 1.3e9), row(1, 1.2e9, "upgrade 69 3", 3.44e7)],
             "a country paid in keys": [row(0, 500, keys=4), row(1, 500, "country 1", 4)],
+            # Two returns pay twice: no purchase, nothing bought twice.
+            "payments for time away": [row(0, 500), row(1, 400, "road 0-1", 100), row(2, 9400, "offline", 9000),
+                                       row(3, 18400, "offline", 9000)],
         }
         for name, rows in cases.items():
             with self.subTest(name=name):

@@ -3,7 +3,8 @@
 Columns: game_time (s), money, income_per_min, level, keys, event, price. A row with an empty
 event is a reading of the screen; a row naming an event is the moment after a purchase (the row
 before it holds the money just before). Event names: "road A-B", "upgrade CITY GRADE",
-"stat NAME LEVEL", "area N", "area_free N", "country N" (price in keys), "country_free N", "reset".
+"stat NAME LEVEL", "area N", "area_free N", "country N" (price in keys), "country_free N", "reset",
+and "offline": money the game paid for time away (price: the amount its popup showed), no purchase.
 """
 
 import csv
@@ -43,8 +44,14 @@ def read(path):
 
 
 def purchases(rows):
-    """The (row before, row of the event) pairs of every event."""
-    return [(rows[i - 1] if i > 0 else rows[i], rows[i]) for i in range(len(rows)) if rows[i].event]
+    """The (row before, row of the event) pairs of every event but the payments for time away."""
+    return [(rows[i - 1] if i > 0 else rows[i], rows[i]) for i in range(len(rows))
+            if rows[i].event and rows[i].kind != "offline"]
+
+
+def offline_payments(rows):
+    """The rows of the payments for time away, in order."""
+    return [r for r in rows if r.kind == "offline"]
 
 
 # What a purchase of each kind costs is set by this value of content/config/CoreConfig.json

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """The balance report of an autoplay: PNG plots and a short text summary from its CSV.
 
-Writes into OUT_DIR: money_income.png (money and income per minute over time), level.png,
-purchase_gaps.png (the wait before each purchase), purchases_per_minute.png (purchases in each
-game minute), openings.png (when each area and country opened) and summary.txt (times to the
-first road, upgrade, area bought, key, country and the reset; the first continent's pace against
-the bounds of pace.py; how fast income doubles and the values that set it; the longest stretches
-with nothing affordable, and for each over 10 minutes the designer value that would shorten it to
-10 minutes).
+Writes into OUT_DIR: money_income.png (money and income per minute over time, the payments for
+time away marked), level.png, purchase_gaps.png (the wait before each purchase),
+purchases_per_minute.png (purchases in each game minute), openings.png (when each area and country
+opened) and summary.txt (times to the first road, upgrade, area bought, key, country and the
+reset; the first continent's pace against the bounds of pace.py; how fast income doubles and the
+values that set it; the longest stretches with nothing affordable, and for each over 10 minutes
+the designer value that would shorten it to 10 minutes; the payments for time away).
 
 Runs with Debian's /usr/bin/python3, which has python3-matplotlib (scripts/bootstrap.sh).
 Usage: report.py AUTOPLAY.csv OUT_DIR [--config content/config/CoreConfig.json]
@@ -123,6 +123,10 @@ def summary(rows, config):
         wait, after = ranked[0]
         lines.append(f"longest stretch with nothing affordable: {minutes(wait):.2f} min, "
                      f"ended at {minutes(after.time):.2f} min by '{after.event}' for {after.price:.0f}")
+    paid = playcsv.offline_payments(rows)
+    lines += ["", f"payments for time away: {len(paid)}"]
+    for r in paid:
+        lines.append(f"  {r.price:.0f} at {minutes(r.time):.2f} min, income then {r.income:.0f}/min")
     long_waits = [w for w in ranked if minutes(w[0]) > LONG_WAIT_MIN]
     lines += ["", f"stretches over {LONG_WAIT_MIN:.0f} min: {len(long_waits) + (minutes(still) > LONG_WAIT_MIN)}"]
     if minutes(still) > LONG_WAIT_MIN:
@@ -138,6 +142,16 @@ def mark_resets(ax, rows):
     for r in rows:
         if r.event == "reset":
             ax.axvline(minutes(r.time), color="black", linestyle="--", linewidth=1, label="reset")
+
+
+def mark_offline(ax, rows):
+    paid = playcsv.offline_payments(rows)
+    if paid:
+        ax.scatter([minutes(r.time) for r in paid], [max(r.money, 1.0) for r in paid], marker="^", s=60,
+                   color="tab:orange", zorder=3, label="paid for time away")
+        for r in paid:
+            ax.annotate(f"+{r.price:.3g}", (minutes(r.time), max(r.money, 1.0)), textcoords="offset points",
+                        xytext=(4, 6), fontsize=7, color="tab:orange")
 
 
 def finish(fig, ax, path, title, xlabel, ylabel=None, grid_axis="both"):
@@ -159,6 +173,7 @@ def plot_money(rows, path):
     ax.plot(t, [max(r.income, 1.0) for r in rows], color="tab:blue", label="income per minute")
     ax.set_yscale("log")
     mark_resets(ax, rows)
+    mark_offline(ax, rows)
     ax.legend(loc="upper left")
     finish(fig, ax, path, "Money and income per minute", "game minutes", "money (log)")
 

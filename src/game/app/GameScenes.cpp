@@ -38,6 +38,7 @@
 #include "game/map/systems/ESCountryBehaviour.h"
 #include "game/map/systems/ESRoadBehaviour.h"
 #include "game/map/systems/ESRoadBuilding.h"
+#include "game/offline/MOfflineEarnings.h"
 #include "game/services/AdMediationController.h"
 #include "game/services/MAds.h"
 #include "game/services/MAnalytics.h"
@@ -50,6 +51,7 @@
 #include "game/ui/consent/UIPGdrp.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
+#include "game/ui/offline/UIPWelcomeBackPopup.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
@@ -129,6 +131,7 @@ void GameScenes::CheckContent(GameContent content) {
     UIPSettingsPopUp::RegisterTemplate();
     UIPRateUsPopup::RegisterTemplate();
     UIPGdrp::RegisterTemplate();
+    UIPWelcomeBackPopup::RegisterTemplate();
     MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
@@ -227,6 +230,7 @@ MConfig& GameScenes::BuildManagers(SceneObject& managers) {
 
     managers.CreateChild("MData").AddBehaviour<MData>();
     managers.CreateChild("MMeta").AddBehaviour<MMeta>();
+    managers.CreateChild("MOfflineEarnings").AddBehaviour<MOfflineEarnings>();
 
     SceneObject& poolObject = managers.CreateChild("MPool");
     auto& mainPool = poolObject.CreateChild("MainPool").AddBehaviour<ObjectPool>();

@@ -13,6 +13,7 @@
 #include "game/ui/gameplay/UIEUpgradeButton.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
+#include "game/ui/offline/UIPWelcomeBackPopup.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
@@ -73,7 +74,48 @@ bool Autoplayer::Covers(double money, double price) {
     return price < 1000.0 ? money >= price + 1.0 : money >= price * 1.05;
 }
 
+void Autoplayer::PlayInSessions(double playMinutes, double awayMinutes, WallClock::Fixed& clock) {
+    _clock = &clock;
+    _sessionSeconds = playMinutes * 60.0;
+    _awaySeconds = awayMinutes * 60.0;
+    _nextLeave = Now() + _sessionSeconds;
+}
+
+void Autoplayer::LeaveWhenDue() {
+    if (!_clock || _nextLeave < 0.0 || Now() < _nextLeave || !_queue.empty()) {
+        return;
+    }
+    _nextLeave = -1.0; // until it is back
+    Log::Info(fmt::format("Autoplay: leaves at {:.0f} s of play for {:.0f} min", Now(), _awaySeconds / 60.0));
+    Then([this] {
+        PlatformEvent pause;
+        pause.Type = PlatformEventType::Pause;
+        pause.Paused = true;
+        _engine.InjectEvent(pause);
+        return true;
+    });
+    Then([this] {
+        // A frame later the game is in the background: the time away passes on the clock.
+        if (!_engine.Paused()) {
+            return false;
+        }
+        _clock->Set(_clock->Time().AddSeconds(_awaySeconds));
+        PlatformEvent resume;
+        resume.Type = PlatformEventType::Pause;
+        resume.Paused = false;
+        _engine.InjectEvent(resume);
+        ++_returns;
+        _nextLeave = Now() + _sessionSeconds;
+        return true;
+    });
+}
+
 void Autoplayer::BeforeFrame() {
+    if (_clock) {
+        // The clock moves with the game while it plays; a paused frame plays none.
+        _clock->Set(_clock->Time().AddSeconds(double(Time::UnscaledDeltaTime())));
+    }
+    LeaveWhenDue();
     if (_firstResetAt >= 0.0 && _quitAfterReset >= 0.0 && Now() - _firstResetAt >= _quitAfterReset) {
         _engine.RequestQuit();
     }
@@ -179,6 +221,23 @@ bool Autoplayer::HandlePopups() {
                 _record.Restart(Now(), *shown);
             }
             Log::Info(fmt::format("Autoplay: the continent was reset at {:.0f} s of play", Now()));
+        });
+        return true;
+    }
+    if (auto* welcome = Open<UIPWelcomeBackPopup>()) {
+        Wait(40); // its show animation
+        auto amount = std::make_shared<std::optional<double>>();
+        Do([welcome, amount] { *amount = PlayerView::Amount(welcome->AmountText); });
+        Tap([welcome] { return PlayerView::CenterOf(welcome->CollectButton->Object()); });
+        Wait(30);
+        Do([this, amount] {
+            // A tap the launch's fade held back leaves it open: the next look taps again.
+            const std::optional<ShownState> shown = PlayerView::TopPanel();
+            if (Open<UIPWelcomeBackPopup>() || !*amount || !shown) {
+                return;
+            }
+            _record.Offline(Now(), *shown, **amount);
+            Log::Info(fmt::format("Autoplay: collected {} earned while away at {:.0f} s", **amount, Now()));
         });
         return true;
     }

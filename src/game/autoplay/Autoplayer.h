@@ -4,13 +4,17 @@
 // opens free countries and areas, surveys the road prices by dragging between neighbouring cities
 // and the upgrade prices by opening the cities' popups, then buys the cheapest thing it can pay for
 // (a road, a city upgrade, a stat upgrade, an area, a country for keys) and confirms the continent
-// reset when it is offered. It pans the map like a player to reach what it wants to touch.
+// reset when it is offered. It pans the map like a player to reach what it wants to touch. It closes
+// the welcome-back popup, recording the offline payment it shows. In sessions it plays a while,
+// leaves (the game paused as when the app goes to the background, the settable clock moved on),
+// comes back and plays on.
 //
 // Owns its finger's queue of steps (one pointer event or one look a frame), the prices it last
 // surveyed and the CSV record of the run. The app steps it before each frame. Map objects in
 // the queue are only touched while the continent stands: a reset empties the queue first.
 #pragma once
 
+#include "framework/modules/WallClock.h"
 #include "game/autoplay/PlayRecord.h"
 #include "platform/loop/PlatformEvent.h"
 
@@ -49,6 +53,9 @@ public:
     Autoplayer(Engine& engine, const std::string& csvPath);
     // Asks the engine to quit this many game seconds after the first confirmed reset (-1: never).
     void QuitAfterReset(double seconds) { _quitAfterReset = seconds; }
+    // Plays playMinutes of game time, then leaves for awayMinutes on the clock, again and again.
+    // The clock is the game's settable one: it moves with every frame played and jumps while away.
+    void PlayInSessions(double playMinutes, double awayMinutes, WallClock::Fixed& clock);
 
     bool Ok() const { return _record.Ok(); }
     const std::string& Error() const { return _record.Error(); }
@@ -57,6 +64,7 @@ public:
 
     int Purchases() const { return _purchases; }
     int Resets() const { return _resets; }
+    int Returns() const { return _returns; }
 
 private:
     // One step of the finger: true when done (a step that is not done runs again next frame).
@@ -79,6 +87,8 @@ private:
     double Now() const;
     void Think();
     bool HandlePopups();
+    // Leaves when the session is over: pause, the clock moved on, resume.
+    void LeaveWhenDue();
     bool HandleFreeOpenings();
     bool FollowTutorial();
     // Plans looks at the road and upgrade prices not seen yet; false when every price is known.
@@ -130,6 +140,11 @@ private:
     int _tutorialLooks = 0;
     int _purchases = 0;
     int _resets = 0;
+    WallClock::Fixed* _clock = nullptr;
+    double _sessionSeconds = 0.0;
+    double _awaySeconds = 0.0;
+    double _nextLeave = -1.0;
+    int _returns = 0;
 };
 
 } // namespace wf

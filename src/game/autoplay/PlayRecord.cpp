@@ -55,6 +55,12 @@ void PlayRecord::Purchase(double gameTime, const ShownState& before, const Shown
     Row(gameTime, after, what, price);
 }
 
+void PlayRecord::Offline(double gameTime, const ShownState& shown, double amount) {
+    _spent -= amount;
+    Observe(gameTime, shown.Money);
+    Row(gameTime, shown, "offline", amount);
+}
+
 void PlayRecord::Restart(double gameTime, const ShownState& shown) {
     _readings.clear();
     _spent = 0.0;

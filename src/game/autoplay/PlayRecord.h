@@ -1,6 +1,6 @@
-// The time series an autoplay leaves behind: one CSV row every few seconds of game time and one for
-// every purchase, with what the screen showed (money, level, keys) and the income per minute a
-// player would work out from the money counter, the purchases taken out.
+// The time series an autoplay leaves behind: one CSV row every few seconds of game time, one for
+// every purchase and one for every payment for time away, with what the screen showed (money, level, keys)
+// and the income per minute a player would work out from the money counter, the purchases taken out.
 //
 // Owns the CSV file (flushed row by row, so a run cut short keeps what it wrote) and the last
 // minute of money readings the income is measured over.
@@ -44,6 +44,9 @@ public:
     // of the moment after, naming it and its shown price.
     void Purchase(double gameTime, const ShownState& before, const ShownState& after, std::string_view what,
                   double price);
+    // Money the game paid for time away, as its popup showed it: a row naming it ("offline"); the
+    // money is not income of play, so the measure leaves it out as it does purchases.
+    void Offline(double gameTime, const ShownState& shown, double amount);
     // The continent started again: the money is not income, the measure starts over.
     void Restart(double gameTime, const ShownState& shown);
     // Money earned per game minute over the income window (0 before two readings).

@@ -21,6 +21,10 @@ constexpr std::array<std::pair<std::string_view, double>, 21> kSuffixes{{
 } // namespace
 
 std::optional<double> ShownNumber::Parse(std::string_view text) {
+    // "+12.3k": a payment shows its sign; the amount is the same.
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-') {
+        text.remove_prefix(1);
+    }
     std::size_t end = 0;
     if (end < text.size() && text[end] == '-') {
         ++end;

@@ -27,6 +27,21 @@ void CoreConfig::Validate(ConfigIssues& issues) const {
         issues.Errors.push_back(
             fmt::format("CostPerUpgrade: expected a positive price, found {}", CostPerUpgrade));
     }
+    if (!(ResetIncomeBonus >= 0.0f)) {
+        issues.Errors.push_back(
+            fmt::format("ResetIncomeBonus: expected a bonus of 0 or more, found {}", ResetIncomeBonus));
+    }
+    if (!(OfflineShare >= 0.0f && OfflineShare <= 1.0f)) {
+        issues.Errors.push_back(
+            fmt::format("OfflineShare: expected a share from 0 to 1, found {}", OfflineShare));
+    }
+    if (!(OfflineMinAwayMinutes > 0.0f && OfflineRateMinutes > 0.0f &&
+          OfflineCapMinutes >= OfflineMinAwayMinutes)) {
+        issues.Errors.push_back(fmt::format("OfflineMinAwayMinutes, OfflineRateMinutes, OfflineCapMinutes: "
+                                            "expected positive minutes with the "
+                                            "cap at least the least time away, found {}, {}, {}",
+                                            OfflineMinAwayMinutes, OfflineRateMinutes, OfflineCapMinutes));
+    }
 }
 
 void CoreConfig::CollectReferences(std::vector<ConfigReference>& out) const {

@@ -32,6 +32,20 @@ struct CoreConfig {
     float SpeedPerUpgrade = 0.05f;
     float IncomePerUpgrade = 0.05f;
     float ExpPerUpgrade = 0.05f;
+    // A reset worth taking: each completed continent adds ResetIncomeBonus to a lasting multiplier
+    // of trip money and experience (1 + bonus x completions: x1.5, x2, x2.5 with 0.5). Off: every
+    // run pays as the first.
+    bool ResetBonusEnabled = true;
+    float ResetIncomeBonus = 0.5f;
+    // Offline earnings: a start or a resume at least OfflineMinAwayMinutes after the game was last
+    // seen pays OfflineShare of the trip income per minute measured over the last
+    // OfflineRateMinutes of play, for each minute away up to OfflineCapMinutes. Off: nothing is
+    // paid for time away and nothing of it is stored.
+    bool OfflineEarningsEnabled = true;
+    float OfflineMinAwayMinutes = 5.0f;
+    float OfflineShare = 0.5f;
+    float OfflineCapMinutes = 120.0f;
+    float OfflineRateMinutes = 5.0f;
 
     template <class F> void Fields(F& f) {
         f("RoadPrefab", RoadPrefab);
@@ -50,13 +64,21 @@ struct CoreConfig {
         f("SpeedPerUpgrade", SpeedPerUpgrade);
         f("IncomePerUpgrade", IncomePerUpgrade);
         f("ExpPerUpgrade", ExpPerUpgrade);
+        f("ResetBonusEnabled", ResetBonusEnabled);
+        f("ResetIncomeBonus", ResetIncomeBonus);
+        f("OfflineEarningsEnabled", OfflineEarningsEnabled);
+        f("OfflineMinAwayMinutes", OfflineMinAwayMinutes);
+        f("OfflineShare", OfflineShare);
+        f("OfflineCapMinutes", OfflineCapMinutes);
+        f("OfflineRateMinutes", OfflineRateMinutes);
     }
 
     // The road template, or null when RoadPrefab names none.
     const ObjectTemplate* RoadTemplate() const;
 
     // A road template must be named, car delays must be an ordered range of non-negative seconds,
-    // and the speed and upgrade price must be positive.
+    // and the speed and upgrade price must be positive; the reset bonus is not negative, the offline
+    // share is a fraction, and the offline minutes are positive with the cap above the least away.
     void Validate(ConfigIssues& issues) const;
     void CollectReferences(std::vector<ConfigReference>& out) const;
 };

@@ -117,6 +117,7 @@ AsyncTask<> MData::ManagerInitialization() {
         AbortRegistration();
         co_return;
     }
+    LoadContinentsCompleted();
     LoadContinentData(*_mConfig->StartContinent);
 
     _secondsSinceSave = 0.0;
@@ -158,6 +159,30 @@ void MData::KeysLand(int count) {
     const int landed = std::min(count, _keysInFlight);
     _keysInFlight -= landed;
     Keys.SetValue(Keys.Value() + landed);
+}
+
+void MData::LoadContinentsCompleted() {
+    ContinentsCompleted.SetValue(0);
+    if (!_mConfig->Core().ResetBonusEnabled) {
+        return; // the design's store: no such key is read or written
+    }
+    KeepCounterOfAnotherKind(ContinentsCompletedKey);
+    const int stored = GetIntFromPrefs(ContinentsCompletedKey, 0);
+    if (stored < 0) {
+        LogWarning(
+            fmt::format("{} is {}, which play never reaches: set to 0", ContinentsCompletedKey, stored));
+    }
+    ContinentsCompleted.SetValue(std::max(stored, 0));
+    // A repaired value replaces the stored one with the next save.
+    SetIntToPrefs(ContinentsCompletedKey, ContinentsCompleted.Value());
+}
+
+void MData::CountCompletedContinent() {
+    if (!_mConfig || !_mConfig->Core().ResetBonusEnabled) {
+        return;
+    }
+    ContinentsCompleted.SetValue(ContinentsCompleted.Value() + 1);
+    SetIntToPrefs(ContinentsCompletedKey, ContinentsCompleted.Value());
 }
 
 void MData::StoreKeys() {
@@ -318,6 +343,7 @@ void MData::SaveContinentData() {
         return;
     }
     SetSerializableToPrefs(ContinentKey(CCData.ContinentId), CCData);
+    Saving.Execute();
     SaveData();
     _secondsSinceSave = 0.0;
 }

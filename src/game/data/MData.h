@@ -14,12 +14,13 @@
 // member that reads; a member that does not takes the new record's value, and a record that does not
 // fit the continent (arrays of other lengths, values play never reaches) is repaired; each with a
 // warning, and the stored text is copied to broken/ first as well. So is a counter of progress (the
-// keys, the tutorial's counters, the areas opened) whose key holds another kind than an integer,
-// before its default is written over it.
+// keys, the tutorial's counters, the areas opened, the continents completed) whose key holds another
+// kind than an integer, before its default is written over it.
 #pragma once
 
 #include "framework/modules/DataManager.h"
 #include "game/data/ContinentSaveData.h"
+#include "platform/reactive/Signal.h"
 
 #include <filesystem>
 #include <memory>
@@ -38,6 +39,8 @@ public:
     static constexpr const char* ContinentKeyFormat = "CD[{0}]";
     static constexpr const char* VersionKey = "version";
     static constexpr const char* KeysKey = "Keys";
+    // Continents completed (reset) by this player, beside the record: the reset bonus grows with it.
+    static constexpr const char* ContinentsCompletedKey = "ContinentsCompleted";
     // Seconds of play between two saves of the record, so a crash loses at most this much.
     static constexpr double AutosaveSeconds = 30.0;
     // Where unreadable records and counters are copied, below the data folder.
@@ -64,6 +67,12 @@ public:
     ObservableValue<DateTime> LastShownRateUsTime;
     ObservableValue<int> RateUsStatus{0};
     ObservableValue<int> RateUsClosedCount{0};
+    // Read and stored only while the reset bonus is switched on (CoreConfig::ResetBonusEnabled).
+    ObservableValue<int> ContinentsCompleted{0};
+
+    // Executed by every save of the record after the record is written and before the store is
+    // flushed: what must reach the store in the same commit as the record writes itself here.
+    Signal<> Saving;
 
     // The current continent record; valid (sized to the continent) once the manager has registered.
     ContinentSaveData CCData;
@@ -90,6 +99,10 @@ public:
     // The keys of a flight landed: they join Keys. Keys stored by a launch that began after they took
     // off are in Keys already and are not added twice.
     void KeysLand(int count);
+
+    // One more continent completed: written now (with the reset bonus on), flushed with the reset's
+    // save of the record, so a kill keeps both or neither.
+    void CountCompletedContinent();
 
     // Every key the player owns: the shown ones and those still flying to the counter.
     int KeysOwned() const { return Keys.Value() + _keysInFlight; }
@@ -129,6 +142,7 @@ private:
     bool KeepCopy(const std::string& key, const std::string& text, const char* extension,
                   const std::string& what, const char* replacedBy);
     void CountPlayTime();
+    void LoadContinentsCompleted();
     void StoreKeys();
 
     MConfig* _mConfig = nullptr;

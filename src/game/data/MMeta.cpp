@@ -151,9 +151,25 @@ float MMeta::GetCarSendDelay() const {
     return Random::Range(_coreConf->MinMaxCarDelay.x, _coreConf->MinMaxCarDelay.y);
 }
 
+double MMeta::MultiplierFor(int completions) const {
+    if (!_coreConf->ResetBonusEnabled) {
+        return 1.0;
+    }
+    return 1.0 + double(_coreConf->ResetIncomeBonus) * double(std::max(completions, 0));
+}
+
+double MMeta::ResetMultiplier() const {
+    return MultiplierFor(_mData->ContinentsCompleted.Value());
+}
+
+double MMeta::NextResetMultiplier() const {
+    return MultiplierFor(_mData->ContinentsCompleted.Value() + 1);
+}
+
 double MMeta::AddIncome(double x) {
     const float f = _coreConf->IncomePerUpgrade * float(_mData->CCData.IncomeUpgradeLevel) + 1.0f;
-    const double income = double(f) * x;
+    // Times exactly 1 before any continent is completed (or with the bonus off): the design's sums.
+    const double income = double(f) * x * ResetMultiplier();
     _mData->CCData.Money += income;
     IncomeAdded.Execute(income);
     return income;
@@ -161,7 +177,7 @@ double MMeta::AddIncome(double x) {
 
 double MMeta::AddExp(double x) {
     const float f = _coreConf->ExpPerUpgrade * float(_mData->CCData.ExpUpgradeLevel) + 1.0f;
-    const double exp = double(f) * x;
+    const double exp = double(f) * x * ResetMultiplier();
     _mData->CCData.CurrentLevelProgress += exp;
     return exp;
 }
@@ -229,6 +245,8 @@ void MMeta::ResetContinent() {
     std::fill(cc.CountriesData.begin(), cc.CountriesData.end(), CountrySaveData{});
     std::fill(cc.CitiesData.begin(), cc.CitiesData.end(), CitySaveData{});
     std::fill(cc.AreasData.begin(), cc.AreasData.end(), AreaSaveData{});
+    _mData->CountCompletedContinent();
+    ContinentResetting.Execute();
 
     _mData->SaveContinentData();
 

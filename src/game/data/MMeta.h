@@ -54,6 +54,9 @@ public:
     // Every trip's pay as AddIncome adds it to the record (multiplier applied), before any save can
     // hold it: what watches the player's earnings (the kill campaign) hears each one.
     Signal<double> IncomeAdded;
+    // Executed inside ResetContinent before the reset continent is saved: what starts again with the
+    // continent (the offline income measure) starts again here and is saved in the same commit.
+    Signal<> ContinentResetting;
 
     // Pow(B, max(tier1, tier2)) * float(RoadCostPerUnit * distance); tier = the area's UnlockedAtLevel.
     double CalculateRoadCost(const CCity& a, const CCity& b) const;
@@ -72,9 +75,18 @@ public:
     // A uniform draw from MinMaxCarDelay, both ends included.
     float GetCarSendDelay() const;
 
-    // Money += f * x with f = IncomePerUpgrade * IncomeUpgradeLevel + 1; returns f * x.
+    // The reset bonus of the continents completed so far: 1 + ResetIncomeBonus x completions (1 with
+    // the bonus switched off). It multiplies trip money and experience, so a run after a reset goes
+    // faster all through: areas open with levels as well as money.
+    double ResetMultiplier() const;
+    // The bonus the next run will have, once this continent is reset.
+    double NextResetMultiplier() const;
+
+    // Money += f * x * m with f = IncomePerUpgrade * IncomeUpgradeLevel + 1 and m the reset bonus;
+    // returns f * x * m.
     double AddIncome(double x);
-    // Progress += f * x with f = ExpPerUpgrade * ExpUpgradeLevel + 1; returns f * x.
+    // Progress += f * x * m with f = ExpPerUpgrade * ExpUpgradeLevel + 1 and m the reset bonus;
+    // returns f * x * m.
     double AddExp(double x);
     // AddIncome(x), then AddExp(x) with the same x; returns AddIncome's result.
     double AddIncomeWithExp(double x);
@@ -85,8 +97,9 @@ public:
     void AddKeys(int count, glm::vec2 position);
 
     // Starts the continent again from nothing: record, keys, every city's roads and cars, every
-    // area and country re-evaluated; saves the record. No city counts as connected any more, and the
-    // reset is offered again once every city is connected again.
+    // area and country re-evaluated; counts the continent completed (the reset bonus) and saves it
+    // with the record in one commit. No city counts as connected any more, and the reset is offered
+    // again once every city is connected again.
     void ResetContinent();
 
 protected:
@@ -101,6 +114,7 @@ private:
     static int Tier(const CCity& city);
     // The rounded growth base B and the level base B'.
     float CostBase() const;
+    double MultiplierFor(int completions) const;
 
     MData* _mData = nullptr;
     MConfig* _mConfig = nullptr;

@@ -2,7 +2,8 @@
 // continent, the ready-to-reset popup coming by itself, its buttons and the confirmation's tapped
 // through real pointer events (double taps included), what the SQLite store holds, and a process
 // killed while the fade overlay is up: the next start is either the completed continent or the
-// fully reset one, never a mix.
+// fully reset one with the continent counted for the reset bonus, never a mix. The offer says what
+// the next run will have and the top panel shows the bonus once there is one.
 #include "framework/core/Manager.h"
 #include "framework/modules/JsonRecord.h"
 #include "framework/ui/UIManager.h"
@@ -17,6 +18,7 @@
 #include "game/map/components/CRoad.h"
 #include "game/services/EventTracker.h"
 #include "game/ui/PIButton.h"
+#include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -24,6 +26,7 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/KilledChild.h"
 #include "support/PointerEvents.h"
 #include "support/SourceDir.h"
@@ -145,6 +148,7 @@ struct ContinentLook {
     int CitiesWithGrade = -1;
     int ActiveRoads = -1;
     int FreeCountries = -1;
+    int Completions = -1; // the continents completed, which the reset bonus grows with
     int Cities = 0;
     int Countries = 0;
 
@@ -158,6 +162,7 @@ struct ContinentLook {
         look.Level = cc.Level;
         look.Money = cc.Money;
         look.Keys = data->Keys.Value();
+        look.Completions = data->ContinentsCompleted.Value();
         look.StatLevels = cc.SpeedUpgradeLevel + cc.IncomeUpgradeLevel + cc.ExpUpgradeLevel;
         look.OpenAreas = 0;
         for (const AreaSaveData& area : cc.AreasData) {
@@ -184,12 +189,13 @@ struct ContinentLook {
     // Everything back at the start, nothing open, every country free.
     bool FullyReset() const {
         return Level == 0 && Money == 500.0 && Keys == 0 && StatLevels == 0 && OpenAreas == 0 &&
-               CitiesWithGrade == 0 && ActiveRoads == 0 && Cities > 0 && FreeCountries == Countries;
+               CitiesWithGrade == 0 && ActiveRoads == 0 && Cities > 0 && FreeCountries == Countries &&
+               Completions == 1;
     }
     // The completed continent as it was prepared.
     bool Completed() const {
         return Level == 100 && Keys == kKeysBeforeReset && Cities > 0 && CitiesWithGrade == Cities &&
-               ActiveRoads > 0 && FreeCountries == 0;
+               ActiveRoads > 0 && FreeCountries == 0 && Completions == 0;
     }
 };
 
@@ -197,7 +203,7 @@ std::ostream& operator<<(std::ostream& out, const ContinentLook& l) {
     return out << "level " << l.Level << ", money " << l.Money << ", keys " << l.Keys << ", stat levels "
                << l.StatLevels << ", open areas " << l.OpenAreas << ", cities with a grade "
                << l.CitiesWithGrade << "/" << l.Cities << ", roads " << l.ActiveRoads << ", free countries "
-               << l.FreeCountries << "/" << l.Countries;
+               << l.FreeCountries << "/" << l.Countries << ", continents completed " << l.Completions;
 }
 
 class ContinentResetTest : public ::testing::Test {
@@ -231,6 +237,7 @@ protected:
         MData::SetContinentDataToMaxed(record);
         store.SetString(key, JsonRecord::ToText(record));
         store.SetInt(MData::KeysKey, kKeysBeforeReset);
+        store.SetInt(MData::ContinentsCompletedKey, 0);
         ASSERT_TRUE(store.Flush());
     }
 
@@ -259,6 +266,13 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
             },
             kOfferFrames));
         run.Frames(30);
+        // The offer says what the next run will have; the top panel shows no bonus before a first one.
+        Text* nextRun = run.Popup<UIPReadyToResetPopup>()->NextRunText;
+        EXPECT_TRUE(nextRun->Object().ActiveInHierarchy());
+        EXPECT_EQ(nextRun->GetText(), "Next run: income \u00d71.5");
+        auto* topPanel = run.Popup<UIPInGameTopPanel>();
+        ASSERT_NE(topPanel, nullptr);
+        EXPECT_FALSE(topPanel->IncomeMultiplierGO->ActiveInHierarchy());
         // "Not now" and the backdrop close the offer and reset nothing; the offer opens again.
         for (PIButton* close : {run.Popup<UIPReadyToResetPopup>()->CloseButton1,
                                 run.Popup<UIPReadyToResetPopup>()->CloseButton2}) {
@@ -306,6 +320,9 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
         EXPECT_FALSE(confirmation->IsVisible());
         const ContinentLook after = ContinentLook::Of(run);
         EXPECT_TRUE(after.FullyReset()) << after;
+        EXPECT_TRUE(topPanel->IncomeMultiplierGO->ActiveInHierarchy());
+        EXPECT_EQ(topPanel->IncomeMultiplierText->GetText(), "Income \u00d71.5");
+        EXPECT_EQ(Managers::Resolve<MMeta>()->NextResetMultiplier(), 2.0);
         // The first picture after the reset shows where to begin again: the start country's free
         // badge is on screen, not closed land only.
         const CContinent* continent = Managers::Resolve<MConfig>()->StartContinent;
@@ -329,6 +346,7 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
     const ContinentLook restarted = ContinentLook::Of(next);
     EXPECT_TRUE(restarted.FullyReset()) << restarted;
     EXPECT_FALSE(next.Popup<UIPReadyToResetPopup>()->IsOpen.Value());
+    EXPECT_EQ(Managers::Resolve<MMeta>()->ResetMultiplier(), 1.5);
 }
 
 // Opens every country and area in the record and lets the map re-evaluate, as if a player had bought

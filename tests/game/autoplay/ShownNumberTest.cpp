@@ -30,7 +30,8 @@ TEST(ShownNumberTest, ReadsSignsAndTheScientificForm) {
     const struct {
         const char* Text;
         double Value;
-    } cases[] = {{"-1.5k", -1500.0}, {"1E+70", 1e70}, {"12.34k", 12340.0}, {"3qa", 3e15}, {"250", 250.0}};
+    } cases[] = {{"-1.5k", -1500.0}, {"1E+70", 1e70}, {"12.34k", 12340.0},
+                 {"3qa", 3e15},      {"250", 250.0},  {"+12.3k", 12300.0}};
     for (const auto& c : cases) {
         const std::optional<double> read = ShownNumber::Parse(c.Text);
         ASSERT_TRUE(read.has_value()) << c.Text;
@@ -39,8 +40,8 @@ TEST(ShownNumberTest, ReadsSignsAndTheScientificForm) {
 }
 
 TEST(ShownNumberTest, TextThatIsNoAmountReadsAsNone) {
-    for (const char* text :
-         {"", "k", "-", "RESET", "12x", "1.2kk", "1.2 k", "x 3", "1E+", "1.2.3k", "1E+7k"}) {
+    for (const char* text : {"", "k", "-", "+", "+-5", "++5", "RESET", "12x", "1.2kk", "1.2 k", "x 3", "1E+",
+                             "1.2.3k", "1E+7k"}) {
         EXPECT_FALSE(ShownNumber::Parse(text).has_value()) << '"' << text << '"';
     }
 }

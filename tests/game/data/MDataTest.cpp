@@ -203,13 +203,31 @@ TEST_F(MDataTest, SwitchingTheManagerOffAndOnKeepsWhatChangedSinceTheLastSave) {
     EXPECT_EQ(mData->CCData.Money, 1500.0);
 }
 
-TEST_F(MDataTest, ANegativeKeyCountIsRepairedWithAWarning) {
+TEST_F(MDataTest, ANegativeCounterIsRepairedWithAWarning) {
     store.SetInt("Keys", -6);
+    store.SetInt("ContinentsCompleted", -2);
     LogCapture capture;
     Start(false);
     EXPECT_EQ(mData->Keys.Value(), 0);
     EXPECT_EQ(store.GetInt("Keys", -1), 0);
     EXPECT_TRUE(capture.Contains("Keys is -6, which play never reaches: set to 0"));
+    EXPECT_EQ(mData->ContinentsCompleted.Value(), 0);
+    EXPECT_EQ(store.GetInt("ContinentsCompleted", -1), 0);
+    EXPECT_TRUE(capture.Contains("ContinentsCompleted is -2, which play never reaches: set to 0"));
+}
+
+TEST_F(MDataTest, TheContinentsCompletedAreNeitherReadNorWrittenWithTheResetBonusOff) {
+    config.Core->ResetBonusEnabled = false;
+    store.SetInt("ContinentsCompleted", 3);
+    Start(false);
+    EXPECT_EQ(mData->ContinentsCompleted.Value(), 0);
+    mData->CountCompletedContinent();
+    mData->SaveContinentData();
+    EXPECT_EQ(mData->ContinentsCompleted.Value(), 0);
+    EXPECT_EQ(store.GetInt("ContinentsCompleted", -1), 3);
+    store.DeleteKey("ContinentsCompleted");
+    Restart(false);
+    EXPECT_FALSE(store.HasKey("ContinentsCompleted"));
 }
 
 TEST_F(MDataTest, KeysAreWrittenAtOnceButFlushedWithTheNextSave) {
@@ -309,6 +327,7 @@ TEST_F(MDataTest, ACounterOfAnotherKindIsCopiedAsideBeforeItsDefaultIsWrittenOve
         {"TutorialRoadsBuilt", "9, '2'", "2", 0}, // an unknown kind
         {"RoadTutorialCompleted", "2, 'true'", "true", 0},
         {"UpgradeTutorialCompleted", "2, X'01'", "\x01", 0},
+        {"ContinentsCompleted", "2, 'two'", "two", 0},
     };
     for (const auto& c : cases) {
         LogCapture capture;

@@ -394,5 +394,59 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
     EXPECT_EQ(StoredRecord(), JsonRecord::ToText(cc));
 }
 
+TEST_F(MMetaTest, EachCompletedContinentMultipliesTripMoneyAndExperienceAcrossRestarts) {
+    struct Case {
+        bool Enabled;
+        int Completed;
+        double Now;  // the multiplier of this run
+        double Next; // what the reset offer promises
+    };
+    const Case cases[] = {
+        {true, 0, 1.0, 1.5}, {true, 1, 1.5, 2.0}, {true, 3, 2.5, 3.0}, {false, 3, 1.0, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.Enabled ? "on" : "off") << ", " << c.Completed << " completed");
+        config.Core->ResetBonusEnabled = c.Enabled;
+        store.SetInt("ContinentsCompleted", c.Completed);
+        Restart();
+        EXPECT_EQ(mMeta->ResetMultiplier(), c.Now);
+        EXPECT_EQ(mMeta->NextResetMultiplier(), c.Next);
+        mData->CCData.IncomeUpgradeLevel = 3;
+        mData->CCData.ExpUpgradeLevel = 2;
+        const float incomeUpgrade = 0.05f * 3.0f + 1.0f;
+        const float expUpgrade = 0.05f * 2.0f + 1.0f;
+        const double money = mData->CCData.Money;
+        const double progress = mData->CCData.CurrentLevelProgress;
+        // With no bonus the sums are the design's to the last bit: the upgrade factor times the trip.
+        const double paid = mMeta->AddIncome(85.0);
+        EXPECT_EQ(paid, double(incomeUpgrade) * 85.0 * c.Now);
+        EXPECT_EQ(mData->CCData.Money, money + paid);
+        EXPECT_EQ(mMeta->AddExp(85.0), double(expUpgrade) * 85.0 * c.Now);
+        EXPECT_EQ(mData->CCData.CurrentLevelProgress, progress + double(expUpgrade) * 85.0 * c.Now);
+    }
+}
+
+TEST_F(MMetaTest, AResetCountsTheContinentCompletedAndSavesItWithTheResetRecordInOneFlush) {
+    Start();
+    int resettingHeard = 0;
+    Subscription watch = mMeta->ContinentResetting.Subscribe([&] {
+        ++resettingHeard;
+        // Heard inside the reset, before its save: what restarts with it is saved with it.
+        EXPECT_EQ(mData->ContinentsCompleted.Value(), 1);
+        EXPECT_EQ(mData->CCData.Level, 0);
+    });
+    const int flushes = store.FlushCount();
+    mMeta->ResetContinent();
+    EXPECT_EQ(resettingHeard, 1);
+    EXPECT_EQ(store.FlushCount(), flushes + 1) << "the record and the count reach the store together";
+    EXPECT_EQ(store.GetInt("ContinentsCompleted", -1), 1);
+    EXPECT_EQ(mMeta->ResetMultiplier(), 1.5);
+    watch.Dispose();
+    mMeta->ResetContinent();
+    EXPECT_EQ(store.GetInt("ContinentsCompleted", -1), 2);
+    Restart();
+    EXPECT_EQ(mData->ContinentsCompleted.Value(), 2);
+    EXPECT_EQ(mMeta->AddIncome(100.0), 200.0);
+}
+
 } // namespace
 } // namespace wf::test

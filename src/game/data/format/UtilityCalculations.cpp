@@ -221,4 +221,16 @@ std::string UtilityCalculations::FormatDoubleLong(double value) {
     return FormatAmount(value, 2, 1, /*optionalDecimals=*/false);
 }
 
+std::string UtilityCalculations::FormatMultiplier(double value) {
+    // fmt's fixed form never follows the C locale: "." always.
+    std::string text = fmt::format("{:.2f}", value);
+    while (text.back() == '0') {
+        text.pop_back();
+    }
+    if (text.back() == '.') {
+        text.pop_back();
+    }
+    return "\u00d7" + text;
+}
+
 } // namespace wf

@@ -27,6 +27,10 @@ public:
     // Money-counter text: as the short form but with two decimals below three integer digits and one
     // from there ("1.00k", "12.34k", "123.5k").
     static std::string FormatDoubleLong(double value);
+
+    // A multiplier as the screens show it: "×" and at most two decimals, trailing zeros dropped
+    // ("×1.5", "×2", "×2.25").
+    static std::string FormatMultiplier(double value);
 };
 
 } // namespace wf

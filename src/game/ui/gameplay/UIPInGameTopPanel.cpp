@@ -40,6 +40,8 @@ constexpr glm::vec4 kStripColor{0.12f, 0.16f, 0.24f, 0.82f};
 constexpr glm::vec4 kBarBackColor{0.05f, 0.07f, 0.11f, 0.9f};
 constexpr glm::vec4 kResetColor{0.96f, 0.58f, 0.13f, 1.0f};
 constexpr int kFlyingKeys = 3;
+constexpr glm::vec2 kBonusSize{290.0f, 76.0f};
+constexpr glm::vec4 kBonusTextColor{1.0f, 0.86f, 0.35f, 1.0f};
 
 // The bar blinks between its two colours in half-second steps, then hands back.
 FrameRoutine LevelUpBlink(Image& fill, glm::vec4 normal, glm::vec4 back, std::function<void()> done) {
@@ -160,6 +162,20 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         panel.ResetButtonGO = &reset.Object();
         panel.ResetButtonGO->SetActive(false);
 
+        // Under the middle of the strip, between the settings and reset buttons, while a reset bonus
+        // raises the income.
+        SceneObject& bonus = root.CreateChild("IncomeMultiplier");
+        RectTransform::Of(bonus).Place({0.5f, 1.0f}, kBonusSize, {0.0f, -kStripTop - kStripHeight - 20.0f});
+        Image& bonusBack = bonus.AddBehaviour<Image>();
+        bonusBack.Type = ImageType::RoundedRect;
+        bonusBack.Roundness = 36.0f;
+        bonusBack.Color = kStripColor;
+        bonusBack.RaycastTarget = false;
+        panel.IncomeMultiplierText =
+            &PopupParts::Label(bonus, "IncomeMultiplierText", {0.5f, 0.5f}, kBonusSize, 40, kBonusTextColor);
+        panel.IncomeMultiplierGO = &bonus;
+        bonus.SetActive(false);
+
         SceneObject& flyingParent = root.CreateChild("FlyingKeys");
         RectTransform::Of(flyingParent).Stretch();
         for (int i = 0; i < kFlyingKeys; ++i) {
@@ -180,6 +196,13 @@ AsyncTask<> UIPInGameTopPanel::OnCreation() {
     }
     _lifetime.Add(_mMeta->ContinentResetAvailable.Subscribe(
         [this](const bool& available) { ResetButtonGO->SetActive(available); }));
+    _lifetime.Add(_mData->ContinentsCompleted.Subscribe([this](const int&) { ShowIncomeMultiplier(); }));
+}
+
+void UIPInGameTopPanel::ShowIncomeMultiplier() {
+    const double multiplier = _mMeta->ResetMultiplier();
+    IncomeMultiplierGO->SetActive(multiplier > 1.0);
+    IncomeMultiplierText->SetText("Income " + UtilityCalculations::FormatMultiplier(multiplier));
 }
 
 void UIPInGameTopPanel::OnShowBegin() {

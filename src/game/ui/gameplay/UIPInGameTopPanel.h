@@ -1,7 +1,8 @@
 // The strip at the top of the gameplay screen: the player's level (counted from 1) with the level
 // progress bar, which blinks full on every level change, the money in short form and the keys.
 // Awarded keys fly from the map to the key icon before the count rises, then the icon pulses. While
-// the continent can be reset a reset button shows; it offers the ready-to-reset popup.
+// the continent can be reset a reset button shows; it offers the ready-to-reset popup. Under the
+// middle of the strip, once a completed continent raised it above x1, the reset bonus ("Income x1.5").
 //
 // A window-dependent panel: it opens and closes with the gameplay window. It provides IKeyFlight
 // while it is shown, and owns the bindings of one showing, the running key flights (cut short when
@@ -50,6 +51,8 @@ public:
     glm::vec4 ExperienceFillColor{0.36f, 0.80f, 0.98f, 1.0f};
     glm::vec4 ExperienceFillBackColor{1.0f, 0.93f, 0.45f, 1.0f};
     SceneObject* ResetButtonGO = nullptr;
+    SceneObject* IncomeMultiplierGO = nullptr;
+    Text* IncomeMultiplierText = nullptr;
     PIButton* ResetButton = nullptr;
     RectTransform* KeyScaleRT = nullptr;
     AnimationCurve KeyScaleCurve;
@@ -80,6 +83,7 @@ private:
     void StartLevelUpEffect();
     void StartKeyPulse();
     void EndFlights();
+    void ShowIncomeMultiplier();
 
     MData* _mData = nullptr;
     MMeta* _mMeta = nullptr;

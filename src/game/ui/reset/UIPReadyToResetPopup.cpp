@@ -2,24 +2,57 @@
 
 #include "framework/core/Manager.h"
 #include "framework/ui/UIM.h"
+#include "game/data/MMeta.h"
+#include "game/data/format/UtilityCalculations.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/popups/PopupParts.h"
+#include "game/ui/reset/ResetPopupParts.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace wf {
+
+namespace {
+constexpr glm::vec4 kBonusColor{0.85f, 0.50f, 0.05f, 1.0f};
+constexpr float kBonusLineRoom = 90.0f;
+} // namespace
 
 const ObjectTemplate& UIPReadyToResetPopup::RegisterTemplate() {
     return TemplateRegistry::Register(TemplateName, [](SceneObject& root) {
         UIEntityRoot::AddTo(root);
         auto& popup = root.AddBehaviour<UIPReadyToResetPopup>();
-        Build(
+        SceneObject& card = Build(
             root, popup,
             {"Continent complete!",
              "Every city is connected. Start the continent again from nothing: every country opens for free.",
              "Start again", "Not now"},
             ButtonRow::Stacked);
+        // A taller card: the bonus line between the message and the buttons.
+        RectTransform& cardRect = RectTransform::Of(card);
+        cardRect.SetSizeDelta(cardRect.SizeDelta() + glm::vec2(0.0f, kBonusLineRoom));
+        popup.NextRunText =
+            &PopupParts::Label(card, "NextRun", {0.5f, 0.0f}, {ResetPopupParts::CardSize.x - 120.0f, 60.0f},
+                               44, kBonusColor, {0.0f, 310.0f + kBonusLineRoom * 0.5f});
+        popup.NextRunText->Object().SetActive(false);
     });
+}
+
+std::string UIPReadyToResetPopup::NextRunLabel(double multiplier) {
+    return "Next run: income " + UtilityCalculations::FormatMultiplier(multiplier);
+}
+
+AsyncTask<> UIPReadyToResetPopup::OnCreation() {
+    co_await Managers::ResolveAllAsync(*this, "the reset offer shows no bonus", _mMeta);
+}
+
+void UIPReadyToResetPopup::OnShowBegin() {
+    UIPResetPopup::OnShowBegin();
+    const double next = _mMeta ? _mMeta->NextResetMultiplier() : 1.0;
+    NextRunText->Object().SetActive(next > 1.0);
+    NextRunText->SetText(NextRunLabel(next));
 }
 
 void UIPReadyToResetPopup::OnEnabled() {

@@ -6,7 +6,8 @@
 
 namespace wf {
 
-void UIPResetPopup::Build(SceneObject& root, UIPResetPopup& popup, const Texts& texts, ButtonRow row) {
+SceneObject& UIPResetPopup::Build(SceneObject& root, UIPResetPopup& popup, const Texts& texts,
+                                  ButtonRow row) {
     popup.CloseButton2 = &ResetPopupParts::Backdrop(root);
     SceneObject& card = ResetPopupParts::Card(root, texts.Title, texts.Message);
     const glm::vec2 bottom{0.5f, 0.0f};
@@ -26,6 +27,7 @@ void UIPResetPopup::Build(SceneObject& root, UIPResetPopup& popup, const Texts& 
                                           {340.0f, 130.0f}, ResetPopupParts::ResetRed);
     }
     ResetPopupParts::Animate(popup, root, card);
+    return card;
 }
 
 void UIPResetPopup::OnShowBegin() {

@@ -32,7 +32,8 @@ protected:
         const char* Close;
     };
     enum class ButtonRow { Stacked, SideBySide };
-    static void Build(SceneObject& root, UIPResetPopup& popup, const Texts& texts, ButtonRow row);
+    // Returns the card, for what a popup adds to it.
+    static SceneObject& Build(SceneObject& root, UIPResetPopup& popup, const Texts& texts, ButtonRow row);
 
     void OnShowBegin() override;
     void OnShowEnd() override;

@@ -128,6 +128,17 @@ TEST(UtilityCalculationsFormat, DecimalPointIgnoresTheCLocale) {
     EXPECT_EQ(longText, "12.34k") << commaLocale;
 }
 
+TEST(UtilityCalculationsFormat, MultipliersKeepTwoDecimalsAtMostAndDropTrailingZeros) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {{1.0, "\u00d71"},      {1.5, "\u00d71.5"}, {2.0, "\u00d72"},      {2.25, "\u00d72.25"},
+                 {3.375, "\u00d73.38"}, {10.0, "\u00d710"}, {100.5, "\u00d7100.5"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(UtilityCalculations::FormatMultiplier(c.Value), c.Text) << c.Value;
+    }
+}
+
 struct IntPowCase {
     int Value;
     int Power;
