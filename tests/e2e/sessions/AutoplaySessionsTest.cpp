@@ -8,6 +8,8 @@
 #include "framework/modules/WallClock.h"
 #include "framework/ui/UIManager.h"
 #include "game/autoplay/Autoplayer.h"
+#include "game/autoplay/ShownNumber.h"
+#include "game/data/format/UtilityCalculations.h"
 #include "game/offline/MOfflineEarnings.h"
 #include "game/ui/offline/UIPWelcomeBackPopup.h"
 #include "support/TempFolder.h"
@@ -90,9 +92,9 @@ TEST_F(AutoplaySessionsTest, EachReturnPaysHalfTheMeasuredIncomeForTheTimeAwayAn
         // Away for the 30 minutes and the frame the game spent going to the background.
         const double expected = 0.5 * ratesAtLeaving[i] * kAwayMinutes;
         EXPECT_NEAR(paid[i], expected, expected * 1e-4);
-        // The popup's short label drops digits, never adds them.
-        EXPECT_LE(recorded[i], paid[i]);
-        EXPECT_GE(recorded[i], paid[i] * 0.95);
+        // The row holds what the popup showed: the payment in the short form, read back.
+        EXPECT_EQ(recorded[i],
+                  ShownNumber::Parse(UtilityCalculations::FormatDoubleShort(paid[i])).value_or(-1.0));
         std::cout << std::fixed << std::setprecision(0) << "[ figures  ] after " << kAwayMinutes
                   << " min away: paid " << paid[i] << " at " << ratesAtLeaving[i] << " a minute (shown "
                   << recorded[i] << ")\n";
