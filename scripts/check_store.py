@@ -6,8 +6,9 @@ CHECK is one of:
   road-paid   the road between cities 6 and 5 is built, paired, and the money is the start money
               less the road's price (the economy's formula on the content's numbers)
   trips-paid  as road-paid, plus a whole number (at least one) of the road's trips
-  give-1000   sets the stored money to 1000 (the upgrade script's price and more)
-  upgraded    city 6 is at grade 2 and the money is 1000 - 700 plus whole trips
+  give-upgrade  sets the stored money to city 6's second grade's price (the economy's formula on
+              the content's numbers) and 300 more, for the upgrade script
+  upgraded    city 6 is at grade 2 and the money is those 300 plus whole trips
   snapshot    keeps the record beside the store, for `unchanged`
   unchanged   roads, grades and money are those of the snapshot
 Exits 1 naming what differs.
@@ -35,6 +36,15 @@ def road_price_and_trip(content):
     return core["StartMoney"], price, trip
 
 
+def second_grade_price(content):
+    """A grade-1 city of the start area (tier 1, which raises nothing) to grade 2."""
+    core = json.load(open(f"{content}/config/CoreConfig.json"))
+    return f32(core["CostToUpgrade"] * 2)
+
+
+LEFT_AFTER_UPGRADE = 300.0
+
+
 def whole_trips(extra, trip):
     n = extra / trip
     return n >= 0.999 and abs(n - round(n)) < 1e-6
@@ -50,8 +60,8 @@ def main(folder, check, content):
     start, price, trip = road_price_and_trip(content)
     money, cities = record["Money"], record["CitiesData"]
     faults = []
-    if check == "give-1000":
-        record["Money"] = 1000.0
+    if check == "give-upgrade":
+        record["Money"] = second_grade_price(content) + LEFT_AFTER_UPGRADE
         db.execute("update prefs set value=? where key='CD[0]'", (json.dumps(record),))
         db.commit()
         return 0
@@ -74,8 +84,9 @@ def main(folder, check, content):
     if check == "upgraded":
         if cities[FROM]["Grade"] != 2:
             faults.append(f"city {FROM} at grade {cities[FROM]['Grade']}, not 2")
-        if not (abs(money - 300.0) < 1e-6 or whole_trips(money - 300.0, trip)):
-            faults.append(f"money {money} is not 1000 - 700 plus whole trips of {trip}")
+        left = LEFT_AFTER_UPGRADE
+        if not (abs(money - left) < 1e-6 or whole_trips(money - left, trip)):
+            faults.append(f"money {money} is not {left} left after the upgrade plus whole trips of {trip}")
     for fault in faults:
         print(f"{folder}: {check}: {fault}", file=sys.stderr)
     return 1 if faults else 0

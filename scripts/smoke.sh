@@ -42,12 +42,12 @@ check_road() {
 # The upgrade script on the road's data, given the price first: city 6 is bought its second grade
 # and its popup is open again in the screenshot.
 check_upgrade() {
-    store road give-1000 "the money could not be given"
+    store road give-upgrade "the money could not be given"
     play upgrade "$playtests/upgrade.jsonl" 600 road
     # The white card above city 6 with its purple car and the gold star and coin.
     python3 "$scripts/check_screenshot.py" "$work/upgrade.png" --region 0.03,0.6,0.53,0.77 \
         "#FFFFFF:0.3" "#F7AE2A:0.003" "#9B6ADE:0.002" || fail "the upgrade popup is not on the screen"
-    store road upgraded "city 6 was not bought its second grade for 700"
+    store road upgraded "city 6 was not bought its second grade"
 }
 
 # A restart on the same data: the roads come back once each way, grades and money as stored.
