@@ -1,3 +1,4 @@
+// CorCol: the collection of frame coroutines.
 // Frame-stepped timers and 0-to-1 interpolations in a chosen time base. Each gives a FrameRoutine
 // that the caller starts on a behaviour (so it stops with that behaviour's object).
 //

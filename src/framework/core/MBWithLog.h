@@ -1,3 +1,4 @@
+// MBWithLog: a behaviour base with a log.
 // Base of every framework behaviour that logs: it fixes the format of the framework's log lines.
 //
 // A line is "<b>[" + short type name + "]:</b> " followed by the message, logged with the

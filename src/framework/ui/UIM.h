@@ -1,3 +1,4 @@
+// UIM: the UI Manager, as a static facade.
 // The static facade over the UIManager for code that does not hold it.
 //
 // The asynchronous calls first await the manager's registration in the ManagersContainer (30

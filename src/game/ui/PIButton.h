@@ -1,3 +1,4 @@
+// PIButton: the toolkit's button, extended with the game's look.
 // The game's button: two rounded rectangles, a coloured face over a shadow that shows below it,
 // with its own colours for the interactable and greyed states and a press animation (scaled
 // down while held, back up when released) in place of the toolkit's colour tint.

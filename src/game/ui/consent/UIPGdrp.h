@@ -1,3 +1,4 @@
+// UIPGdrp: the UI popup of privacy consent (its stored key is "GDRP").
 // The privacy consent popup of a first start: what the game records and why, the privacy policy
 // behind two links, and the player's answer, accept or refuse.
 //
