@@ -7,14 +7,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/bootstrap.sh
+./scripts/bootstrap.sh test
 
 jobs=$(nproc)
 configure() { # dir, extra flags...
     local dir=$1
     shift
-    # Every tree the tests run in checks its WF_ASSERTs, whatever an earlier configure cached.
-    set -- -DWAYFARE_ASSERTS=ON "$@"
+    # Every tree the tests run in checks its WF_ASSERTs and has its tests, whatever an earlier configure cached.
+    set -- -DWAYFARE_ASSERTS=ON -DWAYFARE_TESTS=ON "$@"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 
