@@ -3,6 +3,7 @@
 #include "game/art/ArtStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace wf::art {
@@ -36,7 +37,7 @@ std::vector<std::uint8_t> AppIconRgba(int size) {
     PaintAppIcon(canvas);
     // The canvas is premultiplied; files and window icons are not.
     std::vector<std::uint8_t> rgba(std::size_t(size) * std::size_t(size) * 4, 0);
-    const auto toByte = [](float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const auto toByte = [](float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
             const glm::vec4 p = canvas.PixelAt(x, y);
