@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its tools need, when any is missing.
+# Installs the Debian packages missing for what is asked:
+#   scripts/bootstrap.sh play   building the game, installing it and playing it (scripts/run.sh)
+#   scripts/bootstrap.sh test   that, and everything the test command runs: the test and benchmark
+#                               libraries, the second compiler with its sanitizers, the format and
+#                               tidy checks, Xvfb, the browser build and Chromium, the package checks
+# (no argument: test). Runs apt-get as root or through sudo.
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git python3
-  python3-matplotlib
+PLAY=(
+  build-essential cmake ninja-build ccache pkg-config git python3 lld
   libsdl2-dev libepoxy-dev libsdl2-mixer-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libimgui-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format clang-tidy lld
-  clang-14 libclang-rt-14-dev llvm-14
-  fonts-dejavu-core fonts-droid-fallback
-  xvfb xauth libgl1-mesa-dri libglx-mesa0
-  emscripten node-acorn chromium python3-fonttools
+  fonts-dejavu-core fonts-droid-fallback python3-fonttools
 )
+TEST=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang-format clang-tidy
+  clang-14 libclang-rt-14-dev llvm-14
+  python3-matplotlib
+  xvfb xauth libgl1-mesa-dri libglx-mesa0
+  emscripten node-acorn chromium
+  dpkg-dev desktop-file-utils appstream strace
+)
+
+case "${1:-test}" in
+play) PACKAGES=("${PLAY[@]}") ;;
+test) PACKAGES=("${PLAY[@]}" "${TEST[@]}") ;;
+*) echo "usage: scripts/bootstrap.sh [play | test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -80,6 +80,9 @@ if command -v xvfb-run >/dev/null; then
         --log-file "$work/window.log" --screenshot "$work/window.png" 2>"$work/window.err" \
         || fail "the windowed run exited $? ($(tail -3 "$work/window.err"))"
     [ -s "$work/window.png" ] || fail "the windowed run wrote no screenshot"
+    # The console reads as a player sees it: no log markup, and no sound library talking for itself
+    # (ALSA prints eight lines of its own where there is no sound device).
+    ! grep -E '<b>|</b>|^ALSA lib' "$work/window.err" || fail "the console shows markup or ALSA's own lines"
     # After the launch: the loader is gone, the start area is open in its country's green, the rest
     # of the continent lies in the closed colour.
     xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --frames 300 --data-dir "$work/fresh" \

@@ -10,14 +10,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-./scripts/bootstrap.sh
+./scripts/bootstrap.sh test
 
 jobs=$(nproc)
 configure() { # dir, extra flags...
     local dir=$1
     shift
-    # Every tree the tests run in checks its WF_ASSERTs, whatever an earlier configure cached.
-    set -- -DWAYFARE_ASSERTS=ON "$@"
+    # Every tree the tests run in checks its WF_ASSERTs, and a missing test library fails its configure,
+    # whatever an earlier configure cached (the normal tree then turns its test programs off).
+    set -- -DWAYFARE_ASSERTS=ON -DWAYFARE_TESTS=ON "$@"
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 }
 stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
@@ -26,7 +27,7 @@ stage() { echo "== $* ($(date -u +%H:%M:%S))"; }
 ./scripts/check.sh
 
 stage "normal build with GCC (game, tools, benchmarks)"
-configure build -DWAYFARE_BUILD_TESTS=OFF
+configure build -DWAYFARE_TESTS=OFF
 ./scripts/check.sh tidy build
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

@@ -142,6 +142,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         "--steady-clock", o.SteadyClock,
         "Move game time 1/60 s a frame in the window too, so a script replays the same game moments");
 
+    app.set_version_flag("--version", std::string("wayfare ") + WAYFARE_VERSION,
+                         "Print the version and quit");
+
     // CLI11 wants argv-style input, program name first, last argument first in its vector form.
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     ParsedCommandLine out;
@@ -150,6 +153,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } catch (const CLI::CallForHelp&) {
         out.ExitCode = 0;
         out.Message = app.help();
+        return out;
+    } catch (const CLI::CallForVersion&) {
+        out.ExitCode = 0;
+        out.Message = app.version();
         return out;
     } catch (const CLI::ParseError& e) {
         out.ExitCode = 2;

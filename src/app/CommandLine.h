@@ -11,17 +11,17 @@ namespace wf {
 
 struct CommandLine {
     bool Headless = false;
-    long long Frames = -1;              // -1: run until quit
-    double Seconds = -1.0;              // -1: no limit
-    std::string DataDir;                // empty: the player's data folder
-    std::string ContentDir;             // empty: the content folder next to the program
-    std::string Screenshot;             // write the last frame here as PNG
-    std::string LogFile;                // empty: <data folder>/wayfare.log
-    std::string Script;                 // scripted pointer input to play
-    std::string Record;                 // write this session's pointer input as a script
-    bool FrameStats = false;            // print the mean and worst CPU time of a frame at exit
-    bool SteadyClock = false;           // game time moves 1/60 s a frame in the window too
-    std::string DumpState;              // write the game's state here as JSON at exit (and on SIGTERM)
+    long long Frames = -1;    // -1: run until quit
+    double Seconds = -1.0;    // -1: no limit
+    std::string DataDir;      // empty: the player's data folder
+    std::string ContentDir;   // empty: $WAYFARE_CONTENT, else the installed one (app/ContentFolder.h)
+    std::string Screenshot;   // write the last frame here as PNG
+    std::string LogFile;      // empty: <state folder>/wayfare.log (the data folder's with --data-dir)
+    std::string Script;       // scripted pointer input to play
+    std::string Record;       // write this session's pointer input as a script
+    bool FrameStats = false;  // print the mean and worst CPU time of a frame at exit
+    bool SteadyClock = false; // game time moves 1/60 s a frame in the window too
+    std::string DumpState;    // write the game's state here as JSON at exit (and on SIGTERM)
     std::optional<std::uint64_t> Seed;  // the random choices' seed; none: from the clock (logged)
     int TimeScale = 1;                  // headless: draw one frame in this many (the game runs every one)
     bool Autoplay = false;              // the autoplayer plays, through pointer input
@@ -37,7 +37,8 @@ struct CommandLine {
 struct ParsedCommandLine {
     std::optional<CommandLine> Options;
     int ExitCode = 0;
-    std::string Message; // usage for --help (stdout), or the one-line error (stderr)
+    std::string
+        Message; // usage for --help or the version for --version (stdout), or the one-line error (stderr)
 };
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);

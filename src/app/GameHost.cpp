@@ -1,7 +1,10 @@
 #include "app/GameHost.h"
 
+#include "app/ContentFolder.h"
+#include "app/OldFileMove.h"
 #include "framework/modules/WallClock.h"
 #include "game/app/GameStartup.h"
+#include "game/art/AppIconArt.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/playtest/GameScriptWorld.h"
 #include "game/playtest/StateDump.h"
@@ -38,22 +41,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The content folder: the flag, else beside the program (an installed build), else the source tree.
-fs::path FindContent(const std::string& flag) {
-    if (!flag.empty()) {
-        return flag;
-    }
+// The log's and the art cache's folders, made when missing; false (said on stderr) when the state
+// folder cannot be made, since the log could not be written. The cache folder failing only means
+// painting each launch, which the atlas logs.
+bool PrepareSideFolders(const UserFolders& folders) {
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        for (fs::path candidate :
-             {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"}) {
-            if (fs::is_directory(candidate / "config", ec)) {
-                return candidate;
-            }
+    for (const fs::path& folder : {folders.State, folders.Cache}) {
+        if (folder.empty()) {
+            continue; // no HOME: the data folder check has already stopped the run
+        }
+        fs::create_directories(folder, ec);
+        if (folder == folders.State && !fs::is_directory(folder, ec)) {
+            std::fprintf(stderr, "wayfare: cannot create the log folder %s: %s\n", Quoted(folder).c_str(),
+                         ec.message().c_str());
+            return false;
         }
     }
-    return WAYFARE_CONTENT_DIR;
+    return true;
+}
+
+// Earlier versions kept the log and the art cache in the data folder: both move to their own
+// folders on the first launch that finds them there. Returns what was done, for the log.
+// A log named by --log-file is that run's own: the old one is then left for a launch without it.
+std::vector<std::string> MoveOldFiles(const UserFolders& folders, const fs::path& logFile, bool logNamed) {
+    std::vector<std::string> said;
+    const fs::path oldLog = folders.Data / "wayfare.log";
+    const fs::path oldCache = folders.Data / GameStartup::ArtCacheFileName;
+    for (const std::string& line :
+         {logNamed ? std::string() : OldFileMove::Run(oldLog, logFile, OldFileMove::WhenBoth::AppendOld),
+          OldFileMove::Run(oldCache, folders.Cache / GameStartup::ArtCacheFileName,
+                           OldFileMove::WhenBoth::DropOld)}) {
+        if (!line.empty()) {
+            said.push_back(line);
+        }
+    }
+    return said;
+}
+
+// The window shows the game's icon, painted by the same code as the installed icons.
+void ShowIcon(SdlBackend& window) {
+    constexpr int Size = 64;
+    const std::vector<std::uint8_t> icon = art::AppIconRgba(Size);
+    window.SetWindowIcon(Size, icon.data());
 }
 
 std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) {
@@ -297,14 +326,22 @@ int RunGame(const CommandLine& o) {
         std::fprintf(stderr, "wayfare: %s\n", lock.Error().c_str());
         return 1;
     }
-    std::string logFile = o.LogFile.empty() ? (data.Path / "wayfare.log").string() : o.LogFile;
+    const UserFolders folders = DataFolder::ChooseAll(o.DataDir, DataFolderEnvironment::FromProcess());
+    if (!PrepareSideFolders(folders)) {
+        return 1;
+    }
+    const std::string logFile = o.LogFile.empty() ? (folders.State / "wayfare.log").string() : o.LogFile;
+    const std::vector<std::string> moved = MoveOldFiles(folders, logFile, !o.LogFile.empty());
     if (!Log::OpenFile(logFile)) {
         return 1;
     }
-    fs::path content = FindContent(o.ContentDir);
-    if (!fs::is_directory(content)) {
-        std::fprintf(stderr, "wayfare: the content folder %s does not exist (give it with --content)\n",
-                     content.string().c_str());
+    for (const std::string& line : moved) {
+        Log::Info(line);
+    }
+    std::string why;
+    const fs::path content = ContentFolder::Find(ContentSearch::OfThisProcess(o.ContentDir), why);
+    if (content.empty()) {
+        std::fprintf(stderr, "wayfare: %s\n", why.c_str());
         return 1;
     }
 
@@ -330,7 +367,11 @@ int RunGame(const CommandLine& o) {
     if (!backend) {
         return 1;
     }
-    Log::Info("Wayfare starting; data folder " + data.Path.string() + ", content " + content.string());
+    if (window) {
+        ShowIcon(*window);
+    }
+    Log::Info("Wayfare " WAYFARE_VERSION " starting; data folder " + data.Path.string() + ", log " + logFile +
+              ", art cache folder " + folders.Cache.string() + ", content " + content.string());
     SeedRandom(o);
 
     // Sessions move the game's clock away from the machine's: it starts at the machine's time.
@@ -339,7 +380,8 @@ int RunGame(const CommandLine& o) {
         sessionClock.emplace(DateTime::Now());
     }
     const DesktopDevices devices(window != nullptr);
-    GameStartup game(std::move(backend), data.Path, std::move(reading));
+    GameStartup game(std::move(backend), data.Path, std::move(reading),
+                     folders.Cache / GameStartup::ArtCacheFileName);
     // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
     // where the device's region needs it.
     const std::string region = ConsentRegion::OfThisDevice();

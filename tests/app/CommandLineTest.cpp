@@ -136,5 +136,15 @@ TEST(CommandLineTest, HelpPrintsUsageAndExitsCleanly) {
     EXPECT_NE(p.Message.find("--screenshot"), std::string::npos);
 }
 
+TEST(CommandLineTest, VersionPrintsTheProjectVersionAndExitsCleanly) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, std::vector<std::string>{"--headless", "--version"}}) {
+        ParsedCommandLine p = ParseCommandLine(args);
+        EXPECT_FALSE(p.Options);
+        EXPECT_EQ(p.ExitCode, 0);
+        EXPECT_EQ(p.Message, std::string("wayfare ") + WAYFARE_VERSION);
+    }
+}
+
 } // namespace
 } // namespace wf::test

@@ -27,12 +27,13 @@ function findChromium() {
   throw new Error('no chromium on PATH (scripts/bootstrap.sh installs it)');
 }
 
-// Serves the build folder on a free port of 127.0.0.1; resolves to { url, stop }.
-export async function serveBuild() {
-  if (!existsSync(join(buildDir, 'wayfare.wasm'))) {
-    throw new Error(`no browser build in ${buildDir} (scripts/web.sh --build-only makes it)`);
+// Serves the build folder (or a copy of it) on a free port of 127.0.0.1; resolves to { url, stop }.
+// 127.0.0.1 is a secure context, as service workers need.
+export async function serveBuild(dir = buildDir) {
+  if (!existsSync(join(dir, 'wayfare.wasm'))) {
+    throw new Error(`no browser build in ${dir} (scripts/web.sh --build-only makes it)`);
   }
-  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', buildDir],
+  const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', dir],
                        { stdio: ['ignore', 'pipe', 'ignore'] });
   const port = await new Promise((done, fail) => {
     let text = '';
@@ -46,19 +47,33 @@ export async function serveBuild() {
   return { url: `http://127.0.0.1:${port}/index.html`, stop: () => server.kill() };
 }
 
+const launchOptions = () => ({
+  executablePath: findChromium(),
+  headless: true,
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync', '--no-first-run'],
+});
+// A phone: portrait, touch, one CSS pixel per device pixel (so screenshots are 390 x 844).
+const phoneOptions = { viewport: phone, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+
 export async function launchBrowser() {
-  return chromium.launch({
-    executablePath: findChromium(),
-    headless: true,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  return chromium.launch(launchOptions());
 }
 
-// A phone's page: portrait, touch, one CSS pixel per device pixel (so screenshots are 390 x 844).
+// A phone's page in a fresh private context of the browser.
 export async function newPhone(browser) {
-  const context = await browser.newContext({ viewport: phone, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-  const page = await context.newPage();
+  return watchPage(await browser.newContext(phoneOptions));
+}
+
+// A phone with a profile on disk in userDataDir, as a player's browser has: Chromium offers to
+// install a web app only outside a private window. Closing the context closes this browser.
+export async function launchPhoneWithProfile(userDataDir) {
+  return watchPage(await chromium.launchPersistentContext(userDataDir, { ...launchOptions(), ...phoneOptions }));
+}
+
+// The context's page (a new one where it has none), with the game's errors collected.
+async function watchPage(context) {
+  const page = context.pages()[0] ?? await context.newPage();
   const errors = [];
   page.on('console', (line) => {
     if (line.text().startsWith('[E]')) errors.push(line.text());
@@ -140,6 +155,26 @@ export function roadPrice(from, to) {
   const [a, b] = [cities[from].Position.map(f), cities[to].Position.map(f)];
   const distance = f(Math.hypot(...a.map((v, i) => v - b[i])));
   return f(f(core.RoadCostPerUnit) * distance);
+}
+
+// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
+// camera at its launch view) on the phone: the camera shows the same height of the map, so
+// heights scale with the screen and widths with its height about the middle.
+export function fromPlaytest(fx, fy) {
+  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
+}
+// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
+export const city6 = fromPlaytest(0.2737, 0.5761);
+export const city5 = fromPlaytest(0.7206, 0.5864);
+
+export function city(game, id) {
+  return game.Cities.find((c) => c.Id === id);
+}
+
+// One finger drags from city 6 to city 5: the tutorial's road is built and paid for.
+export async function buildTutorialRoad(page) {
+  await touchPath(page, line(city6, city5, 26).map((point) => [point]));
+  await frames(page, 10);
 }
 
 // Checks a screenshot's colours with the smoke script's checker; throws with its words when off.

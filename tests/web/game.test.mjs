@@ -7,8 +7,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  checkColours, frames, launchBrowser, line, newPhone, openGame, phone, roadPrice, serveBuild, settleCamera, state,
-  touchPath, waitForMap,
+  buildTutorialRoad, checkColours, city, frames, launchBrowser, line, newPhone, openGame, phone, roadPrice, serveBuild,
+  settleCamera, state, touchPath, waitForMap,
 } from './WebGame.mjs';
 
 const shots = process.env.WAYFARE_WEB_SHOTS ?? mkdtempSync(join(tmpdir(), 'wayfare-web-'));
@@ -24,25 +24,6 @@ after(async () => {
   await browser?.close();
   server?.stop();
 });
-
-// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
-// camera at its launch view) on the phone: the camera shows the same height of the map, so
-// heights scale with the screen and widths with its height about the middle.
-function fromPlaytest(fx, fy) {
-  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
-}
-// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
-const city6 = fromPlaytest(0.2737, 0.5761);
-const city5 = fromPlaytest(0.7206, 0.5864);
-
-function city(game, id) {
-  return game.Cities.find((c) => c.Id === id);
-}
-
-async function buildTutorialRoad(page) {
-  await touchPath(page, line(city6, city5, 26).map((point) => [point])); // one finger
-  await frames(page, 10);
-}
 
 test('the page draws the map: the start area green, the rest closed', async () => {
   const { context, page, errors } = await newPhone(browser);

@@ -18,13 +18,14 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem
     : GameStartup(std::move(backend), dataFolder, ContentReader::Begin(contentFolder)) {}
 
 GameStartup::GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
-                         ContentReader content)
+                         ContentReader content, const std::filesystem::path& artCache)
     : GameStartup(std::move(backend), std::make_unique<SqliteKeyValueStore>(dataFolder), dataFolder,
-                  std::move(content)) {}
+                  std::move(content), artCache) {}
 #endif
 
 GameStartup::GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyValueStore> store,
-                         const std::filesystem::path& dataFolder, ContentReader content)
+                         const std::filesystem::path& dataFolder, ContentReader content,
+                         const std::filesystem::path& artCache)
     : _store(std::move(store)), _installedStore(std::in_place, *_store),
       _engine(std::make_unique<Engine>(std::move(backend))) {
     if (!_store->OpenError().empty()) {
@@ -45,7 +46,7 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyVa
     MData::SetDataFolder(dataFolder);
     MData::SetAppVersion(WAYFARE_VERSION);
     std::string renderError;
-    if (!_render->Start(*_engine, dataFolder / ArtCacheFileName, renderError)) {
+    if (!_render->Start(*_engine, artCache.empty() ? dataFolder / ArtCacheFileName : artCache, renderError)) {
         _error = "cannot draw: " + renderError;
         return;
     }

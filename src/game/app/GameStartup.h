@@ -34,18 +34,20 @@ public:
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
                 const std::filesystem::path& contentFolder);
     // The same, with the content already being read (begun before the backend, so the reading
-    // overlaps the window's start).
+    // overlaps the window's start). The painted art is kept in artCache (empty: in the data folder
+    // under ArtCacheFileName; the program passes the player's cache folder).
     GameStartup(std::unique_ptr<Backend> backend, const std::filesystem::path& dataFolder,
-                ContentReader content);
+                ContentReader content, const std::filesystem::path& artCache = {});
     // The player's store is the given one (the browser's page storage: there is no SQLite there).
     GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyValueStore> store,
-                const std::filesystem::path& dataFolder, ContentReader content);
+                const std::filesystem::path& dataFolder, ContentReader content,
+                const std::filesystem::path& artCache = {});
     ~GameStartup();
     GameStartup(const GameStartup&) = delete;
     GameStartup& operator=(const GameStartup&) = delete;
 
-    // The painted art atlas is kept in the data folder under this name, so a launch of the same
-    // build reads it instead of painting it again.
+    // The painted art atlas is kept under this name (in the data folder unless another file is
+    // given), so a launch of the same build reads it instead of painting it again.
     static constexpr const char* ArtCacheFileName = "art_atlas.cache";
 
     bool Ok() const { return _error.empty(); }

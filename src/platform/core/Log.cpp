@@ -60,12 +60,35 @@ void Log::Write(LogLevel level, std::string_view text, std::string_view context)
     }
     out += '\n';
     if (s.toStderr) {
-        std::fputs(out.c_str(), stderr);
+        std::fputs(WithoutMarkup(out).c_str(), stderr);
     }
     if (s.file) {
         std::fputs(out.c_str(), s.file);
         std::fflush(s.file);
     }
+}
+
+std::string Log::WithoutMarkup(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t tag = 0;
+        for (std::string_view whole : {"<b>", "</b>", "<i>", "</i>", "</color>"}) {
+            if (text.substr(i, whole.size()) == whole) {
+                tag = whole.size();
+            }
+        }
+        if (tag == 0 && text.substr(i, 7) == "<color=") {
+            const std::size_t end = text.find('>', i);
+            tag = end == std::string_view::npos ? 0 : end + 1 - i;
+        }
+        if (tag > 0) {
+            i += tag;
+        } else {
+            out += text[i++];
+        }
+    }
+    return out;
 }
 
 void Log::SetEnabled(bool enabled) {

@@ -42,8 +42,13 @@ public:
     static bool OpenFile(const std::string& path);
     static void CloseFile();
 
-    // Echo lines to stderr (on by default; tests may turn it off to keep their output short).
+    // Echo lines to stderr (on by default; tests may turn it off to keep their output short). The
+    // console gets them without markup; the file and the sinks keep it.
     static void SetStderr(bool enabled);
+
+    // The text without the rich-text tags lines may carry for the developer's log viewer (<b>, </b>,
+    // <i>, </i>, <color=...>, </color>); any other '<' is kept as written.
+    static std::string WithoutMarkup(std::string_view text);
 
     // Extra receivers of every line, whatever the switch says. Returns an id for RemoveSink.
     using Sink = std::function<void(const LogLine&)>;

@@ -14,6 +14,18 @@ bool IsSet(const char* value) {
     return value != nullptr && value[0] != '\0';
 }
 
+// $XDG_..._HOME/wayfare when it is an absolute path (the XDG rules ignore a relative one), else the
+// folder below $HOME the same rules name as its default, else none.
+std::filesystem::path XdgFolder(const char* xdgHome, const char* home, const char* belowHome) {
+    if (IsSet(xdgHome) && std::filesystem::path(xdgHome).is_absolute()) {
+        return std::filesystem::path(xdgHome) / kAppFolder;
+    }
+    if (IsSet(home)) {
+        return std::filesystem::path(home) / belowHome / kAppFolder;
+    }
+    return {};
+}
+
 } // namespace
 
 std::string Quoted(const std::filesystem::path& path) {
@@ -21,7 +33,8 @@ std::string Quoted(const std::filesystem::path& path) {
 }
 
 DataFolderEnvironment DataFolderEnvironment::FromProcess() {
-    return DataFolderEnvironment{std::getenv("XDG_DATA_HOME"), std::getenv("HOME")};
+    return DataFolderEnvironment{std::getenv("XDG_DATA_HOME"), std::getenv("HOME"),
+                                 std::getenv("XDG_STATE_HOME"), std::getenv("XDG_CACHE_HOME")};
 }
 
 std::filesystem::path DataFolder::Choose(std::string_view explicitDir,
@@ -29,13 +42,17 @@ std::filesystem::path DataFolder::Choose(std::string_view explicitDir,
     if (!explicitDir.empty()) {
         return std::filesystem::path(explicitDir);
     }
-    if (IsSet(environment.XdgDataHome) && std::filesystem::path(environment.XdgDataHome).is_absolute()) {
-        return std::filesystem::path(environment.XdgDataHome) / kAppFolder;
+    return XdgFolder(environment.XdgDataHome, environment.Home, ".local/share");
+}
+
+UserFolders DataFolder::ChooseAll(std::string_view explicitDir, const DataFolderEnvironment& environment) {
+    if (!explicitDir.empty()) {
+        const std::filesystem::path given(explicitDir);
+        return {given, given, given};
     }
-    if (IsSet(environment.Home)) {
-        return std::filesystem::path(environment.Home) / ".local" / "share" / kAppFolder;
-    }
-    return {};
+    return {Choose(explicitDir, environment),
+            XdgFolder(environment.XdgStateHome, environment.Home, ".local/state"),
+            XdgFolder(environment.XdgCacheHome, environment.Home, ".cache")};
 }
 
 DataFolderResult DataFolder::Prepare(std::string_view explicitDir, const DataFolderEnvironment& environment) {

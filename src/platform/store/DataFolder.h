@@ -1,7 +1,10 @@
 // Finds and creates the player's data folder, where the preference store and other saved files live.
 //
 // The folder is the one given on the command line (--data-dir) when there is one, else
-// $XDG_DATA_HOME/wayfare, else $HOME/.local/share/wayfare. Owns nothing; it only resolves paths.
+// $XDG_DATA_HOME/wayfare, else $HOME/.local/share/wayfare. Beside it the log lives in the state folder
+// ($XDG_STATE_HOME/wayfare, else ~/.local/state/wayfare) and the painted art in the cache folder
+// ($XDG_CACHE_HOME/wayfare, else ~/.cache/wayfare), unless a data folder is given: then all three are
+// that one folder. Owns nothing; it only resolves paths.
 #pragma once
 
 #include <filesystem>
@@ -22,9 +25,18 @@ struct DataFolderResult {
 struct DataFolderEnvironment {
     const char* XdgDataHome = nullptr;
     const char* Home = nullptr;
+    const char* XdgStateHome = nullptr;
+    const char* XdgCacheHome = nullptr;
 
-    // Reads both from the process environment.
+    // Reads them from the process environment.
     static DataFolderEnvironment FromProcess();
+};
+
+// The folders of one run: the saved game's, the log's and the art cache's.
+struct UserFolders {
+    std::filesystem::path Data;
+    std::filesystem::path State;
+    std::filesystem::path Cache;
 };
 
 class DataFolder {
@@ -33,6 +45,12 @@ public:
     // A relative $XDG_DATA_HOME is ignored, as the XDG rules ask.
     static std::filesystem::path Choose(std::string_view explicitDir,
                                         const DataFolderEnvironment& environment);
+
+    // Picks the three folders without touching the disk. A given data folder (--data-dir) holds all
+    // three, whatever the XDG variables say: a run on a folder of its own (a test, the kill
+    // campaign, a copy on a stick) then writes nowhere else and shares no log or cache with another
+    // run. A folder the environment cannot name is empty.
+    static UserFolders ChooseAll(std::string_view explicitDir, const DataFolderEnvironment& environment);
 
     // Picks the folder and creates it (with its parents) when missing; the result says why not when
     // it cannot be used.

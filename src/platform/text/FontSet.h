@@ -17,7 +17,7 @@ struct FontPaths {
     std::string Bold;
     std::string Fallback;
 
-    // The fonts the game ships with on desktop Linux.
+    // The fonts the game ships with: the installed copies beside the program, else Debian's.
     static FontPaths System();
 };
 

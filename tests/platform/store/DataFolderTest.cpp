@@ -33,6 +33,39 @@ TEST(DataFolderTest, ChoosesTheFirstFolderTheEnvironmentNames) {
     }
 }
 
+// The log's and the cache's folders follow the XDG rules, except under an explicit data folder, which
+// then holds all three: a test's run writes nowhere else.
+TEST(DataFolderTest, TheLogAndTheCacheGoToTheStateAndCacheFoldersUnlessADataFolderIsGiven) {
+    struct Case {
+        std::string Name;
+        std::string ExplicitDir;
+        DataFolderEnvironment Environment;
+        UserFolders Expected;
+    };
+    const std::vector<Case> cases = {
+        {"xdg", "", {"/d", "/home/p", "/s", "/c"}, {"/d/wayfare", "/s/wayfare", "/c/wayfare"}},
+        {"fallbacks below home",
+         "",
+         {nullptr, "/home/p", nullptr, ""},
+         {"/home/p/.local/share/wayfare", "/home/p/.local/state/wayfare", "/home/p/.cache/wayfare"}},
+        {"relative xdg is ignored",
+         "",
+         {"/d", "/home/p", "rel", "rel"},
+         {"/d/wayfare", "/home/p/.local/state/wayfare", "/home/p/.cache/wayfare"}},
+        {"a data folder holds all three",
+         "/tmp/run",
+         {"/d", "/home/p", "/s", "/c"},
+         {"/tmp/run", "/tmp/run", "/tmp/run"}},
+        {"nothing", "", {}, {"", "", ""}},
+    };
+    for (const Case& c : cases) {
+        const UserFolders chosen = DataFolder::ChooseAll(c.ExplicitDir, c.Environment);
+        EXPECT_EQ(chosen.Data, c.Expected.Data) << c.Name;
+        EXPECT_EQ(chosen.State, c.Expected.State) << c.Name;
+        EXPECT_EQ(chosen.Cache, c.Expected.Cache) << c.Name;
+    }
+}
+
 TEST(DataFolderTest, CreatesTheFolderWithItsParents) {
     test::TempFolder temp;
     std::string xdg = (temp.Path() / "a" / "b").string();

@@ -136,6 +136,18 @@ SdlBackend::~SdlBackend() {
     Alive = false;
 }
 
+void SdlBackend::SetWindowIcon(int size, const std::uint8_t* rgba) {
+    // SDL only reads the pixels (it copies them into the window system's icon).
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba), size, size, 32,
+                                                           size * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) {
+        Log::Warning(fmt::format("[SdlBackend]: no window icon ({})", SDL_GetError()));
+        return;
+    }
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
+}
+
 glm::ivec2 SdlBackend::ScreenSize() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_window, &w, &h);

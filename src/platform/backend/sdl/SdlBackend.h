@@ -66,6 +66,10 @@ public:
     // Saves the next frame at Present, just before it is shown.
     void RequestScreenshot(std::string path) { _screenshotPath = std::move(path); }
 
+    // Shows this square straight-alpha RGBA8 image (row 0 the top) as the window's icon (the title
+    // bar, the task switcher). SDL copies it; the pixels may go after the call.
+    void SetWindowIcon(int size, const std::uint8_t* rgba);
+
     bool VsyncEnabled() const { return _vsync; }
     SDL_Window* Window() const { return _window; }
     void* GlContext() const { return _context; }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 namespace wf {
@@ -75,9 +76,29 @@ private:
     std::array<float, SdlMixerAudio::ChannelsPerSource> _wanted{};
 };
 
+// ALSA's library prints each step of a failed device search on stderr itself (eight lines on a
+// machine without sound), before SDL hands us its one-line reason. Its error handler is set in the
+// library SDL loads, so we load the same library and give it one that says nothing; the player
+// gets our own line. Without ALSA installed there is nothing to quieten.
+void QuietAlsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+               const char* /*format*/, ...) {}
+
+void QuietenAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const library = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL); // kept for the run
+    if (library == nullptr) {
+        return;
+    }
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler"))) {
+        set(&QuietAlsa);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string& error) {
+    QuietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = fmt::format("no audio subsystem ({})", SDL_GetError());
         return nullptr;
