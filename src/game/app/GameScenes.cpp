@@ -129,7 +129,9 @@ void GameScenes::CheckContent(GameContent content) {
     UIPSettingsPopUp::RegisterTemplate();
     UIPRateUsPopup::RegisterTemplate();
     UIPGdrp::RegisterTemplate();
-    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);
+    const bool labelsShowAmount =
+        configs.Configs && configs.Configs->Visual && configs.Configs->Visual->IncomeLabelShowsAmount;
+    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture, labelsShowAmount, art.LabelFont);
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
         catalog.Template = [](std::string_view name) {

@@ -62,6 +62,7 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     list.push_back(Recipe("key", Icon, centre, art::PaintKey));
     list.push_back(Recipe("coin", Icon, centre, art::PaintCoin));
     list.push_back(Recipe("income_label", {96, 64}, centre, art::PaintIncomeLabel));
+    list.push_back(Recipe("income_pill", {160, 64}, centre, art::PaintIncomePill));
     list.push_back(Recipe("star", Icon, centre, art::PaintStar));
     list.push_back(Recipe("finger", Big, {0.40f, 0.95f}, art::PaintFinger)); // the tutorial shows it large
     list.push_back(Recipe("gear", Icon, centre, art::PaintGear));

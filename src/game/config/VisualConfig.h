@@ -47,6 +47,9 @@ struct VisualConfig {
     Gradient RoadBuildingLineCanBuildGradient;
     Gradient RoadBuildingLineBlockedGradient;
     std::map<SpriteSetColor, SpriteSet> SpriteSets;
+    // Each arrival's floating label writes what the trip paid ("+66", "+1.2k") beside its coin;
+    // off, it is the plain "+$" tag.
+    bool IncomeLabelShowsAmount = false;
 
     template <class F> void Fields(F& f) {
         f("BackgroundColor", BackgroundColor);
@@ -57,6 +60,7 @@ struct VisualConfig {
         f("RoadBuildingLineCanBuildGradient", RoadBuildingLineCanBuildGradient);
         f("RoadBuildingLineBlockedGradient", RoadBuildingLineBlockedGradient);
         f("SpriteSets", SpriteSets);
+        f("IncomeLabelShowsAmount", IncomeLabelShowsAmount);
     }
 
     // The building sprite of a city of that colour, style and grade (1..3), or null when the record

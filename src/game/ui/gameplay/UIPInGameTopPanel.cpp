@@ -203,7 +203,7 @@ void UIPInGameTopPanel::OnShowBegin() {
     BindProgressBar();
     showtime.Add(_mMeta->CCLevelRx.SubscribeToChanges([this](const int&) { StartLevelUpEffect(); }));
     showtime.Add(_mMeta->CCMoneyRx.Subscribe([this](const double& money) {
-        CurrentMoneyText->SetText(UtilityCalculations::FormatDoubleShort(money));
+        CurrentMoneyText->SetText(UtilityCalculations::FormatDoubleLong(money));
     }));
     KeyScaleRT->Object().GetTransform().SetLocalScale(glm::vec3(1.0f));
     CurrentKeysText->SetText(fmt::format("{0}", _mData->Keys.Value()));
