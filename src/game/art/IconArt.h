@@ -21,6 +21,8 @@ void PaintIncomeLabel(SdfCanvas& c);
 inline constexpr float IncomePillHeight = 40.0f;
 void PaintIncomePill(SdfCanvas& c);
 void PaintStar(SdfCanvas& c);
+// The rating's unlit star: the star's shape in light greys, no gold.
+void PaintStarUnlit(SdfCanvas& c);
 // Index finger up; the sprite's pivot is meant to be the fingertip.
 void PaintFinger(SdfCanvas& c);
 void PaintGear(SdfCanvas& c);

@@ -64,6 +64,7 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     list.push_back(Recipe("income_label", {96, 64}, centre, art::PaintIncomeLabel));
     list.push_back(Recipe("income_pill", {160, 64}, centre, art::PaintIncomePill));
     list.push_back(Recipe("star", Icon, centre, art::PaintStar));
+    list.push_back(Recipe("star_unlit", Icon, centre, art::PaintStarUnlit));
     list.push_back(Recipe("finger", Big, {0.40f, 0.95f}, art::PaintFinger)); // the tutorial shows it large
     list.push_back(Recipe("gear", Icon, centre, art::PaintGear));
     list.push_back(Recipe("sound_on", Icon, centre, art::PaintSoundOn));

@@ -78,8 +78,9 @@ struct ContinentStyle {
     Color SelectionColor{1.0f, 1.0f, 1.0f, 0.9f};
     Color RoadColor{0.32f, 0.34f, 0.38f, 1.0f};
     Color LockedPlateColor{0.24f, 0.26f, 0.30f, 0.9f};
-    Color AffordablePlateColor{0.30f, 0.69f, 0.31f, 1.0f};
-    Color UnaffordablePlateColor{0.55f, 0.56f, 0.60f, 1.0f};
+    // The price plates carry white labels: dark enough for 4.5 : 1 (#39823A, #6F737E).
+    Color AffordablePlateColor{0.224f, 0.510f, 0.227f, 1.0f};
+    Color UnaffordablePlateColor{0.435f, 0.451f, 0.494f, 1.0f};
     Color FreePlateColor{0.20f, 0.60f, 0.86f, 1.0f};
     Color LabelColor{1.0f};
     Color DecorationFallbackColor{0.25f, 0.45f, 0.25f, 0.8f}; // when the atlas has no art for a kind

@@ -6,6 +6,7 @@
 #include "game/data/format/UtilityCalculations.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/loop/Engine.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr glm::vec2 kUpgradeFrameSize{560.0f, 380.0f};
 constexpr float kUpgradeTail = 36.0f;
 constexpr glm::vec2 kCarBox{150.0f, 96.0f};
-constexpr glm::vec4 kEnoughGreen{0.36f, 0.74f, 0.18f, 1.0f};
-constexpr glm::vec4 kShortGrey{0.62f, 0.65f, 0.70f, 1.0f};
 
 // The car box keeps the sprite's own proportions, whatever size its painter gave it.
 void FitCar(Image& car, const std::string& sprite) {
@@ -73,9 +72,9 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
         const glm::vec2 bottom{0.5f, 0.0f};
         const glm::vec2 buttonSize{470.0f, 124.0f};
         popup.UpgradeButtonEnough = &PopupParts::PriceButton(
-            bubble, "UpgradeButtonEnough", bottom, buttonSize, kEnoughGreen, popup.UpgradeCostLabelEnough);
+            bubble, "UpgradeButtonEnough", bottom, buttonSize, UIPalette::Go, popup.UpgradeCostLabelEnough);
         popup.UpgradeButtonNotEnough =
-            &PopupParts::PriceButton(bubble, "UpgradeButtonNotEnough", bottom, buttonSize, kShortGrey,
+            &PopupParts::PriceButton(bubble, "UpgradeButtonNotEnough", bottom, buttonSize, UIPalette::Quiet,
                                      popup.UpgradeCostLabelNotEnough);
         for (PIButton* button : {popup.UpgradeButtonEnough, popup.UpgradeButtonNotEnough}) {
             RectTransform::Of(button->Object()).SetAnchoredPosition({0.0f, 40.0f});
