@@ -50,6 +50,9 @@ struct VisualConfig {
     // Each arrival's floating label writes what the trip paid ("+66", "+1.2k") beside its coin;
     // off, it is the plain "+$" tag.
     bool IncomeLabelShowsAmount = false;
+    // The city upgrade popup says what the next grade gives ("Grade 1 → 2: +1 car"); off, it shows
+    // only the grade and the cars.
+    bool UpgradePopupSaysGain = false;
 
     template <class F> void Fields(F& f) {
         f("BackgroundColor", BackgroundColor);
@@ -61,6 +64,7 @@ struct VisualConfig {
         f("RoadBuildingLineBlockedGradient", RoadBuildingLineBlockedGradient);
         f("SpriteSets", SpriteSets);
         f("IncomeLabelShowsAmount", IncomeLabelShowsAmount);
+        f("UpgradePopupSaysGain", UpgradePopupSaysGain);
     }
 
     // The building sprite of a city of that colour, style and grade (1..3), or null when the record

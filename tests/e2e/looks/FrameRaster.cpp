@@ -66,6 +66,7 @@ struct GlyphInk {
     std::vector<float> Contrasts;
     std::vector<glm::vec3> Backgrounds;
     std::vector<glm::vec3> Inks;
+    std::vector<glm::ivec2> Pixels;
 };
 
 bool SameLine(const GlyphInk& a, const GlyphInk& b) {
@@ -95,8 +96,22 @@ FrameRaster::FrameRaster(const RecordingRenderDevice& device)
     const glm::vec4 clear = device.ClearColor();
     _pixels.assign(std::size_t(_size.x) * std::size_t(_size.y),
                    glm::vec4(glm::vec3(clear) * clear.a, clear.a));
+    _lastDrawn.assign(_pixels.size(), 0);
     for (const RecordedCall& call : device.Calls()) {
         DrawCall(call, call.Kind == DrawKind::Text || call.Kind == DrawKind::UiText);
+    }
+    MeasureCover();
+}
+
+void FrameRaster::MeasureCover() {
+    for (std::size_t r = 0; r < _texts.size(); ++r) {
+        int changed = 0;
+        const auto& [call, pixels] = _inked[r];
+        for (const glm::ivec2& at : pixels) {
+            changed +=
+                _lastDrawn[std::size_t(at.y) * std::size_t(_size.x) + std::size_t(at.x)] != call ? 1 : 0;
+        }
+        _texts[r].Covered = pixels.empty() ? 0.0f : float(changed) / float(pixels.size());
     }
 }
 
@@ -146,9 +161,13 @@ void FrameRaster::DrawCall(const RecordedCall& call, bool measure) {
     const RecordedTexture& texture =
         _device.Texture(call.Texture == 0 ? _device.WhiteTexture() : call.Texture);
     const glm::vec2 size(_size);
+    ++_call;
     auto blend = [this](int x, int y, glm::vec4 src) {
-        glm::vec4& dst = _pixels[std::size_t(y) * std::size_t(_size.x) + std::size_t(x)];
-        dst = src + dst * (1.0f - src.a);
+        const std::size_t at = std::size_t(y) * std::size_t(_size.x) + std::size_t(x);
+        _pixels[at] = src + _pixels[at] * (1.0f - src.a);
+        if (src.a > 0.02f) {
+            _lastDrawn[at] = _call;
+        }
     };
     std::vector<GlyphInk> glyphs;
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {
@@ -180,6 +199,7 @@ void FrameRaster::DrawCall(const RecordedCall& call, bool measure) {
             g.Contrasts.push_back(ContrastRatio(ink, under));
             g.Backgrounds.push_back(under);
             g.Inks.push_back(ink);
+            g.Pixels.emplace_back(x, y);
         });
     }
     if (!measure) {
@@ -210,6 +230,7 @@ void FrameRaster::DrawCall(const RecordedCall& call, bool measure) {
         text.Min = glm::vec2(1e9f);
         text.Max = glm::vec2(-1e9f);
         std::vector<float> heights;
+        std::vector<glm::ivec2> inked;
         std::vector<std::pair<float, std::pair<glm::vec3, glm::vec3>>> samples;
         for (std::size_t k = 0; k < glyphs.size(); ++k) {
             if (root(k) != r) {
@@ -221,6 +242,7 @@ void FrameRaster::DrawCall(const RecordedCall& call, bool measure) {
             heights.push_back(g.Max.y - g.Min.y);
             for (std::size_t s = 0; s < g.Contrasts.size(); ++s) {
                 samples.push_back({g.Contrasts[s], {g.Inks[s], g.Backgrounds[s]}});
+                inked.push_back(g.Pixels[s]);
             }
         }
         if (samples.empty()) {
@@ -237,6 +259,7 @@ void FrameRaster::DrawCall(const RecordedCall& call, bool measure) {
         text.InkedPixels = int(samples.size());
         text.Alpha = UnpackColor(glyphs[r].Color).a;
         _texts.push_back(text);
+        _inked.emplace_back(_call, std::move(inked));
     }
     // Then the glyphs land, as they do on the screen.
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3) {

@@ -7,6 +7,7 @@
 
 #include "platform/render/RecordingRenderDevice.h"
 
+#include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -32,6 +33,9 @@ struct TextRun {
     float GlyphHeight = 0.0f; // the median glyph box height, pixels
     float Alpha = 1.0f;       // the text's own opacity (below 1 while it fades in or out)
     int InkedPixels = 0;
+    // The share of its inked pixels that something drawn after it covers, however faintly (a button
+    // over a label, a popup's dimmed backdrop).
+    float Covered = 0.0f;
 };
 
 class FrameRaster {
@@ -48,12 +52,18 @@ public:
 
 private:
     void DrawCall(const RecordedCall& call, bool measure);
+    void MeasureCover();
     glm::vec4 Sample(const RecordedTexture& texture, glm::vec2 uv) const;
 
     const RecordingRenderDevice& _device;
     glm::ivec2 _size{0};
     std::vector<glm::vec4> _pixels; // premultiplied, row 0 at the bottom
     std::vector<TextRun> _texts;
+    // Per pixel: the call that last drew over it visibly (its place in the frame, from 1).
+    std::vector<std::uint32_t> _lastDrawn;
+    std::uint32_t _call = 0;
+    // Per run: its call and its inked pixels.
+    std::vector<std::pair<std::uint32_t, std::vector<glm::ivec2>>> _inked;
 };
 
 } // namespace wf::test

@@ -1,8 +1,9 @@
 // Every text of every screen reads on a phone: the game runs headless on a phone's screen, in
 // portrait and in landscape, is played to each screen (the launch, a priced area, a road being
-// dragged, income rising, the upgrade popup, the stat buttons, the settings, rating, reset and consent popups), and
-// each frame is composed again on the CPU from what the draw recorder kept. Each run of text is
-// measured against the colours actually drawn under it: at least 4.5 : 1, or 3 : 1 for large text.
+// dragged, income rising, the upgrade popup, the stat buttons, the settings, rating, reset and consent
+// popups), and each frame is composed again on the CPU from what the draw recorder kept. Each run of text is
+// measured against the colours actually drawn under it: at least 4.5 : 1, or 3 : 1 for large text,
+// and nothing drawn after it may cover it.
 // The lowest contrast of each screen is printed as a table.
 #include "../GameRun.h"
 #include "FrameRaster.h"
@@ -43,6 +44,10 @@ constexpr float NormalBound = 4.5f;
 constexpr float LargeBound = 3.0f;
 // Text drawn less opaque than this is fading in or out.
 constexpr float FadingAlpha = 0.95f;
+// A text whose ink something drawn later changed almost everywhere lies behind it (a popup's
+// backdrop); one changed in part is overlapped, which no screen may do.
+constexpr float HiddenShare = 0.9f;
+constexpr float PartlyCoveredShare = 0.1f;
 
 float BoundOf(const TextRun& run) {
     return run.GlyphHeight >= LargeGlyphHeight ? LargeBound : NormalBound;
@@ -132,8 +137,10 @@ protected:
         bool mapText = false;
         for (const TextRun& text : frame.Texts()) {
             if (text.Alpha < FadingAlpha) {
-                continue; // a label on its way in or out (an income label's last half) is not yet or no
-                          // longer read
+                continue; // on its way in or out (an income label's last half): not read now
+            }
+            if (text.Covered >= HiddenShare) {
+                continue; // behind a popup or its dimmed backdrop: not meant to be read now
             }
             ++low.Texts;
             mapText = mapText || text.Pass == RenderPass::World;
@@ -141,6 +148,9 @@ protected:
                 << screen << ": \"" << NameOf(text) << "\" " << Hex(text.Ink) << " on "
                 << Hex(text.Background) << " at (" << text.Min.x << ", " << text.Min.y << "), "
                 << text.GlyphHeight << " px glyphs";
+            EXPECT_LE(text.Covered, PartlyCoveredShare)
+                << screen << ": \"" << NameOf(text) << "\" is partly covered by what is drawn after it ("
+                << text.Covered * 100.0f << " % of its ink)";
             if (low.Texts == 1 || text.Contrast / BoundOf(text) < low.Lowest.Contrast / BoundOf(low.Lowest)) {
                 low.Lowest = text;
             }
