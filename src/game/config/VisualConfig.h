@@ -53,6 +53,9 @@ struct VisualConfig {
     // The city upgrade popup says what the next grade gives ("Grade 1 → 2: +1 car"); off, it shows
     // only the grade and the cars.
     bool UpgradePopupSaysGain = false;
+    // After a continent reset the tutorial's hand points at a free country badge until the player
+    // opens a country; off, the map after a reset shows no hint.
+    bool TutorialPointsAtFreeCountries = false;
 
     template <class F> void Fields(F& f) {
         f("BackgroundColor", BackgroundColor);
@@ -65,6 +68,7 @@ struct VisualConfig {
         f("SpriteSets", SpriteSets);
         f("IncomeLabelShowsAmount", IncomeLabelShowsAmount);
         f("UpgradePopupSaysGain", UpgradePopupSaysGain);
+        f("TutorialPointsAtFreeCountries", TutorialPointsAtFreeCountries);
     }
 
     // The building sprite of a city of that colour, style and grade (1..3), or null when the record
