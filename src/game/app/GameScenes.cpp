@@ -270,7 +270,9 @@ MSimWorldSystems GameScenes::BuildSimSystems() {
     cityView.CircleColor = ContinentStyle{}.CircleColor;
     systems.CityView = std::make_unique<LSCityView>(cityView);
     systems.RoadView = std::make_unique<LSRoadView>();
-    systems.CarView = std::make_unique<LSCarView>();
+    LSCarViewSettings carView;
+    carView.CarScaleMultiplier = 0.65f; // a car fills its lane of the road and reads at the launch zoom
+    systems.CarView = std::make_unique<LSCarView>(carView);
     systems.IncomeText = std::make_unique<LSIncomeText>();
     return systems;
 }

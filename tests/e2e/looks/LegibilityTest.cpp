@@ -48,6 +48,8 @@ constexpr float FadingAlpha = 0.95f;
 // backdrop); one changed in part is overlapped, which no screen may do.
 constexpr float HiddenShare = 0.9f;
 constexpr float PartlyCoveredShare = 0.1f;
+// The selection line of a drag is at least this many pixels across at the launch zoom.
+constexpr int MinLineStroke = 6;
 
 float BoundOf(const TextRun& run) {
     return run.GlyphHeight >= LargeGlyphHeight ? LargeBound : NormalBound;
@@ -181,6 +183,9 @@ protected:
                     screen.x, screen.y);
         std::printf("%-16s %5s  %-28s %7s %7s %6s %5s\n", "screen", "texts", "lowest text", "ink", "under",
                     "ratio", "bound");
+        for (const std::string& note : _notes) {
+            std::printf("%s\n", note.c_str());
+        }
         for (const ScreenLow& row : _table) {
             std::printf("%-16s %5d  %-28s %7s %7s %6.2f %5.1f\n", row.Screen.c_str(), row.Texts,
                         row.Name.c_str(), Hex(row.Lowest.Ink).c_str(), Hex(row.Lowest.Background).c_str(),
@@ -189,6 +194,7 @@ protected:
     }
 
     std::vector<ScreenLow> _table;
+    std::vector<std::string> _notes;
 };
 
 TEST_P(LegibilityTest, EveryTextOfEveryScreenStandsOutFromWhatIsDrawnUnderIt) {
@@ -219,7 +225,31 @@ TEST_P(LegibilityTest, EveryTextOfEveryScreenStandsOutFromWhatIsDrawnUnderIt) {
         run.Frames(1);
     }
     run.Frames(20);
-    Measure(run, "road price");
+    const FrameRaster dragged = Measure(run, "road price");
+    // The selection line stands out from the land it crosses (3 : 1, as any mark the player must
+    // see) and is a clear stroke, not a hairline, across its middle.
+    {
+        const glm::vec2 middle = (a + b) * 0.5f;
+        const glm::vec2 across = glm::normalize(glm::vec2(-(b - a).y, (b - a).x));
+        auto at = [&](float offset) {
+            const glm::ivec2 p(middle + across * offset);
+            return dragged.At(p.x, p.y);
+        };
+        const glm::vec3 land = at(-40.0f); // below: the price popup stands above the target city
+        EXPECT_GE(ContrastRatio(at(0.0f), land), 3.0f)
+            << "the selection line " << Hex(at(0.0f)) << " on " << Hex(land);
+        // Across the stroke from its middle outwards, as far as it stands out.
+        int stroke = 1;
+        for (const float step : {1.0f, -1.0f}) {
+            for (float offset = step; std::abs(offset) <= 30.0f && ContrastRatio(at(offset), land) >= 1.5f;
+                 offset += step) {
+                ++stroke;
+            }
+        }
+        EXPECT_GE(stroke, MinLineStroke) << "the selection line is " << stroke << " px wide";
+        _notes.push_back(fmt::format("selection line {} on {}: {:.2f} : 1, {} px wide", Hex(at(0.0f)),
+                                     Hex(land), ContrastRatio(at(0.0f), land), stroke));
+    }
     run.Pointer(PlatformEventType::PointerUp, finger, b);
     run.Frames(2);
 
