@@ -8,6 +8,7 @@
 #include "../GameRun.h"
 #include "FrameRaster.h"
 #include "framework/core/Manager.h"
+#include "framework/ui/UIEntity.h"
 #include "framework/ui/UIManager.h"
 #include "game/cars/LCIncomeText.h"
 #include "game/cars/MSimWorld.h"
@@ -71,6 +72,12 @@ float GroupAlpha(const SceneObject& object) {
     return alpha;
 }
 
+// Whether the UI entity an object belongs to (if any) is shown.
+bool OnShownEntity(const SceneObject& object) {
+    const UIEntity* entity = object.GetBehaviourInParent<UIEntity>();
+    return !entity || entity->IsVisible();
+}
+
 // The text a run shows, as a player would name it: the shown UI label whose box holds the run's
 // middle, or the map label nearest to it.
 std::string NameOf(const TextRun& run) {
@@ -80,7 +87,8 @@ std::string NameOf(const TextRun& run) {
     Engine::Current().Scenes().ForEachRootObject([&](SceneObject& root) {
         for (Text* text : root.GetBehavioursInChildren<Text>()) {
             if (!text->Enabled() || !text->Object().ActiveInHierarchy() || text->GetText().empty() ||
-                run.Pass != RenderPass::Ui || GroupAlpha(text->Object()) * text->Color.a < FadingAlpha) {
+                run.Pass != RenderPass::Ui || GroupAlpha(text->Object()) * text->Color.a < FadingAlpha ||
+                !OnShownEntity(text->Object())) {
                 continue;
             }
             // The glyphs' own box on the screen (a hidden popup may be scaled to a point).
@@ -183,13 +191,13 @@ protected:
                     screen.x, screen.y);
         std::printf("%-16s %5s  %-28s %7s %7s %6s %5s\n", "screen", "texts", "lowest text", "ink", "under",
                     "ratio", "bound");
-        for (const std::string& note : _notes) {
-            std::printf("%s\n", note.c_str());
-        }
         for (const ScreenLow& row : _table) {
             std::printf("%-16s %5d  %-28s %7s %7s %6.2f %5.1f\n", row.Screen.c_str(), row.Texts,
                         row.Name.c_str(), Hex(row.Lowest.Ink).c_str(), Hex(row.Lowest.Background).c_str(),
                         row.Lowest.Contrast, BoundOf(row.Lowest));
+        }
+        for (const std::string& note : _notes) {
+            std::printf("%s\n", note.c_str());
         }
     }
 
