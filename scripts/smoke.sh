@@ -34,7 +34,8 @@ check_road() {
         "#4A90E2:0.001" "#9B6ADE:0.0005" || fail "no cars of cities 5 and 6 on their road"
     store road-cars road-paid "the road's price was not what the store lost"
     play road "$playtests/road.jsonl" 760 road
-    python3 "$scripts/check_screenshot.py" "$work/road.png" --region 0.2,0.55,0.8,0.68 "#2F9E44:0.002" \
+    # The labels' dark green pill (it carries each trip's amount); nothing else there is that green.
+    python3 "$scripts/check_screenshot.py" "$work/road.png" --region 0.2,0.55,0.8,0.68 "#207034:0.005" \
         || fail "no income label over the arriving cars"
     store road trips-paid "the store does not hold the road's price and whole trips"
 }
@@ -44,9 +45,10 @@ check_road() {
 check_upgrade() {
     store road give-upgrade "the money could not be given"
     play upgrade "$playtests/upgrade.jsonl" 600 road
-    # The white card above city 6 with its purple car and the gold star and coin.
-    python3 "$scripts/check_screenshot.py" "$work/upgrade.png" --region 0.03,0.6,0.53,0.77 \
-        "#FFFFFF:0.3" "#F7AE2A:0.003" "#9B6ADE:0.002" || fail "the upgrade popup is not on the screen"
+    # The white card above city 6 (taller since it says what the grade gives) with its purple car
+    # and the gold star and coin.
+    python3 "$scripts/check_screenshot.py" "$work/upgrade.png" --region 0.03,0.6,0.53,0.81 \
+        "#FFFFFF:0.3" "#F7AE2A:0.0015" "#9B6ADE:0.002" || fail "the upgrade popup is not on the screen"
     store road upgraded "city 6 was not bought its second grade"
 }
 

@@ -14,10 +14,14 @@
 #include "game/map/components/CRoad.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
+#include "platform/render/components/TextRenderer.h"
 #include "platform/store/PlayerStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -190,6 +194,43 @@ TEST_F(GameLoopTest, ADraggedRoadIsPaidItsCarsLeaveAndEveryArrivalPaysItsTripInt
     EXPECT_NEAR(stored->CurrentLevelProgress + levelledUpProgress - progressAfterRoad,
                 watch.Arrivals * tripIncome, 1e-6)
         << watch.Arrivals << " arrivals of " << tripIncome;
+}
+
+// Each arrival's label says what that trip paid, as the economy paid it (the income upgrade's
+// boost included) and in the short form, from the first label on.
+TEST_F(GameLoopTest, EachArrivalsLabelSaysWhatItsTripPaidInTheShortForm) {
+    GameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    run.Frames(GameRun::Settled);
+    ConnectTheStartCities(run);
+    // Boosted past a thousand a trip, so the labels need the suffix and differ from the trip's base.
+    constexpr int kIncomeLevel = 400; // x21 at 5 % a level
+    Data().CCData.IncomeUpgradeLevel = kIncomeLevel;
+    std::vector<std::string> paidThisFrame;
+    Subscription pay = Meta().IncomeAdded.Subscribe([&](const double& paid) {
+        paidThisFrame.push_back("+" + UtilityCalculations::FormatDoubleShort(paid));
+    });
+    std::set<SoaEntity> seen;
+    int labelled = 0;
+    for (int frame = 0; frame < 20 * GameRun::FramesPerSecond; ++frame) {
+        paidThisFrame.clear();
+        run.Frames(1);
+        std::vector<std::string> shown;
+        Managers::Resolve<MSimWorld>()->World().Filter<SoaInclude<LCIncomeText>>().Each(
+            [&](SoaEntity label, LCIncomeText& record) {
+                if (seen.insert(label).second) {
+                    ASSERT_NE(record.Amount.Get(), nullptr) << "a label without its amount";
+                    shown.push_back(record.Amount.Get()->Text());
+                }
+            });
+        std::sort(shown.begin(), shown.end());
+        std::sort(paidThisFrame.begin(), paidThisFrame.end());
+        EXPECT_EQ(shown, paidThisFrame) << "frame " << frame;
+        labelled += int(shown.size());
+    }
+    EXPECT_GT(labelled, 2) << "20 s of two cars pay several trips";
+    EXPECT_GE(Meta().CalculateTripMoney(City(FromCity), City(ToCity)) * (1.0 + 0.05 * kIncomeLevel), 1000.0)
+        << "the boost no longer carries a trip into the thousands";
 }
 
 TEST_F(GameLoopTest, ATapOnAConnectedCityOffersItsSecondGradeTheButtonBuysItAndTheMapClosesThePopup) {

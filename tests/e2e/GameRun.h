@@ -43,6 +43,10 @@ public:
 
     GameRun(const fs::path& dataDir, const fs::path& content = SourceDir() / "content")
         : Game(MakeBackend(Backend), dataDir, content) {}
+    // On a screen of that size (pixels); keepFrames keeps every drawn frame readable for the CPU
+    // (HeadlessBackend::SetKeepsFrames).
+    GameRun(const fs::path& dataDir, glm::ivec2 screen, bool keepFrames)
+        : Game(MakeBackend(Backend, screen, keepFrames), dataDir, SourceDir() / "content") {}
     ~GameRun() { EXPECT_TRUE(Game.Stop()); }
 
     void Frames(int n) { Game.GetEngine().RunFrames(n); }
@@ -116,8 +120,10 @@ public:
     GameStartup Game;
 
 private:
-    static std::unique_ptr<HeadlessBackend> MakeBackend(HeadlessBackend*& observed) {
-        auto backend = std::make_unique<HeadlessBackend>();
+    static std::unique_ptr<HeadlessBackend>
+    MakeBackend(HeadlessBackend*& observed, glm::ivec2 screen = {1080, 1920}, bool keepFrames = false) {
+        auto backend = std::make_unique<HeadlessBackend>(screen);
+        backend->SetKeepsFrames(keepFrames);
         observed = backend.get();
         return backend;
     }

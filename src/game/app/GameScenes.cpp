@@ -132,7 +132,9 @@ void GameScenes::CheckContent(GameContent content) {
     UIPRateUsPopup::RegisterTemplate();
     UIPGdrp::RegisterTemplate();
     UIPWelcomeBackPopup::RegisterTemplate();
-    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);
+    const bool labelsShowAmount =
+        configs.Configs && configs.Configs->Visual && configs.Configs->Visual->IncomeLabelShowsAmount;
+    MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture, labelsShowAmount, art.LabelFont);
     if (configs.Ok()) {
         ConfigNameCatalog catalog;
         catalog.Template = [](std::string_view name) {
@@ -272,7 +274,9 @@ MSimWorldSystems GameScenes::BuildSimSystems() {
     cityView.CircleColor = ContinentStyle{}.CircleColor;
     systems.CityView = std::make_unique<LSCityView>(cityView);
     systems.RoadView = std::make_unique<LSRoadView>();
-    systems.CarView = std::make_unique<LSCarView>();
+    LSCarViewSettings carView;
+    carView.CarScaleMultiplier = 0.65f; // a car fills its lane of the road and reads at the launch zoom
+    systems.CarView = std::make_unique<LSCarView>(carView);
     systems.IncomeText = std::make_unique<LSIncomeText>();
     return systems;
 }

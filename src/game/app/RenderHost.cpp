@@ -2,6 +2,7 @@
 
 #include "game/art/SpriteCatalog.h"
 #include "platform/art/ArtAtlasCache.h"
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -14,7 +15,12 @@ namespace wf {
 bool RenderHost::Start(Engine& engine, const std::filesystem::path& artCacheFile, std::string& error) {
     if (engine.GetBackend().IsHeadless()) {
         auto recorder = std::make_unique<RecordingRenderDevice>();
-        recorder->SetKeepGeometry(false); // nobody reads a running game's geometry back
+        // Nobody reads a running game's frames back, unless a test asked for them.
+        const auto* headless = dynamic_cast<const HeadlessBackend*>(&engine.GetBackend());
+        const bool keep = headless && headless->KeepsFrames();
+        recorder->SetKeepGeometry(keep);
+        recorder->SetKeepPixels(keep);
+        _recorder = recorder.get();
         _device = std::move(recorder);
     } else {
         std::unique_ptr<GlRenderDevice> gl = GlRenderDevice::Create(error);

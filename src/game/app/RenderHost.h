@@ -18,6 +18,7 @@
 namespace wf {
 
 class Engine;
+class RecordingRenderDevice;
 
 class RenderHost {
 public:
@@ -27,12 +28,15 @@ public:
     ~RenderHost();
 
     Renderer& GetRenderer() { return *_renderer; }
+    // The draw recorder of a headless run (null in a window): what the last frame drew.
+    const RecordingRenderDevice* Recorder() const { return _recorder; }
     SceneRenderer& Scenes() { return *_sceneRenderer; }
 
 private:
     void Draw(Engine& engine);
 
     std::unique_ptr<RenderDevice> _device;
+    const RecordingRenderDevice* _recorder = nullptr; // _device, when it records
     std::unique_ptr<Renderer> _renderer;
     std::unique_ptr<ArtLibrary> _art;
     std::unique_ptr<SceneRenderer> _sceneRenderer;

@@ -94,9 +94,29 @@ void PaintIncomeLabel(SdfCanvas& c) {
            white);
 }
 
+// The income label that carries its amount: a dark green pill with a coin at its left end; the
+// amount is drawn on the pill's right part as text, white, which reads on this green at any size.
+void PaintIncomePill(SdfCanvas& c) {
+    const float mid = IncomePillHeight * 0.5f;
+    c.FillOutlined(RoundedBox({50.0f, mid}, {48.0f, mid - 2.0f}, mid - 2.0f),
+                   Paint::Vertical(Hex(0x28843B), Hex(0x17612A), 2.0f, IncomePillHeight - 2.0f),
+                   Hex(0x0E3F1B), Line * 0.6f);
+    const vec2 coin(mid, mid);
+    c.FillOutlined(Circle(coin, mid - 6.0f), Paint::Vertical(Gold, GoldDeep, 5.0f, IncomePillHeight - 5.0f),
+                   GoldLine, Line * 0.5f);
+    c.Fill(Offset(Polygon(StarPoints(coin + vec2(0.0f, 0.6f), 6.5f, 2.9f)), 0.6f),
+           Paint::Solid(Hex(0xD38B1C)));
+}
+
 void PaintStar(SdfCanvas& c) {
     c.FillOutlined(Offset(Polygon(StarPoints({50.0f, 54.0f}, 42.0f, 19.0f)), 3.0f),
                    Paint::Vertical(Hex(0xFFDD55), Hex(0xF7AE2A), 8.0f, 92.0f), GoldLine, Line + 0.6f);
+}
+
+void PaintStarUnlit(SdfCanvas& c) {
+    const Shape star = Offset(Polygon(StarPoints({50.0f, 54.0f}, 42.0f, 19.0f)), 3.0f);
+    c.FillOutlined(star, Paint::Solid(Hex(0xE4E7EC)), Hex(0x8D96A3), Line + 0.6f);
+    c.Fill(Offset(Polygon(StarPoints({50.0f, 55.0f}, 26.0f, 11.5f)), 2.0f), Paint::Solid(Hex(0xF4F6F8)));
 }
 
 // A white pointing hand, index finger up; its pivot is the fingertip. Drawn big on the phone, so it

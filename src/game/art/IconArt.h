@@ -16,7 +16,13 @@ void PaintKey(SdfCanvas& c);
 void PaintCoin(SdfCanvas& c);
 // The floating label of a trip's income: a green "+$" tag, wider than high (96 x 64).
 void PaintIncomeLabel(SdfCanvas& c);
+// The income label with its amount: a dark green pill with a coin at the left (160 x 64, so
+// IncomePillHeight design units high); the amount is text laid on its right part.
+inline constexpr float IncomePillHeight = 40.0f;
+void PaintIncomePill(SdfCanvas& c);
 void PaintStar(SdfCanvas& c);
+// The rating's unlit star: the star's shape in light greys, no gold.
+void PaintStarUnlit(SdfCanvas& c);
 // Index finger up; the sprite's pivot is meant to be the fingertip.
 void PaintFinger(SdfCanvas& c);
 void PaintGear(SdfCanvas& c);

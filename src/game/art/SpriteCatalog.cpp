@@ -32,6 +32,7 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     constexpr glm::ivec2 Big(128, 128);
     constexpr glm::ivec2 Icon(96, 96);
     const glm::vec2 centre(0.5f, 0.5f);
+    const glm::vec2 buildingPivot(0.5f, 0.4f);
 
     list.push_back(Recipe("white_circle", Big, centre, art::PaintWhiteCircle));
     list.push_back(Recipe("selection_ring", Big, centre, art::PaintSelectionRing));
@@ -43,9 +44,10 @@ std::vector<SpriteRecipe> SpriteCatalog() {
         const art::Palette& p = art::CityPalette(color);
         for (int style = 0; style < SpriteStyleCount; ++style) {
             for (int grade = 1; grade <= SpriteGradeCount; ++grade) {
-                // Centred: the building stands inside the city's white circle, not above it.
+                // Inside the city's white circle, not above it: the drawings stand on a ground line low
+                // in the canvas, so a pivot at 0.4 of the height puts their middle on the circle's.
                 list.push_back(
-                    Recipe(BuildingSpriteName(color, style, grade), Big, centre,
+                    Recipe(BuildingSpriteName(color, style, grade), Big, buildingPivot,
                            [p, style, grade](SdfCanvas& c) { art::PaintBuilding(c, p, style, grade); }));
             }
         }
@@ -62,7 +64,9 @@ std::vector<SpriteRecipe> SpriteCatalog() {
     list.push_back(Recipe("key", Icon, centre, art::PaintKey));
     list.push_back(Recipe("coin", Icon, centre, art::PaintCoin));
     list.push_back(Recipe("income_label", {96, 64}, centre, art::PaintIncomeLabel));
+    list.push_back(Recipe("income_pill", {160, 64}, centre, art::PaintIncomePill));
     list.push_back(Recipe("star", Icon, centre, art::PaintStar));
+    list.push_back(Recipe("star_unlit", Icon, centre, art::PaintStarUnlit));
     list.push_back(Recipe("finger", Big, {0.40f, 0.95f}, art::PaintFinger)); // the tutorial shows it large
     list.push_back(Recipe("gear", Icon, centre, art::PaintGear));
     list.push_back(Recipe("sound_on", Icon, centre, art::PaintSoundOn));

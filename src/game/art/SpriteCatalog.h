@@ -20,7 +20,7 @@ namespace wf {
 
 // Bump whenever what a paint function draws changes. A rebuilt program never reuses an atlas cached
 // by another build anyway (the cache keys on the program file); this guards what that cannot see.
-inline constexpr std::uint32_t SpriteArtVersion = 6;
+inline constexpr std::uint32_t SpriteArtVersion = 7;
 
 inline constexpr int SpriteColorCount = art::ColorFamilyCount;
 inline constexpr int SpriteStyleCount = art::BuildingStyleCount;

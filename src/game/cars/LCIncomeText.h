@@ -17,11 +17,13 @@ namespace wf {
 class AnimationCurve;
 class SceneObject;
 class SpriteRenderer;
+class TextRenderer;
 
 struct LCIncomeText {
-    WeakRef<SceneObject> TextT; // the pooled label; moved and scaled each frame
-    WeakRef<SpriteRenderer> SR; // the sprite of its first child; tinted each frame
-    glm::vec4 StartColor{1.0f}; // the sprite's colour when the label was spawned
+    WeakRef<SceneObject> TextT;   // the pooled label; moved and scaled each frame
+    WeakRef<SpriteRenderer> SR;   // the sprite of its first child; tinted each frame
+    WeakRef<TextRenderer> Amount; // the amount written on it, when the label shows one; faded with it
+    glm::vec4 StartColor{1.0f};   // the sprite's colour when the label was spawned
     glm::vec3 StartPos{0.0f};
     glm::vec3 FinishPos{0.0f};
     float TravelTime = 1.0f; // seconds the label lives

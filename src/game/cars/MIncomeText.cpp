@@ -3,9 +3,11 @@
 #include "game/app/pools/MPool.h"
 #include "game/cars/LCIncomeText.h"
 #include "game/cars/MSimWorld.h"
+#include "game/data/format/UtilityCalculations.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/core/Assert.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "platform/render/components/TextRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 
@@ -31,16 +33,41 @@ MIncomeText::MIncomeText(MIncomeTextSettings settings) : _settings(std::move(set
     }
 }
 
-const ObjectTemplate& MIncomeText::RegisterTemplate(const ArtAtlas* atlas, TextureId atlasTexture) {
-    return TemplateRegistry::Register(std::string(TemplateName), [atlas, atlasTexture](SceneObject& root) {
+const ObjectTemplate& MIncomeText::RegisterTemplate(const ArtAtlas* atlas, TextureId atlasTexture,
+                                                    bool showAmount, Font* font) {
+    return TemplateRegistry::Register(std::string(TemplateName), [=](SceneObject& root) {
         auto& sprite = root.CreateChild("Sprite").AddBehaviour<SpriteRenderer>();
-        const AtlasRegion* region = atlas ? atlas->Find(SpriteName) : nullptr;
+        const float width = showAmount ? AmountLabelWidth : LabelWidth;
+        const AtlasRegion* region = atlas ? atlas->Find(showAmount ? AmountSpriteName : SpriteName) : nullptr;
         if (region) {
-            sprite.SetRegion(atlasTexture, *region, float(region->Size.x) / LabelWidth);
+            sprite.SetRegion(atlasTexture, *region, float(region->Size.x) / width);
         } else {
-            sprite.Size = glm::vec2(LabelWidth); // no art (headless): a plain rectangle
+            sprite.Size = glm::vec2(width, width * 0.4f); // no art (headless): a plain rectangle
         }
+        if (!showAmount) {
+            return;
+        }
+        // Centred in the room between the coin (a disc at the pill's left end) and the right end,
+        // a hair in front of the pill; its em is half the pill's height.
+        constexpr float pillHeight = AmountLabelWidth * 0.4f;
+        constexpr float coinRight = -AmountLabelWidth * 0.5f + pillHeight;
+        constexpr float textMiddle = (coinRight + AmountLabelWidth * 0.5f) * 0.5f;
+        auto& text = root.CreateChild(std::string(AmountChildName)).AddBehaviour<TextRenderer>();
+        text.GetTransform().SetLocalPosition({textMiddle, 0.0f, -0.01f});
+        text.Order = 1;
+        text.Color = glm::vec4(1.0f);
+        text.SetFont(font);
+        TextStyle style;
+        style.PixelSize = 44;
+        style.Align = TextAlign::Center;
+        style.VerticalAlign = TextVerticalAlign::Middle;
+        text.SetStyle(style);
+        text.SetPixelsPerUnit(float(style.PixelSize) / (pillHeight * 0.5f));
     });
+}
+
+std::string MIncomeText::AmountText(double amount) {
+    return "+" + UtilityCalculations::FormatDoubleShort(amount);
 }
 
 void MIncomeText::SpawnIncomeText(const glm::vec3& position, double amount) {
@@ -49,7 +76,7 @@ void MIncomeText::SpawnIncomeText(const glm::vec3& position, double amount) {
     }
 }
 
-void MIncomeText::SpawnIncomeTextEntity(const glm::vec3& position, double /*amount*/) {
+void MIncomeText::SpawnIncomeTextEntity(const glm::vec3& position, double amount) {
     ObjectPool* pool = _mPool ? _mPool->IncomeTextPool() : nullptr;
     if (!_textPopupPrefab || !pool || !_mSimWorld || !_mSimWorld->HasWorld()) {
         return;
@@ -57,12 +84,18 @@ void MIncomeText::SpawnIncomeTextEntity(const glm::vec3& position, double /*amou
     Transform& instance = _mPool->Spawn(*_textPopupPrefab, *pool);
     SpriteRenderer* sprite =
         instance.ChildCount() > 0 ? instance.GetChild(0).Object().GetBehaviour<SpriteRenderer>() : nullptr;
+    TextRenderer* amountText =
+        instance.ChildCount() > 1 ? instance.GetChild(1).Object().GetBehaviour<TextRenderer>() : nullptr;
+    if (amountText) {
+        amountText->SetText(AmountText(amount));
+    }
     ++CurrentSpawnedTextCount;
 
     SoaWorld& world = _mSimWorld->World();
     LCIncomeText& label = world.Add<LCIncomeText>(world.NewEntity());
     label.TextT = WeakRef<SceneObject>(&instance.Object());
     label.SR = WeakRef<SpriteRenderer>(sprite);
+    label.Amount = WeakRef<TextRenderer>(amountText);
     label.StartColor = sprite ? sprite->Color : glm::vec4(1.0f);
     // Toward the viewer, so the label floats over the cities and roads it rises from.
     label.StartPos = {position.x + _settings.SpawnPosOffset.x, position.y + _settings.SpawnPosOffset.y,

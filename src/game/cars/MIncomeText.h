@@ -15,11 +15,13 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 #include <string_view>
 
 namespace wf {
 
 class ArtAtlas;
+class Font;
 class MPool;
 class MSimWorld;
 struct LCIncomeText;
@@ -50,6 +52,11 @@ public:
     // The atlas region the label shows, and how wide it is drawn (world units).
     static constexpr std::string_view SpriteName = "income_label";
     static constexpr float LabelWidth = 0.55f;
+    // With its amount: a wider pill whose coin is at the left and whose text sits on the right.
+    static constexpr std::string_view AmountSpriteName = "income_pill";
+    static constexpr float AmountLabelWidth = 1.0f;
+    // The amount's text child, second under the label's root.
+    static constexpr std::string_view AmountChildName = "Amount";
 
     // Throws std::invalid_argument naming "settings" for a duration that is not above 0 or a
     // negative maximum.
@@ -57,7 +64,12 @@ public:
 
     // Registers the label template under TemplateName (replacing an earlier one): a root whose
     // first child carries the sprite. Without an atlas (headless) the sprite is a plain rectangle.
-    static const ObjectTemplate& RegisterTemplate(const ArtAtlas* atlas, TextureId atlasTexture);
+    // With showAmount the sprite is the pill and a second child (AmountChildName) writes the trip's
+    // pay on it in `font` ("+66", "+1.2k"); without, the plain "+$" tag shows and nothing is written.
+    static const ObjectTemplate& RegisterTemplate(const ArtAtlas* atlas, TextureId atlasTexture,
+                                                  bool showAmount = false, Font* font = nullptr);
+    // What a label with its amount says for a trip that paid `amount`.
+    static std::string AmountText(double amount);
 
     // Labels alive now.
     int CurrentSpawnedTextCount = 0;
@@ -67,7 +79,7 @@ public:
     const MIncomeTextSettings& Settings() const { return _settings; }
 
     // A label rising from `position` when fewer than the maximum are alive; otherwise nothing (the
-    // income is paid all the same). The amount is not shown: the label is a fixed sprite.
+    // income is paid all the same). A label with an amount child shows the amount on it.
     void SpawnIncomeText(const glm::vec3& position, double amount);
     // The spawn itself, whatever the count: a label from the pool, counted, with its entity in the
     // car world, shown at its start. Nothing (and nothing counted) before the manager has

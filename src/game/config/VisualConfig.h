@@ -47,6 +47,15 @@ struct VisualConfig {
     Gradient RoadBuildingLineCanBuildGradient;
     Gradient RoadBuildingLineBlockedGradient;
     std::map<SpriteSetColor, SpriteSet> SpriteSets;
+    // Each arrival's floating label writes what the trip paid ("+66", "+1.2k") beside its coin;
+    // off, it is the plain "+$" tag.
+    bool IncomeLabelShowsAmount = false;
+    // The city upgrade popup says what the next grade gives ("Grade 1 → 2: +1 car"); off, it shows
+    // only the grade and the cars.
+    bool UpgradePopupSaysGain = false;
+    // After a continent reset the tutorial's hand points at a free country badge until the player
+    // opens a country; off, the map after a reset shows no hint.
+    bool TutorialPointsAtFreeCountries = false;
 
     template <class F> void Fields(F& f) {
         f("BackgroundColor", BackgroundColor);
@@ -57,6 +66,9 @@ struct VisualConfig {
         f("RoadBuildingLineCanBuildGradient", RoadBuildingLineCanBuildGradient);
         f("RoadBuildingLineBlockedGradient", RoadBuildingLineBlockedGradient);
         f("SpriteSets", SpriteSets);
+        f("IncomeLabelShowsAmount", IncomeLabelShowsAmount);
+        f("UpgradePopupSaysGain", UpgradePopupSaysGain);
+        f("TutorialPointsAtFreeCountries", TutorialPointsAtFreeCountries);
     }
 
     // The building sprite of a city of that colour, style and grade (1..3), or null when the record

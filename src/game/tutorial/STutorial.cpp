@@ -7,10 +7,13 @@
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
 #include "game/map/components/CCity.h"
+#include "game/map/components/CCountry.h"
 #include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "platform/async/FrameRoutine.h"
+#include "platform/loop/Engine.h"
+#include "platform/render/components/CameraBehaviour.h"
 #include "platform/ui/RectTransform.h"
 
 #include <fmt/format.h>
@@ -46,12 +49,15 @@ AsyncTask<> STutorial::OnSystemEnable() {
     }
     _finger = finger;
     _popup = popup;
+    if (_mConfig->Visuals().TutorialPointsAtFreeCountries) {
+        ArmFreeCountryHint(); // after any reset, whatever became of the first-run hints
+    }
     if (_mConfig->Dev().SkipTutorial) {
         _mData->RoadTutorialCompleted.SetValue(true);
         _mData->UpgradeTutorialCompleted.SetValue(true);
     }
     if (_mData->RoadTutorialCompleted.Value() && _mData->UpgradeTutorialCompleted.Value()) {
-        Log("The tutorial was finished before: no hint is shown");
+        Log("The tutorial was finished before: no first-run hint is shown");
         co_return;
     }
     if (!_mData->RoadTutorialCompleted.Value()) {
@@ -63,10 +69,11 @@ AsyncTask<> STutorial::OnSystemEnable() {
 }
 
 void STutorial::OnSystemDisable() {
-    for (SubscriptionBag* stage :
-         {&_roadStage, &_roadPointer, &_upgradeStage, &_upgradePointer, &_pushButton}) {
+    for (SubscriptionBag* stage : {&_roadStage, &_roadPointer, &_upgradeStage, &_upgradePointer, &_pushButton,
+                                   &_freeCountryStage, &_freeCountryPointer}) {
         stage->Clear();
     }
+    _freeCountry = {};
 }
 
 const Transform* STutorial::TutorialCity(int which) const {
@@ -250,6 +257,59 @@ void STutorial::EndPushButtonHint() {
     Log("The tutorial is done");
     HideFinger();
     _pushButton.Clear(); // last: the handler that called us lives in this bag
+}
+
+// --- The free country hint, after a reset
+
+void STutorial::ArmFreeCountryHint() {
+    Engine::Current().EveryUpdate().Subscribe([this] { FollowFreeCountries(); }).AddTo(_freeCountryStage);
+}
+
+void STutorial::FollowFreeCountries() {
+    if (!_roadPointer.Empty() || !_upgradePointer.Empty() || !_pushButton.Empty()) {
+        return; // a first-run hint has the hand
+    }
+    CCountry* current = _freeCountry.Get();
+    if (current && current->State.Value() == CountryState::CanUnlockForFree) {
+        return;
+    }
+    CCountry* next = NearestFreeCountry();
+    const bool shown = !_freeCountryPointer.Empty();
+    _freeCountryPointer.Clear();
+    _freeCountry = WeakRef<CCountry>(next);
+    if (!next) {
+        if (shown) {
+            Log("The free country hint is done: a country is open");
+            HideFinger();
+        }
+        return;
+    }
+    Log(fmt::format("The free badge of country {} is pointed at", next->UniqueID));
+    ShowFinger(0.0f);
+    _finger->SetAlpha(1.0f);
+    _finger->AttachTo(next->UnlockForFreeGO->GetTransform());
+    _finger
+        ->StartRoutine(UIPTutorFinger::Sequence(
+            UIPTutorFinger::Steps(_finger->Scale(1.0f, kAppearSeconds), Pulse(kAppearSeconds, 0.0f))))
+        .AddTo(_freeCountryPointer);
+}
+
+CCountry* STutorial::NearestFreeCountry() const {
+    const CameraBehaviour* camera = CameraBehaviour::Main();
+    const glm::vec2 middle = camera ? glm::vec2(camera->Camera().Position) : glm::vec2(0.0f);
+    CCountry* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (CCountry* country : CCountry::GetAllComponents()) {
+        if (country->State.Value() != CountryState::CanUnlockForFree || !country->UnlockForFreeGO) {
+            continue;
+        }
+        const float d = glm::distance(glm::vec2(country->UnlockForFreeGO->GetTransform().Position()), middle);
+        if (!nearest || d < nearestDistance) {
+            nearest = country;
+            nearestDistance = d;
+        }
+    }
+    return nearest;
 }
 
 FrameRoutine STutorial::Pulse(float pause, float afterPause) {

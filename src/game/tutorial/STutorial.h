@@ -1,6 +1,9 @@
 // STutorial: the first-run tutorial. A hand shows a new player the two things the game rests on:
 // dragging a road from one city to another (the road hint), and, once two connections earn enough
-// for it, opening a city's upgrade popup and pressing its upgrade button (the upgrade hint).
+// for it, opening a city's upgrade popup and pressing its upgrade button (the upgrade hint). After
+// a continent reset, while every country opens for free and none is open, it points at the free
+// badge nearest the middle of the view (the free country hint, VisualConfig's
+// TutorialPointsAtFreeCountries), until the player opens one.
 //
 // A plain system: it runs on no entities and blocks no input; each hint ends as soon as the player
 // has done what it shows. Progress lives in MData (RoadTutorialCompleted, TutorialRoadsBuilt, which
@@ -16,11 +19,13 @@
 #include "framework/ecs/BaseSystem.h"
 #include "platform/reactive/ObservableValue.h"
 #include "platform/reactive/SubscriptionBag.h"
+#include "platform/scene/LifeFlag.h"
 
 #include <array>
 
 namespace wf {
 
+class CCountry;
 class FrameRoutine;
 class MCamera;
 class MConfig;
@@ -74,6 +79,12 @@ private:
     FrameRoutine PushButtonPointer();
     void EndPushButtonHint();
 
+    void ArmFreeCountryHint();
+    // Each frame: keeps the hand on a free badge while any country opens for free, else hides it.
+    void FollowFreeCountries();
+    // The country offering its free opening whose badge is nearest the middle of the view, or null.
+    CCountry* NearestFreeCountry() const;
+
     // For ever: waits `pause`, shrinks a little and grows back, waits `afterPause`.
     FrameRoutine Pulse(float pause, float afterPause);
 
@@ -90,6 +101,9 @@ private:
     SubscriptionBag _upgradeStage;
     SubscriptionBag _upgradePointer;
     SubscriptionBag _pushButton;
+    SubscriptionBag _freeCountryStage;
+    SubscriptionBag _freeCountryPointer;
+    WeakRef<CCountry> _freeCountry; // the country the hand points at, while it does
 };
 
 } // namespace wf

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <stdexcept>
 
 namespace wf {
@@ -15,7 +16,7 @@ std::size_t BytesPerPixel(TextureFormat format) {
 } // namespace
 
 RecordingRenderDevice::RecordingRenderDevice() {
-    _textures.push_back({1, 1, TextureFormat::Rgba8, true}); // the white texture, id 1
+    _textures.push_back({1, 1, TextureFormat::Rgba8, true, {255, 255, 255, 255}}); // the white texture, id 1
 }
 
 std::vector<Vertex> RecordingRenderDevice::CallVertices(const RecordedCall& call) const {
@@ -33,7 +34,25 @@ std::vector<Vertex> RecordingRenderDevice::CallVertices(const RecordedCall& call
         }
         return out;
     }
-    if (call.Kind == DrawKind::Instanced || _indices.empty())
+    if (call.Kind == DrawKind::Instanced) {
+        const RecordedMesh* mesh = FindMesh(call.Mesh);
+        if (mesh == nullptr)
+            return out;
+        const float scale = GlobalFloat("_Scale", 1.0f);
+        const glm::vec2 widen = glm::vec2(1.0f) + call.Mat.ScaleWithGlobal * (scale - 1.0f);
+        out.reserve(mesh->Indices.size() * call.Instances.size());
+        for (const glm::mat4& instance : call.Instances) {
+            for (std::uint32_t i : mesh->Indices) {
+                const Vertex& v = mesh->Vertices[i];
+                const glm::vec4 local(glm::vec2(v.Position) * widen, v.Position.z, 1.0f);
+                const glm::vec2 uv = glm::mix(glm::vec2(call.Mat.Uv.x, call.Mat.Uv.y),
+                                              glm::vec2(call.Mat.Uv.z, call.Mat.Uv.w), v.Uv);
+                out.push_back({glm::vec3(instance * local), uv, TintPacked(v.Color, call.Mat.Color)});
+            }
+        }
+        return out;
+    }
+    if (_indices.empty())
         return out;
     out.reserve(call.IndexCount);
     for (std::uint32_t i = 0; i < call.IndexCount; ++i)
@@ -49,6 +68,10 @@ const RecordedTexture& RecordingRenderDevice::Texture(TextureId id) const {
     if (id == 0 || id > _textures.size())
         throw std::invalid_argument(fmt::format("id: no texture {}", id));
     return _textures[id - 1];
+}
+
+const std::vector<std::uint8_t>& RecordingRenderDevice::TexturePixels(TextureId id) const {
+    return Texture(id).Pixels;
 }
 
 int RecordingRenderDevice::LiveTextureCount() const {
@@ -84,7 +107,9 @@ TextureId RecordingRenderDevice::CreateTexture(int width, int height, TextureFor
     if (!pixels.empty() && pixels.size() != std::size_t(width) * std::size_t(height) * BytesPerPixel(format))
         throw std::invalid_argument(
             fmt::format("pixels: {} bytes for a {} x {} texture", pixels.size(), width, height));
-    _textures.push_back({width, height, format, true});
+    RecordedTexture& t = _textures.emplace_back(RecordedTexture{width, height, format, true, {}});
+    if (_keepPixels)
+        t.Pixels.assign(pixels.begin(), pixels.end());
     return TextureId(_textures.size());
 }
 
@@ -93,15 +118,21 @@ void RecordingRenderDevice::UpdateTexture(TextureId texture, std::span<const std
         Log::Error(fmt::format("[Renderer]: UpdateTexture of unknown texture {}", texture));
         return;
     }
-    const RecordedTexture& t = _textures[texture - 1];
+    RecordedTexture& t = _textures[texture - 1];
     if (pixels.size() != std::size_t(t.Width) * std::size_t(t.Height) * BytesPerPixel(t.Format))
         throw std::invalid_argument(
             fmt::format("pixels: {} bytes for a {} x {} texture", pixels.size(), t.Width, t.Height));
+    if (_keepPixels)
+        t.Pixels.assign(pixels.begin(), pixels.end());
 }
 
 void RecordingRenderDevice::DestroyTexture(TextureId texture) {
     if (texture > 1 && texture <= _textures.size())
-        _textures[texture - 1].Alive = false;
+        _textures[texture - 1] = {_textures[texture - 1].Width,
+                                  _textures[texture - 1].Height,
+                                  _textures[texture - 1].Format,
+                                  false,
+                                  {}};
 }
 
 MeshId RecordingRenderDevice::CreateMesh(std::span<const Vertex> vertices,
@@ -168,6 +199,7 @@ void RecordingRenderDevice::Draw(const DrawCall& call) {
     r.FirstOrder = call.FirstOrder;
     r.LastZ = call.LastZ;
     r.LastOrder = call.LastOrder;
+    r.ViewProjection = call.ViewProjection;
 }
 
 void RecordingRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
@@ -187,6 +219,7 @@ void RecordingRenderDevice::DrawInstanced(const InstancedDrawCall& call) {
     r.FirstZ = r.LastZ = call.Z;
     r.FirstOrder = r.LastOrder = call.Order;
     r.Mat = call.Mat;
+    r.ViewProjection = call.ViewProjection;
     if (_keepGeometry)
         r.Instances.assign(call.Matrices.begin(), call.Matrices.end());
 }
@@ -209,6 +242,7 @@ void RecordingRenderDevice::DrawMesh(const MeshDrawCall& call) {
     r.FirstOrder = r.LastOrder = call.Order;
     r.Mat.Color = call.Tint;
     r.World = call.World;
+    r.ViewProjection = call.ViewProjection;
 }
 
 void RecordingRenderDevice::EndFrame() {

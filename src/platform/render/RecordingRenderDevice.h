@@ -28,6 +28,7 @@ struct RecordedCall {
     std::vector<glm::mat4> Instances; // instanced calls, when geometry is kept
     bool Retained = false;            // a mesh kept on the device, drawn once
     glm::mat4 World{1.0f};            // retained calls only
+    glm::mat4 ViewProjection{1.0f};   // the pass's, as the call was given it
 };
 
 struct RecordedTexture {
@@ -35,6 +36,7 @@ struct RecordedTexture {
     int Height = 0;
     TextureFormat Format = TextureFormat::Rgba8;
     bool Alive = false;
+    std::vector<std::uint8_t> Pixels; // when the device keeps pixels
 };
 
 class RecordingRenderDevice final : public RenderDevice {
@@ -44,6 +46,9 @@ public:
     // Whether to copy each frame's vertices, indices and instance matrices (on by default; the
     // benchmark turns it off to measure the renderer rather than the copies).
     void SetKeepGeometry(bool keep) { _keepGeometry = keep; }
+    // Whether to keep a copy of every texture's pixels (off by default: a test that composes a
+    // frame on the CPU turns it on before the textures are made).
+    void SetKeepPixels(bool keep) { _keepPixels = keep; }
 
     // Calls of the last frame begun, in issue order.
     const std::vector<RecordedCall>& Calls() const { return _calls; }
@@ -54,9 +59,14 @@ public:
     // The last frame's uploaded geometry (empty when geometry is not kept).
     const std::vector<Vertex>& LastVertices() const { return _vertices; }
     const std::vector<std::uint32_t>& LastIndices() const { return _indices; }
-    // The vertices a batched or retained call draws, in index order (one per index): a retained
-    // mesh's vertices come placed by the call's world and multiplied by its tint, as drawn.
+    // The vertices a call draws, in index order (one per index): a retained mesh's vertices come
+    // placed by the call's world and multiplied by its tint, an instanced call's once per instance,
+    // placed by its matrix (widened by the global "_Scale" as the material asks), their uvs mapped
+    // into the material's region and their colours multiplied by its colour, as drawn. Instanced
+    // calls need the geometry kept.
     std::vector<Vertex> CallVertices(const RecordedCall& call) const;
+    // A texture's pixels as last given (empty unless pixels are kept, or when none were given).
+    const std::vector<std::uint8_t>& TexturePixels(TextureId id) const;
     // Times a mesh's geometry was replaced after it was made.
     int MeshUpdateCount(MeshId mesh) const;
     // A global value, or fallback when never set.
@@ -92,6 +102,7 @@ private:
     const RecordedMesh* FindMesh(MeshId mesh) const;
 
     bool _keepGeometry = true;
+    bool _keepPixels = false;
     int _frames = 0;
     glm::vec4 _clearColor{0.0f};
     glm::ivec2 _viewport{0};

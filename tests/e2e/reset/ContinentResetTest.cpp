@@ -17,6 +17,7 @@
 #include "game/map/components/CCountry.h"
 #include "game/map/components/CRoad.h"
 #include "game/services/EventTracker.h"
+#include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
@@ -421,6 +422,59 @@ TEST_F(ContinentResetTest, TheResetIsOfferedAgainWhenTheResetContinentIsComplete
     const ContinentLook after = ContinentLook::Of(run);
     EXPECT_EQ(after.CitiesWithGrade, 0) << after;
     EXPECT_EQ(after.FreeCountries, after.Countries) << after;
+}
+
+// After the reset no country is open and each opens for free: the tutorial's hand points at the
+// free badge nearest the middle of the view, follows it while the map moves, and goes once the
+// player's tap on that badge opens its country.
+TEST_F(ContinentResetTest, AfterAResetTheHandPointsAtAFreeCountryBadgeUntilOneIsOpened) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Popup<UIPTutorFinger>() != nullptr; }, 600));
+    auto* finger = run.Popup<UIPTutorFinger>();
+    run.Frames(60);
+    EXPECT_FALSE(finger->IsVisible()) << "a completed continent has no hint";
+    ASSERT_TRUE(run.ConfirmReset());
+    UIManager* ui = run.Ui();
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Data()->CCData.Level == 0; }, 120));
+    ASSERT_TRUE(run.FramesUntil([&] { return ui->FadeAlpha() == 0.0f && !ui->FadeBlocksInput(); }, 240));
+    run.Frames(90); // the hand has grown in
+
+    const OrthographicCamera& camera = CameraBehaviour::Main()->Camera();
+    auto pointedCountry = [&]() -> CCountry* {
+        const glm::vec2 tip(finger->Hand().GetTransform().Position());
+        for (CCountry* country : CCountry::GetAllComponents()) {
+            const glm::vec2 badge(
+                camera.WorldToScreenPoint(country->UnlockForFreeGO->GetTransform().Position()));
+            if (country->State.Value() == CountryState::CanUnlockForFree &&
+                glm::distance(tip, badge) < 2.0f) {
+                return country;
+            }
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(finger->IsVisible()) << "no hand after the reset";
+    CCountry* pointed = pointedCountry();
+    ASSERT_NE(pointed, nullptr) << "the hand is on no free badge";
+    // It stays on its badge while the map pans under it.
+    const glm::vec2 from(camera.ScreenSize() / 2);
+    PushPointer(*run.Backend, PlatformEventType::PointerDown, 5, from);
+    for (int i = 1; i <= 10; ++i) {
+        run.Frames(1);
+        PushPointer(*run.Backend, PlatformEventType::PointerMove, 5, from + glm::vec2(6.0f * float(i), 0.0f));
+    }
+    run.Frames(1);
+    EXPECT_EQ(pointedCountry(), pointed) << "the hand left its badge while the map moved";
+    PushPointer(*run.Backend, PlatformEventType::PointerUp, 5, from + glm::vec2(60.0f, 0.0f));
+    run.Frames(60);
+
+    // A tap on the pointed badge opens its country; then there is no free country, and no hand.
+    run.TapAt(glm::vec2(camera.WorldToScreenPoint(pointed->UnlockForFreeGO->GetTransform().Position())));
+    ASSERT_TRUE(run.FramesUntil([&] { return pointed->State.Value() == CountryState::Unlocked; }, 120))
+        << "the tap did not open the country";
+    run.Frames(120);
+    EXPECT_FALSE(finger->IsVisible()) << "the hand stays after a country was opened";
 }
 
 // Where in the reset the process dies, and what the next start must show.

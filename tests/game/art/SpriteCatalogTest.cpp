@@ -47,11 +47,12 @@ TEST_F(SpriteCatalogTest, EveryColourFamilyAndKindHasItsSpritesAtItsSize) {
                                    {"popup_tail", {64, 32}},
                                    {"progress_bar", {256, 40}}};
     for (const char* icon :
-         {"lock", "key", "coin", "star", "gear", "sound_on", "sound_off", "vibration", "status_enough",
-          "status_short", "upgrade_speed", "upgrade_income", "upgrade_exp"}) {
+         {"lock", "key", "coin", "star", "star_unlit", "gear", "sound_on", "sound_off", "vibration",
+          "status_enough", "status_short", "upgrade_speed", "upgrade_income", "upgrade_exp"}) {
         expected.push_back({icon, {96, 96}});
     }
     expected.push_back({"income_label", {96, 64}});
+    expected.push_back({"income_pill", {160, 64}});
     for (std::string_view decor : DecorationSpriteNames) {
         expected.push_back({std::string(decor), {96, 96}});
     }

@@ -6,11 +6,13 @@
 #include "platform/loop/Time.h"
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/components/SpriteRenderer.h"
+#include "platform/render/components/TextRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "support/HeadlessEngineTest.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace wf::test {
@@ -53,9 +55,9 @@ protected:
 
     std::span<LCIncomeText> Records() { return simWorld->World().Pool<LCIncomeText>().Components(); }
     // Spawns a label through the limit and returns its object (null when none was spawned).
-    SceneObject* Spawn(const glm::vec3& at) {
+    SceneObject* Spawn(const glm::vec3& at, double amount = 12.0) {
         const std::size_t before = Records().size();
-        labels->SpawnIncomeText(at, 12.0);
+        labels->SpawnIncomeText(at, amount);
         return Records().size() > before ? Records().back().TextT.Get() : nullptr;
     }
     // Frames until the object is back in the pool (at most `limit`); how many it took.
@@ -197,6 +199,37 @@ TEST_F(IncomeTextTest, WhenTheCarWorldGoesItsLabelsGoBackToThePool) {
     simWorld->Object().SetActive(false);
     EXPECT_EQ(labels->CurrentSpawnedTextCount, 0);
     EXPECT_FALSE(pool->IsSpawned(label->GetTransform()));
+}
+
+// With the amount switched on, a pooled label writes each new trip's pay over the last one's and
+// fades it with its sprite; the design's plain tag has nothing to write on.
+TEST_F(IncomeTextTest, ALabelWithItsAmountWritesEachTripsPayAndFadesItWithTheSprite) {
+    MIncomeText::RegisterTemplate(nullptr, 0, true);
+    settings.MaxSpawnedTextCount = 1;
+    Start();
+    for (const auto& [paid, text] :
+         {std::pair{66.4, "+66"}, std::pair{1234.0, "+1.2k"}, std::pair{2.5e6, "+2.5m"}}) {
+        SceneObject* label = Spawn({0.0f, 0.0f, 0.0f}, paid);
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->GetTransform().ChildCount(), 2);
+        auto* amount = label->GetTransform().GetChild(1).Object().GetBehaviour<TextRenderer>();
+        ASSERT_NE(amount, nullptr);
+        EXPECT_EQ(amount->Text(), text);
+        Seconds(0.9); // past the opaque half of its life
+        const float spriteAlpha =
+            label->GetTransform().GetChild(0).Object().GetBehaviour<SpriteRenderer>()->Color.a;
+        EXPECT_LT(spriteAlpha, 0.9f);
+        EXPECT_FLOAT_EQ(amount->Color.a, spriteAlpha);
+        FramesUntilReturned(*label);
+    }
+}
+
+TEST_F(IncomeTextTest, WithTheAmountSwitchedOffTheLabelIsThePlainTag) {
+    Start();
+    SceneObject* label = Spawn({0.0f, 0.0f, 0.0f}, 66.0);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(Records().back().Amount.Get(), nullptr);
 }
 
 } // namespace

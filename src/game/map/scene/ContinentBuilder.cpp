@@ -297,6 +297,11 @@ SceneObject& ContinentBuilder::BuildLook(SceneObject& parent, std::string name, 
                                          const Color& plateColor, glm::vec2 size,
                                          TextRenderer** label) const {
     SceneObject& look = Child(parent, std::move(name));
+    auto& rim = Child(look, "Rim", glm::vec3(0.0f, 0.0f, -PartStep)).AddBehaviour<SpriteRenderer>();
+    rim.Order = -1;
+    ApplyRegion(rim, "rounded_rect", size.x);
+    rim.Size = size + glm::vec2(2.0f * _style.PlateRim);
+    rim.Color = _style.PlateRimColor;
     auto& plate = Child(look, "Plate").AddBehaviour<SpriteRenderer>();
     ApplyRegion(plate, "rounded_rect", size.x);
     plate.Size = size; // stretched to the button, whatever the source's proportions
@@ -378,6 +383,9 @@ CCity& ContinentBuilder::BuildCity(const CityDefinition& def, SceneObject& paren
 
 void ContinentBuilder::BuildRoad(SceneObject& root) const {
     CRoad& road = AddComponent<CRoad>(root);
+    road.RoadsOffset = _style.RoadsOffset;
+    road.OnSpawnRoadWidth = _style.RoadSpawnWidth;
+    road.StaticRoadWidth = _style.RoadWidth;
     auto& line = root.AddBehaviour<LineRenderer>();
     line.SetUseWorldSpace(true);
     line.Width = road.OnSpawnRoadWidth;

@@ -64,10 +64,20 @@ struct ContinentArt {
 
 // The sizes and colours a designer sets on the map's prefabs.
 struct ContinentStyle {
-    float SeaMargin = 60.0f;      // the sea quad reaches this far beyond the map's bounds
-    float CircleDiameter = 0.65f; // of the white circle at a parent scale of 1 (grade 1 is 0.775)
-    float BuildingSize = 0.42f;   // width of a building sprite
-    float SelectionSize = 0.8f;   // the drag highlight rings a grade-3 circle
+    float SeaMargin = 60.0f; // the sea quad reaches this far beyond the map's bounds
+    // Sized for a phone: a grade-1 disc is 0.66 units across (some 35 points at the launch zoom in
+    // portrait), a grade-3 one 0.87, still apart at the closest spacing the map allows (1 unit).
+    float CircleDiameter = 0.85f; // of the white circle at a parent scale of 1 (grade 1 is 0.775)
+    float BuildingSize = 0.78f;   // width of a building sprite (a grade-1 pictogram is about half of it)
+    float SelectionSize = 1.05f;  // the drag highlight rings a grade-3 circle
+    // The two directions of a road lie side by side as two lanes with a hair of map between them,
+    // each wide enough to show its cars.
+    float RoadWidth = 0.2f;
+    float RoadSpawnWidth = 0.45f; // as a new road appears
+    float RoadsOffset = 0.11f;
+    // Every badge plate sits on a light rim this wide, so it reads on dark closed land and on the
+    // grey of locked areas alike.
+    float PlateRim = 0.05f;
     float AreaOutlineWidth = 0.08f;
     float ButtonHeight = 0.6f;     // badge buttons
     float PriceButtonWidth = 1.5f; // badge buttons that carry a price
@@ -77,9 +87,11 @@ struct ContinentStyle {
     Color CircleColor{1.0f};
     Color SelectionColor{1.0f, 1.0f, 1.0f, 0.9f};
     Color RoadColor{0.32f, 0.34f, 0.38f, 1.0f};
-    Color LockedPlateColor{0.24f, 0.26f, 0.30f, 0.9f};
-    Color AffordablePlateColor{0.30f, 0.69f, 0.31f, 1.0f};
-    Color UnaffordablePlateColor{0.55f, 0.56f, 0.60f, 1.0f};
+    Color LockedPlateColor{0.24f, 0.26f, 0.30f, 1.0f};
+    Color PlateRimColor{0.95f, 0.96f, 0.97f, 1.0f};
+    // The price plates carry white labels: dark enough for 4.5 : 1 (#39823A, #6F737E).
+    Color AffordablePlateColor{0.224f, 0.510f, 0.227f, 1.0f};
+    Color UnaffordablePlateColor{0.435f, 0.451f, 0.494f, 1.0f};
     Color FreePlateColor{0.20f, 0.60f, 0.86f, 1.0f};
     Color LabelColor{1.0f};
     Color DecorationFallbackColor{0.25f, 0.45f, 0.25f, 0.8f}; // when the atlas has no art for a kind

@@ -41,7 +41,7 @@ struct ESRoadBuildingSettings {
     int SelectionLineCount = 8;
     // Gap between a city centre and a segment end; shorter segments are hidden.
     float LineOffset = 0.575f;
-    float SelectionLineWidth = 0.12f;
+    float SelectionLineWidth = 0.24f; // wider than a road, so the drag reads over roads already built
 };
 
 class ESRoadBuilding final : public OnEntitySystem {

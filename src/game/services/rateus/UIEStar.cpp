@@ -15,9 +15,6 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec4 kLitColor{1.0f, 0.80f, 0.16f, 1.0f};
-constexpr glm::vec4 kUnlitColor{0.78f, 0.80f, 0.84f, 1.0f};
-
 // Waits, then pulses for ever: one run of the curve, a rest, the next run.
 FrameRoutine Pulse(Transform& transform, const AnimationCurve& curve, float startDelay, float duration,
                    float interval) {
@@ -50,11 +47,11 @@ UIEStar& UIEStar::Build(SceneObject& parent, std::string_view name, glm::vec2 an
     SceneObject& scalable = root.CreateChild("Scalable");
     RectTransform::Of(scalable).Stretch();
     star.ScalablePart = &RectTransform::Of(scalable);
+    // Lit: the full gold star; unlit: a grey one, hollow-looking, so the two differ in colour and
+    // in weight at a glance.
     Image& lit = PopupParts::Icon(scalable, "Active", "star", {0.5f, 0.5f}, Size);
-    lit.Color = kLitColor;
     star.ActivePart = &lit.Object();
-    Image& unlit = PopupParts::Icon(scalable, "NotActive", "star", {0.5f, 0.5f}, Size * 0.9f);
-    unlit.Color = kUnlitColor;
+    Image& unlit = PopupParts::Icon(scalable, "NotActive", "star_unlit", {0.5f, 0.5f}, Size * 0.9f);
     star.NotActivePart = &unlit.Object();
 
     PIButton& button = root.AddBehaviour<PIButton>();

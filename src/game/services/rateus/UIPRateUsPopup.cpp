@@ -8,6 +8,7 @@
 #include "game/services/rateus/UIEStar.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
@@ -24,7 +25,6 @@ namespace wf {
 namespace {
 constexpr glm::vec2 kCardSize{900.0f, 780.0f};
 constexpr float kStarSpacing = 155.0f;
-constexpr glm::vec4 kTooltipColor{0.86f, 0.30f, 0.26f, 1.0f};
 } // namespace
 
 const ObjectTemplate& UIPRateUsPopup::RegisterTemplate() {
@@ -46,12 +46,12 @@ const ObjectTemplate& UIPRateUsPopup::RegisterTemplate() {
                 &UIEStar::Build(card, fmt::format("Star{0}", i), {0.5f, 0.5f}, {x, 10.0f}));
         }
         Text& tooltip = PopupParts::Label(card, "Tooltip", {0.5f, 0.0f}, {kCardSize.x - 120.0f, 60.0f}, 38,
-                                          kTooltipColor, {0.0f, 230.0f});
+                                          UIPalette::Danger, {0.0f, 230.0f});
         tooltip.SetText("Choose the stars first");
         popup.TooltipGO = &tooltip.Object();
 
         PIButton& rate = CardParts::LabelButton(card, "RateButton", "RATE", {0.5f, 0.0f}, {0.0f, 110.0f},
-                                                {520.0f, 130.0f}, CardParts::GoGreen);
+                                                {520.0f, 130.0f}, UIPalette::Go);
         popup.RateButton = &rate;
         popup.RateButtonGroup = &rate.Object().AddBehaviour<CanvasGroup>();
         ResetPopupParts::Animate(popup, root, card);

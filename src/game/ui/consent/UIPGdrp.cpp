@@ -6,6 +6,7 @@
 #include "game/config/MConfig.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -56,12 +57,10 @@ const ObjectTemplate& UIPGdrp::RegisterTemplate() {
                                                           {-215.0f, 320.0f}, {400.0f, 100.0f}, kLinkColor);
         popup.LinkButton2 = &ResetPopupParts::LabelButton(card, "LinkButton2", "Your data", bottom,
                                                           {215.0f, 320.0f}, {400.0f, 100.0f}, kLinkColor);
-        popup.RefuseButton =
-            &ResetPopupParts::LabelButton(card, "RefuseButton", "No thanks", bottom, {-215.0f, 120.0f},
-                                          {400.0f, 130.0f}, ResetPopupParts::LaterGrey);
-        popup.AcceptButton =
-            &ResetPopupParts::LabelButton(card, "AcceptButton", "Accept", bottom, {215.0f, 120.0f},
-                                          {400.0f, 130.0f}, ResetPopupParts::GoGreen);
+        popup.RefuseButton = &ResetPopupParts::LabelButton(
+            card, "RefuseButton", "No thanks", bottom, {-215.0f, 120.0f}, {400.0f, 130.0f}, UIPalette::Quiet);
+        popup.AcceptButton = &ResetPopupParts::LabelButton(card, "AcceptButton", "Accept", bottom,
+                                                           {215.0f, 120.0f}, {400.0f, 130.0f}, UIPalette::Go);
     });
 }
 

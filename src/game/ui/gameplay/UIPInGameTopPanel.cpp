@@ -9,6 +9,7 @@
 #include "game/data/format/UtilityCalculations.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/async/Awaiters.h"
 #include "platform/core/Random.h"
@@ -38,7 +39,6 @@ constexpr glm::vec2 kBarSize{300.0f, 40.0f};
 constexpr glm::vec2 kKeySize{96.0f, 96.0f};
 constexpr glm::vec4 kStripColor{0.12f, 0.16f, 0.24f, 0.82f};
 constexpr glm::vec4 kBarBackColor{0.05f, 0.07f, 0.11f, 0.9f};
-constexpr glm::vec4 kResetColor{0.96f, 0.58f, 0.13f, 1.0f};
 constexpr int kFlyingKeys = 3;
 constexpr glm::vec2 kBonusSize{290.0f, 76.0f};
 constexpr glm::vec4 kBonusTextColor{1.0f, 0.86f, 0.35f, 1.0f};
@@ -155,7 +155,7 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         // Under the strip on the right, while the continent can be started again.
         Text* resetLabel = nullptr;
         PIButton& reset = PopupParts::PriceButton(root, "ResetButton", {1.0f, 1.0f}, {300.0f, 110.0f},
-                                                  kResetColor, resetLabel);
+                                                  UIPalette::Warm, resetLabel);
         RectTransform::Of(reset.Object()).SetAnchoredPosition({-24.0f, -kStripTop - kStripHeight - 24.0f});
         resetLabel->SetText("RESET");
         panel.ResetButton = &reset;
@@ -226,7 +226,7 @@ void UIPInGameTopPanel::OnShowBegin() {
     BindProgressBar();
     showtime.Add(_mMeta->CCLevelRx.SubscribeToChanges([this](const int&) { StartLevelUpEffect(); }));
     showtime.Add(_mMeta->CCMoneyRx.Subscribe([this](const double& money) {
-        CurrentMoneyText->SetText(UtilityCalculations::FormatDoubleShort(money));
+        CurrentMoneyText->SetText(UtilityCalculations::FormatDoubleLong(money));
     }));
     KeyScaleRT->Object().GetTransform().SetLocalScale(glm::vec3(1.0f));
     CurrentKeysText->SetText(fmt::format("{0}", _mData->Keys.Value()));

@@ -8,6 +8,7 @@
 #include "game/data/MMeta.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/settings/UIPSettingsButton.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -24,20 +25,20 @@ constexpr float kButtonsBottom = 60.0f;
 constexpr float kButtonsGap = 36.0f;
 
 // The looks by state (outline, fill, top line, icon opacity, progress text, cost text): green
-// while the money covers the price, grey with faded icons while it does not.
+// while the money covers the price, grey with faded icons while it does not; white text on both.
 constexpr StateColors kLooks[] = {
-    {{0.16f, 0.48f, 0.10f, 1.0f},
-     {0.38f, 0.76f, 0.20f, 1.0f},
-     {0.62f, 0.90f, 0.45f, 1.0f},
+    {{0.12f, 0.32f, 0.06f, 1.0f},
+     UIPalette::Go,
+     {0.45f, 0.70f, 0.30f, 1.0f},
      1.0f,
      {1.0f, 1.0f, 1.0f, 1.0f},
      {1.0f, 1.0f, 1.0f, 1.0f}},
-    {{0.36f, 0.39f, 0.44f, 1.0f},
-     {0.58f, 0.61f, 0.66f, 1.0f},
-     {0.70f, 0.73f, 0.77f, 1.0f},
+    {{0.26f, 0.29f, 0.34f, 1.0f},
+     UIPalette::Quiet,
+     {0.55f, 0.58f, 0.64f, 1.0f},
      0.6f,
      {1.0f, 1.0f, 1.0f, 1.0f},
-     {0.90f, 0.91f, 0.93f, 1.0f}},
+     {1.0f, 1.0f, 1.0f, 1.0f}},
 };
 
 } // namespace

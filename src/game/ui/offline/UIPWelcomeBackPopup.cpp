@@ -7,6 +7,7 @@
 #include "game/offline/MOfflineEarnings.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
@@ -23,7 +24,6 @@ namespace wf {
 namespace {
 
 constexpr glm::vec2 kCardSize{860.0f, 760.0f};
-constexpr glm::vec4 kAmountColor{0.20f, 0.55f, 0.10f, 1.0f};
 
 std::string Duration(double minutes) {
     const long total = std::lround(minutes);
@@ -49,9 +49,9 @@ const ObjectTemplate& UIPWelcomeBackPopup::RegisterTemplate() {
         popup.MessageText->LineSpacing = 1.15f;
         PopupParts::Icon(card, "Coin", "coin", {0.5f, 0.5f}, {110.0f, 110.0f}, {-190.0f, 10.0f});
         popup.AmountText = &PopupParts::Label(card, "Amount", {0.5f, 0.5f}, {420.0f, 130.0f}, 96,
-                                              kAmountColor, {60.0f, 10.0f});
+                                              UIPalette::Go, {60.0f, 10.0f});
         popup.CollectButton = &CardParts::LabelButton(card, "CollectButton", "COLLECT", {0.5f, 0.0f},
-                                                      {0.0f, 110.0f}, {520.0f, 130.0f}, CardParts::GoGreen);
+                                                      {0.0f, 110.0f}, {520.0f, 130.0f}, UIPalette::Go);
         ResetPopupParts::Animate(popup, root, card);
     });
 }

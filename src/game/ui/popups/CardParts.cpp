@@ -1,6 +1,7 @@
 #include "game/ui/popups/CardParts.h"
 
 #include "game/ui/PIButton.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -34,7 +35,8 @@ SceneObject& CardParts::Card(SceneObject& root, glm::vec2 size, std::string_view
 
 PIButton& CardParts::CloseCross(SceneObject& card) {
     // Half over the corner: easy to find, and clear of the title.
-    return LabelButton(card, "CloseButton", "X", {1.0f, 1.0f}, {-30.0f, -30.0f}, kCrossSize, CloseGrey);
+    return LabelButton(card, "CloseButton", "X", {1.0f, 1.0f}, {-30.0f, -30.0f}, kCrossSize,
+                       UIPalette::Quiet);
 }
 
 PIButton& CardParts::LabelButton(SceneObject& parent, std::string_view name, std::string_view label,

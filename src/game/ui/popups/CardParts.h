@@ -16,9 +16,6 @@ class SceneObject;
 class Text;
 
 struct CardParts {
-    static constexpr glm::vec4 GoGreen{0.36f, 0.74f, 0.18f, 1.0f};
-    static constexpr glm::vec4 CloseGrey{0.62f, 0.65f, 0.70f, 1.0f};
-
     // The bare card (the popup panel sprite) of the given size in the middle of root.
     static SceneObject& Panel(SceneObject& root, glm::vec2 size);
     // A card of the given size in the middle of root with its title near the top; returns the

@@ -1,11 +1,13 @@
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 
 #include "framework/core/Manager.h"
+#include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
 #include "game/data/format/UtilityCalculations.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/art/ArtAtlas.h"
 #include "platform/loop/Engine.h"
@@ -23,11 +25,9 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kUpgradeFrameSize{560.0f, 380.0f};
+constexpr glm::vec2 kUpgradeFrameSize{560.0f, 440.0f}; // room for the gain line above the button
 constexpr float kUpgradeTail = 36.0f;
 constexpr glm::vec2 kCarBox{150.0f, 96.0f};
-constexpr glm::vec4 kEnoughGreen{0.36f, 0.74f, 0.18f, 1.0f};
-constexpr glm::vec4 kShortGrey{0.62f, 0.65f, 0.70f, 1.0f};
 
 // The car box keeps the sprite's own proportions, whatever size its painter gave it.
 void FitCar(Image& car, const std::string& sprite) {
@@ -69,13 +69,16 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
         PopupParts::Icon(bubble, "GradeStar", "star", top, {60.0f, 60.0f}, {115.0f, -58.0f});
         popup.GradeLabel = &PopupParts::Label(bubble, "GradeLabel", top, {130.0f, 80.0f}, 52,
                                               PopupParts::InkColor, {200.0f, -48.0f});
+        // Between the car row and the button: what the upgrade gives.
+        popup.UpgradeGainLabel = &PopupParts::Label(bubble, "UpgradeGainLabel", top, {520.0f, 56.0f}, 38,
+                                                    PopupParts::InkColor, {0.0f, -148.0f});
 
         const glm::vec2 bottom{0.5f, 0.0f};
         const glm::vec2 buttonSize{470.0f, 124.0f};
         popup.UpgradeButtonEnough = &PopupParts::PriceButton(
-            bubble, "UpgradeButtonEnough", bottom, buttonSize, kEnoughGreen, popup.UpgradeCostLabelEnough);
+            bubble, "UpgradeButtonEnough", bottom, buttonSize, UIPalette::Go, popup.UpgradeCostLabelEnough);
         popup.UpgradeButtonNotEnough =
-            &PopupParts::PriceButton(bubble, "UpgradeButtonNotEnough", bottom, buttonSize, kShortGrey,
+            &PopupParts::PriceButton(bubble, "UpgradeButtonNotEnough", bottom, buttonSize, UIPalette::Quiet,
                                      popup.UpgradeCostLabelNotEnough);
         for (PIButton* button : {popup.UpgradeButtonEnough, popup.UpgradeButtonNotEnough}) {
             RectTransform::Of(button->Object()).SetAnchoredPosition({0.0f, 40.0f});
@@ -114,6 +117,10 @@ void UIPCityUpgradePopup::ShowOffer(CityUpgradeOffer offer) {
     FitCar(*CarImage, offer.CarSprite);
     GradeLabel->SetText(fmt::format("{0}/3", offer.Grade));
     CarCountLabel->SetText(fmt::format("x {0}", offer.Grade));
+    const MConfig* config = Managers::Resolve<MConfig>();
+    const bool saysGain = config && config->Visuals().UpgradePopupSaysGain;
+    UpgradeGainLabel->Object().SetActive(saysGain && offer.Grade <= 2);
+    UpgradeGainLabel->SetText(GainText(offer.Grade));
 
     if (offer.Grade > 2) {
         UpgradeButtonEnough->Object().SetActive(false);
@@ -135,6 +142,12 @@ void UIPCityUpgradePopup::ShowOffer(CityUpgradeOffer offer) {
         .AddTo(Opening());
     const double cost = offer.Cost;
     Meta()->CCMoneyRx.Subscribe([this, cost](const double&) { ShowPrice(cost); }).AddTo(Opening());
+}
+
+std::string UIPCityUpgradePopup::GainText(int grade) {
+    // A city without roads has grade 0 but drives like grade 1: its first upgrade is still to 2.
+    const int from = std::max(grade, 1);
+    return fmt::format("Grade {0} → {1}: +1 car", from, from + 1);
 }
 
 void UIPCityUpgradePopup::ShowPrice(double cost) {

@@ -35,10 +35,16 @@ public:
     Text* GradeLabel = nullptr;
     Image* CarImage = nullptr;
     Text* CarCountLabel = nullptr;
+    // What the next grade gives, in numbers ("Grade 1 → 2: +1 car"); shown below grade 3 while
+    // VisualConfig.UpgradePopupSaysGain is on.
+    Text* UpgradeGainLabel = nullptr;
     PIButton* UpgradeButtonEnough = nullptr;
     Text* UpgradeCostLabelEnough = nullptr;
     PIButton* UpgradeButtonNotEnough = nullptr;
     Text* UpgradeCostLabelNotEnough = nullptr;
+
+    // What the popup says a city of that grade gains from its next.
+    static std::string GainText(int grade);
 
     // Executed when the popup starts to hide.
     Signal<> OnPopupClosed;

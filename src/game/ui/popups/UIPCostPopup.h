@@ -7,6 +7,7 @@
 #pragma once
 
 #include "game/map/systems/ICostPopup.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/UIPMapPopup.h"
 
 #include <glm/vec4.hpp>
@@ -29,7 +30,7 @@ public:
     std::string NotEnoughMoneySprite = "status_short";
     glm::vec4 EnoughMoneySpriteColor{1.0f};
     glm::vec4 EnoughMoneyLabelColor{0.17f, 0.22f, 0.30f, 1.0f};
-    glm::vec4 NotEnoughMoneyColor{0.86f, 0.22f, 0.20f, 1.0f};
+    glm::vec4 NotEnoughMoneyColor = UIPalette::Danger; // text on the white bubble too
 
     // Registers the popup's template.
     static const ObjectTemplate& RegisterTemplate();

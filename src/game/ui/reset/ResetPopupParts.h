@@ -19,9 +19,6 @@ class UIEntity;
 
 struct ResetPopupParts {
     static constexpr glm::vec2 CardSize{860.0f, 800.0f};
-    static constexpr glm::vec4 GoGreen{0.36f, 0.74f, 0.18f, 1.0f};
-    static constexpr glm::vec4 ResetRed{0.86f, 0.30f, 0.26f, 1.0f};
-    static constexpr glm::vec4 LaterGrey{0.62f, 0.65f, 0.70f, 1.0f};
 
     // A dimmed, full-screen button under everything else of the popup: a tap beside the card.
     static PIButton& Backdrop(SceneObject& root);

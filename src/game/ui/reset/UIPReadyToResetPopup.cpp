@@ -5,6 +5,7 @@
 #include "game/data/MMeta.h"
 #include "game/data/format/UtilityCalculations.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
@@ -16,7 +17,6 @@
 namespace wf {
 
 namespace {
-constexpr glm::vec4 kBonusColor{0.85f, 0.50f, 0.05f, 1.0f};
 constexpr float kBonusLineRoom = 90.0f;
 } // namespace
 
@@ -35,7 +35,7 @@ const ObjectTemplate& UIPReadyToResetPopup::RegisterTemplate() {
         cardRect.SetSizeDelta(cardRect.SizeDelta() + glm::vec2(0.0f, kBonusLineRoom));
         popup.NextRunText =
             &PopupParts::Label(card, "NextRun", {0.5f, 0.0f}, {ResetPopupParts::CardSize.x - 120.0f, 60.0f},
-                               44, kBonusColor, {0.0f, 310.0f + kBonusLineRoom * 0.5f});
+                               44, UIPalette::Warm, {0.0f, 310.0f + kBonusLineRoom * 0.5f});
         popup.NextRunText->Object().SetActive(false);
     });
 }

@@ -8,6 +8,7 @@
 #include "game/services/rateus/UIPRateUsPopup.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIPalette.h"
 #include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
@@ -26,10 +27,6 @@ constexpr glm::vec2 kCardSize{860.0f, 1040.0f};
 constexpr glm::vec2 kRowSize{640.0f, 140.0f};
 constexpr float kFirstRowTop = 260.0f;
 constexpr float kRowStep = 170.0f;
-constexpr glm::vec4 kOnFace{0.36f, 0.74f, 0.18f, 1.0f};
-constexpr glm::vec4 kOffFace{0.62f, 0.65f, 0.70f, 1.0f};
-constexpr glm::vec4 kLinkFace{0.23f, 0.53f, 0.82f, 1.0f};
-constexpr glm::vec4 kRateFace{0.96f, 0.58f, 0.13f, 1.0f};
 
 // The middle of row `row` (from 0), measured from the card's top.
 glm::vec2 RowOffset(int row) {
@@ -40,8 +37,8 @@ SettingsSwitch BuildSwitch(SceneObject& card, std::string_view name, std::string
                            std::string enabledSprite, std::string disabledSprite) {
     SettingsSwitch s;
     Text* labelText = nullptr;
-    s.Button = &CardParts::LabelButton(card, name, label, {0.5f, 1.0f}, RowOffset(row), kRowSize, kOnFace,
-                                       &labelText);
+    s.Button = &CardParts::LabelButton(card, name, label, {0.5f, 1.0f}, RowOffset(row), kRowSize,
+                                       UIPalette::Go, &labelText);
     labelText->Align = TextAlign::Left;
     RectTransform::Of(labelText->Object()).SetAnchoredPosition({150.0f, 0.0f});
     SceneObject& face = s.Button->MainPartPI->Object();
@@ -59,8 +56,8 @@ void SettingsSwitch::Show(bool enabled) const {
     Icon->SetSprite(enabled ? EnabledIconSprite : DisabledIconSprite);
     Icon->Color = glm::vec4(1.0f, 1.0f, 1.0f, enabled ? 1.0f : 0.55f);
     StateText->SetText(enabled ? "ON" : "OFF");
-    Button->SetButtonColor(enabled ? kOnFace : kOffFace);
-    Button->SetNotInteractableColor(enabled ? kOnFace : kOffFace);
+    Button->SetButtonColor(enabled ? UIPalette::Go : UIPalette::Quiet);
+    Button->SetNotInteractableColor(enabled ? UIPalette::Go : UIPalette::Quiet);
 }
 
 const ObjectTemplate& UIPSettingsPopUp::RegisterTemplate() {
@@ -75,10 +72,10 @@ const ObjectTemplate& UIPSettingsPopUp::RegisterTemplate() {
         popup.Sound = BuildSwitch(card, "SoundButton", "Sound", 0, "sound_on", "sound_off");
         popup.Vibration = BuildSwitch(card, "VibrationButton", "Vibration", 1, "vibration", "vibration");
         popup.PrivacyButton = &CardParts::LabelButton(card, "PrivacyButton", "Privacy policy", {0.5f, 1.0f},
-                                                      RowOffset(2), kRowSize, kLinkFace);
+                                                      RowOffset(2), kRowSize, UIPalette::Link);
         // Last, at the bottom: hiding it takes exactly its row off the card.
         popup.RateUsButton = &CardParts::LabelButton(card, "RateUsButton", "Rate us", {0.5f, 1.0f},
-                                                     RowOffset(3), kRowSize, kRateFace);
+                                                     RowOffset(3), kRowSize, UIPalette::Warm);
         ResetPopupParts::Animate(popup, root, card);
     });
 }

@@ -28,12 +28,18 @@ public:
     // Moves the simulated real-time clock without running frames (a stalled device).
     void AdvanceClock(double seconds) { _now += seconds; }
     void SetScreenSize(glm::ivec2 size);
+    // Whether the draw recorder a game makes on this backend keeps every frame's geometry and every
+    // texture's pixels, so a test can compose the frame on the CPU (off: a running game keeps none).
+    // Set before the game starts.
+    void SetKeepsFrames(bool keep) { _keepsFrames = keep; }
+    bool KeepsFrames() const { return _keepsFrames; }
 
 private:
     glm::ivec2 _screen;
     float _dpi;
     double _now = 0.0;
     double _frameSeconds = 1.0 / 60.0;
+    bool _keepsFrames = false;
     std::vector<PlatformEvent> _pending;
     QuitSignals _quitSignals; // SIGINT and SIGTERM become Quit, so a headless run saves on the way out
 };

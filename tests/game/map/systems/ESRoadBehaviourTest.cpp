@@ -1,6 +1,7 @@
 // Road lifecycle: where a road and its twin lie, the quad that replaces the line, the growing line,
 // the instanced hand-over, and returning a road to the pool.
 #include "RoadSystemsFixture.h"
+#include "game/map/scene/ContinentBuilder.h"
 #include "platform/scene/Transform.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -44,7 +45,7 @@ TEST_F(ESRoadBehaviourTest, RoadsLieBesideTheirTwinsAndTheirQuadsAlongThem) {
     Connect(0, 1);
     Seconds(2.0);
     const float r = roadBehaviourSettings.RoadOffset;
-    const float side = 0.145f;
+    const float side = ContinentStyle{}.RoadsOffset; // the road template's
     struct Case {
         int from, to;
         glm::vec3 start, finish;

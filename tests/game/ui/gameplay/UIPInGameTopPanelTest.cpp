@@ -1,5 +1,5 @@
-// The top panel: level counted from 1, money in short form, the bar's blink on a level change, the
-// key flight that shows the key on landing and counts it once whatever cuts it short, and the
+// The top panel: level counted from 1, money in the long form (two decimals), the bar's blink on a level
+// change, the key flight that shows the key on landing and counts it once whatever cuts it short, and the
 // reset button that shows only on a complete continent and offers the reset once per double tap.
 #include "GameplayFixture.h"
 #include "game/ui/PIButton.h"
@@ -17,11 +17,12 @@ protected:
     void AwardKey() { mMeta->AddKeys(1, {CityPos(0).x, CityPos(0).y}); }
 };
 
-TEST_F(UIPInGameTopPanelTest, ShowsTheLevelFromOneTheMoneyShortAndTheKeys) {
+TEST_F(UIPInGameTopPanelTest, ShowsTheLevelFromOneTheMoneyLongAndTheKeys) {
     StartGameplay(0);
     EXPECT_EQ(panel->CurrentLevelText->GetText(), "1");
     EXPECT_EQ(panel->CurrentKeysText->GetText(), "0");
-    for (const auto& [money, text] : {std::pair{500.0, "500"}, std::pair{3500.0, "3.5k"}}) {
+    for (const auto& [money, text] : {std::pair{500.0, "500"}, std::pair{1234.0, "1.23k"},
+                                      std::pair{3500.0, "3.50k"}, std::pair{123456.0, "123.5k"}}) {
         SetMoney(money);
         EXPECT_EQ(panel->CurrentMoneyText->GetText(), text);
     }

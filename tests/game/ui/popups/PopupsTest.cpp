@@ -30,6 +30,8 @@ TEST_F(PopupsTest, AGradeOneCityOffersItsSecondGradeAndTheButtonBuysAndStoresIt)
     ASSERT_TRUE(upgradePopup->IsOpen.Value());
     EXPECT_EQ(upgradePopup->GradeLabel->GetText(), "1/3");
     EXPECT_EQ(upgradePopup->CarCountLabel->GetText(), "x 1");
+    EXPECT_FALSE(Shown(upgradePopup->UpgradeGainLabel->Object()))
+        << "switched off, the popup is the design's";
     EXPECT_EQ(upgradePopup->UpgradeCostLabelEnough->GetText(), "700");
     EXPECT_EQ(upgradePopup->CarImage->Sprite(),
               config.Visual->SpriteSets[City(0).SetColor].CarSprite); // whatever the config names
@@ -62,14 +64,17 @@ TEST_F(PopupsTest, EachGradeShowsItsTextsAndTheHighestShowsTheMaxGroupInsteadOfA
     StartWithPopups();
     ConnectByDrag(0, 1);
     SetMoney(100000.0);
+    config.Visual->UpgradePopupSaysGain = true;
     struct Case {
         int Grade;
         const char* GradeText;
         const char* CarsText;
+        const char* GainText; // null: not shown
         bool Max;
     };
     for (const Case& c :
-         {Case{1, "1/3", "x 1", false}, Case{2, "2/3", "x 2", false}, Case{3, "3/3", "x 3", true}}) {
+         {Case{1, "1/3", "x 1", "Grade 1 → 2: +1 car", false},
+          Case{2, "2/3", "x 2", "Grade 2 → 3: +1 car", false}, Case{3, "3/3", "x 3", nullptr, true}}) {
         SCOPED_TRACE(c.Grade);
         City(0).Grade.SetValue(c.Grade);
         TapCity(0);
@@ -77,6 +82,10 @@ TEST_F(PopupsTest, EachGradeShowsItsTextsAndTheHighestShowsTheMaxGroupInsteadOfA
         ASSERT_TRUE(upgradePopup->IsOpen.Value());
         EXPECT_EQ(upgradePopup->GradeLabel->GetText(), c.GradeText);
         EXPECT_EQ(upgradePopup->CarCountLabel->GetText(), c.CarsText);
+        EXPECT_EQ(Shown(upgradePopup->UpgradeGainLabel->Object()), c.GainText != nullptr);
+        if (c.GainText) {
+            EXPECT_EQ(upgradePopup->UpgradeGainLabel->GetText(), c.GainText);
+        }
         EXPECT_EQ(Shown(*upgradePopup->MaxGradeParent), c.Max);
         EXPECT_EQ(Shown(upgradePopup->UpgradeButtonEnough->Object()), !c.Max);
         EXPECT_FALSE(Shown(upgradePopup->UpgradeButtonNotEnough->Object()));
