@@ -4,7 +4,10 @@
 // writes every value as one text under a new generation's slot, then points the pointer slot at it,
 // then removes the previous generation: since each Write is whole or nothing, a reload at any
 // moment, or a Write the storage refuses, leaves either the previous flush or the new one, never a
-// mixture. Opening reads the generation the pointer names.
+// mixture. Opening reads the generation the pointer names. A flush counts on from the pointer as
+// it finds it and writes only a slot that does not exist, so a second page over the same storage
+// (another tab) can lose the race for the newest flush but never leave the pointer on a snapshot
+// that is gone or half another's.
 //
 // A snapshot that cannot be read (a pointer that is not a generation, a generation that is missing
 // or not in our format) is reported as an error and left where it is, untouched by later flushes,
@@ -54,6 +57,8 @@ public:
 
 private:
     void Load();
+    // The generation the pointer slot names now, if it names one.
+    std::optional<uint64_t> PointedGeneration() const;
     void Changed() { _changed = true; }
 
     TextSlots& _slots;
