@@ -222,6 +222,7 @@ bool SnapshotKeyValueStore::Flush() {
         ++next;
     }
     const std::string slot = GenerationSlot(next);
+    _failing = true; // until both writes land
     if (!_slots.Write(slot, Encode(_values))) {
         _slots.Remove(slot);
         Log::Error(std::string(kSnapshotTag) + "the storage refused the snapshot " + slot +
@@ -243,6 +244,7 @@ bool SnapshotKeyValueStore::Flush() {
     }
     _generation = next;
     _changed = false;
+    _failing = false;
     _keepUnreadable = false;
     return true;
 }

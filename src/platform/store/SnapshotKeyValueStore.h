@@ -45,6 +45,9 @@ public:
     bool WaitForWrites() override { return true; }
     std::string Where() const override { return "the page's storage, under " + PointerSlot(); }
 
+    // The last flush that had something to write was refused: the slots hold the flush before it,
+    // and every change waits for the next flush. False again once one lands.
+    bool Failing() const { return _failing; }
     // The generation the pointer slot names (0 before the first flush of a new player).
     uint64_t Generation() const { return _generation; }
     // The slots' names: the pointer, and a generation's snapshot.
@@ -66,6 +69,7 @@ private:
     MemoryKeyValueStore _values;
     uint64_t _generation = 0;
     bool _changed = false;
+    bool _failing = false;
     // The pointer named a snapshot that could not be read: it stays, and so does any slot a flush
     // would otherwise reuse or remove.
     bool _keepUnreadable = false;

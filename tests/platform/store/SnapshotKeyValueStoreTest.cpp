@@ -46,6 +46,7 @@ TEST_P(SnapshotRefusedWriteTest, KeepsThePreviousFlushAndRetriesEveryChange) {
 
     _slots.WritesAccepted = GetParam().WritesAccepted;
     EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->Failing()) << "the page tells the player while saves are refused";
     EXPECT_EQ(1, _log.Count(LogLevel::Error));
     EXPECT_EQ(savedSlots, _slots.Slots) << "a refused flush leaves the slots as the last flush did";
     {
@@ -57,6 +58,7 @@ TEST_P(SnapshotRefusedWriteTest, KeepsThePreviousFlushAndRetriesEveryChange) {
 
     _slots.WritesAccepted = -1;
     ASSERT_TRUE(store->Flush()) << "the changes were kept for the next flush";
+    EXPECT_FALSE(store->Failing());
     auto reopened = Open();
     EXPECT_EQ(40, reopened->GetInt("money", 0));
     EXPECT_EQ("5-6,6-7", reopened->GetString("roads", ""));
