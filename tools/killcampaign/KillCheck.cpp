@@ -263,6 +263,7 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
     std::vector<std::string> failures;
     int keys = 0;
     record = ReadStoredRecord(folder, failures, &keys);
+    v.StoredKeys = keys;
     if (!record) {
         // In start-up the store and the first record may not be made yet; what is there must be sound.
         const bool damaged = !failures.empty() && failures.front().starts_with("the integrity check");
@@ -346,7 +347,7 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
 }
 
 std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder,
-                                             const ContinentSaveData& killed) {
+                                             const ContinentSaveData& killed, int killedKeys) {
     std::vector<std::string> failures;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -355,9 +356,14 @@ std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder
             failures.push_back("the restart put " + name + " aside");
         }
     }
-    const std::unique_ptr<ContinentSaveData> restarted = ReadStoredRecord(folder, failures);
+    int keys = 0;
+    const std::unique_ptr<ContinentSaveData> restarted = ReadStoredRecord(folder, failures, &keys);
     if (!restarted) {
         return failures;
+    }
+    if (keys < killedKeys) {
+        failures.push_back(
+            fmt::format("the restart has {} keys, the killed run stored {}", keys, killedKeys));
     }
     if (OwnedHash(*restarted) != OwnedHash(killed)) {
         failures.push_back("the restart does not own what the killed run stored");

@@ -74,6 +74,7 @@ struct KillVerdict {
     // of them the kill cut short (reported after the last frame).
     int Resets = 0, Countries = 0, Areas = 0;
     bool CutReset = false, CutCountry = false, CutArea = false;
+    int StoredKeys = 0;       // the keys the store holds
     double LostSeconds = 0.0; // from the first trip the store lacks to the kill
     double LostIncome = 0.0;
 
@@ -91,8 +92,9 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
                              std::unique_ptr<ContinentSaveData>& record);
 
 // After a start and a stop on the killed run's folder: nothing was put aside as damaged, and the
-// store still owns what the kill left, with no less money. What is wrong, one line each.
+// store still owns what the kill left, with no less money and no fewer keys. What is wrong, one
+// line each.
 std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder,
-                                             const ContinentSaveData& killed);
+                                             const ContinentSaveData& killed, int killedKeys);
 
 } // namespace wf::killcampaign

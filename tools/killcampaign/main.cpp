@@ -130,12 +130,12 @@ bool StartAndStopIn(const ChildPlay& play, std::string& error) {
 }
 
 // Starts and stops the game once on a killed run's folder and checks the store it leaves.
-std::vector<std::string> Restart(const ChildPlay& play, const wf::ContinentSaveData& stored) {
+std::vector<std::string> Restart(const ChildPlay& play, const wf::ContinentSaveData& stored, int keys) {
     std::string error;
     if (!StartAndStopIn(play, error)) {
         return {"the restart: " + error};
     }
-    return CheckRestartedStore(play.DataFolder, stored);
+    return CheckRestartedStore(play.DataFolder, stored, keys);
 }
 
 // The prepared start of a game, made once: a first start of the game, then its record changed.
@@ -286,8 +286,8 @@ int Run(int argc, char** argv) {
             std::unique_ptr<wf::ContinentSaveData> stored;
             verdict = CheckKilledStore(folder, played, stored);
             if (verdict.Ok() && stored) {
-                for (const std::string& failure :
-                     Restart({folder, c.Content, play.Script, c.RestartFrames}, *stored)) {
+                for (const std::string& failure : Restart({folder, c.Content, play.Script, c.RestartFrames},
+                                                          *stored, verdict.StoredKeys)) {
                     verdict.Failures.push_back(failure);
                 }
             }
