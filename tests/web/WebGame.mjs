@@ -6,6 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -58,6 +59,21 @@ const phoneOptions = { viewport: phone, deviceScaleFactor: 1, hasTouch: true, is
 
 export async function launchBrowser() {
   return chromium.launch(launchOptions());
+}
+
+// The build served and a browser launched before a test file's tests, both gone after them: the
+// returned object's server and browser are set once its tests run.
+export function servedToBrowser() {
+  const web = {};
+  before(async () => {
+    web.server = await serveBuild();
+    web.browser = await launchBrowser();
+  });
+  after(async () => {
+    await web.browser?.close();
+    web.server?.stop();
+  });
+  return web;
 }
 
 // A phone's page in a fresh private context of the browser.
@@ -144,6 +160,22 @@ export async function touchPath(page, steps) {
 // The straight line from a to b in n steps (both ends included).
 export function line(a, b, n) {
   return Array.from({ length: n + 1 }, (_, i) => [a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n]);
+}
+
+// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
+// camera at its launch view) on the phone: the camera shows the same height of the map, so
+// heights scale with the screen and widths with its height about the middle.
+function fromPlaytest(fx, fy) {
+  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
+}
+// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
+const city6 = fromPlaytest(0.2737, 0.5761);
+const city5 = fromPlaytest(0.7206, 0.5864);
+
+// One finger drags the tutorial's first road, from city 6 to city 5.
+export async function buildTutorialRoad(page) {
+  await touchPath(page, line(city6, city5, 26).map((point) => [point]));
+  await frames(page, 10);
 }
 
 // The price of the road between two cities, by the economy's formula on the content's numbers

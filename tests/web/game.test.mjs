@@ -5,29 +5,18 @@ import assert from 'node:assert/strict';
 import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  buildTutorialRoad, checkColours, city, frames, launchBrowser, line, newPhone, openGame, phone, roadPrice, serveBuild,
+  buildTutorialRoad, checkColours, city, frames, line, newPhone, openGame, phone, roadPrice, servedToBrowser,
   settleCamera, state, touchPath, waitForMap,
 } from './WebGame.mjs';
 
 const shots = process.env.WAYFARE_WEB_SHOTS ?? mkdtempSync(join(tmpdir(), 'wayfare-web-'));
-let server;
-let browser;
-
-before(async () => {
-  server = await serveBuild();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
+const web = servedToBrowser();
 
 test('the page draws the map: the start area green, the rest closed', async () => {
-  const { context, page, errors } = await newPhone(browser);
-  const firstMapMs = await openGame(page, server.url);
+  const { context, page, errors } = await newPhone(web.browser);
+  const firstMapMs = await openGame(page, web.server.url);
   const png = join(shots, 'launch.png');
   await page.screenshot({ path: png });
   console.log(`first drawn map ${firstMapMs.toFixed(0)} ms after navigation; screenshot ${png}`);
@@ -37,8 +26,8 @@ test('the page draws the map: the start area green, the rest closed', async () =
 });
 
 test('a drag between the tutorial cities builds the road at its price, and a reload keeps both', async () => {
-  const { context, page, errors } = await newPhone(browser);
-  await openGame(page, server.url);
+  const { context, page, errors } = await newPhone(web.browser);
+  await openGame(page, web.server.url);
   const start = await state(page);
   assert.deepEqual(city(start, 6).Connections, []);
 
@@ -66,8 +55,8 @@ test('a drag between the tutorial cities builds the road at its price, and a rel
 });
 
 test('a reload in the middle of many saves keeps a whole save', async () => {
-  const { context, page, errors } = await newPhone(browser);
-  await openGame(page, server.url);
+  const { context, page, errors } = await newPhone(web.browser);
+  await openGame(page, web.server.url);
   await buildTutorialRoad(page);
   const saved = await state(page);
   assert.deepEqual(city(saved, 6).Connections, [5], 'the road to save');
@@ -99,8 +88,8 @@ test('a reload in the middle of many saves keeps a whole save', async () => {
 });
 
 test('two fingers moving apart zoom the map in', async () => {
-  const { context, page, errors } = await newPhone(browser);
-  await openGame(page, server.url);
+  const { context, page, errors } = await newPhone(web.browser);
+  await openGame(page, web.server.url);
   const [x0, , x1] = (await state(page)).CameraView;
   const y = phone.height * 0.7; // over the map, below the cities
   const apart = line([phone.width * 0.4, y], [phone.width * 0.2, y], 22).map(([x]) => [[x, y], [phone.width - x, y]]);
@@ -131,12 +120,12 @@ function changeStoredArt(page, change) {
 }
 
 test('the painted art is read on the next visit; a damaged one or another build\'s is painted again', async () => {
-  const { context, page, errors } = await newPhone(browser);
+  const { context, page, errors } = await newPhone(web.browser);
   const atlasLines = [];
   page.on('console', (line) => {
     if (line.text().includes('[ArtAtlas]')) atlasLines.push(line.text());
   });
-  await page.goto(server.url);
+  await page.goto(web.server.url);
   await page.waitForFunction(() => window.wayfareArtStored); // painted on the first visit, then kept
   // Each case starts from what the one before left: a repaint is stored again for the next.
   const cases = [

@@ -3,9 +3,13 @@
 #include "KillCheck.h"
 #include "framework/core/Manager.h"
 #include "game/app/GameStartup.h"
+#include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
+#include "game/map/components/CArea.h"
 #include "game/map/components/CCity.h"
+#include "game/map/components/CCountry.h"
+#include "game/playtest/GameScriptWorld.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
@@ -16,8 +20,10 @@
 
 #include <cstdio>
 #include <fmt/format.h>
+#include <optional>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace wf::killcampaign {
 
@@ -29,13 +35,17 @@ void Report(int fd, const std::string& line) {
     }
 }
 
-// What the owned things of the record cost at the game's own prices: each road once, each grade
-// above the first (which the road gives), each stat level, each paid area opening. The script
-// opens no country.
+// What the owned things of the record cost in money at the game's own prices: each road once, each
+// grade above the first (which the road gives), each stat level, each paid area opening. Countries
+// cost keys: the report gives the keys beside it.
 double PriceOfOwned(const MMeta& meta, const ContinentSaveData& record) {
+    // Every city of the map, shown or not (a closed area's are switched off), through its area.
     std::unordered_map<int, const CCity*> cities;
-    for (const CCity* city : CCity::GetAllComponents()) {
-        cities[city->UniqueID] = city;
+    const auto& areas = CArea::GetAllComponents();
+    for (int i = 0; i < areas.Count(); ++i) {
+        for (const CCity* city : areas[i]->Cities) {
+            cities[city->UniqueID] = city;
+        }
     }
     double price = 0.0;
     for (size_t id = 0; id < record.CitiesData.size(); ++id) {
@@ -68,6 +78,52 @@ double PriceOfOwned(const MMeta& meta, const ContinentSaveData& record) {
     return price;
 }
 
+// Reports the purchases and the reset as they happen, inside the frame, before anything of them
+// is saved: a kill soon after one falls in the middle of it. An area or a country reaching Unlocked
+// from an offer is an opening (its price: money for an area, keys for a country, 0 when free); the
+// reset is the keys going to 0 with the level and the money back at the start, its first step after
+// the analytics report.
+class Markers {
+public:
+    Markers(int fd, MData& data, double startMoney) {
+        const auto& areas = CArea::GetAllComponents();
+        for (int i = 0; i < areas.Count(); ++i) {
+            CArea* area = areas[i];
+            _subscriptions.push_back(
+                area->State.Subscribe([fd, area, prev = area->State.Value()](const AreaState& state) mutable {
+                    if (state == AreaState::Unlocked &&
+                        (prev == AreaState::CanUnlockForFree || prev == AreaState::CanUnlockForMoney)) {
+                        const double price =
+                            prev == AreaState::CanUnlockForMoney ? area->UnlockCost.Value() : 0.0;
+                        Report(fd, fmt::format("M area {} {:.17g}\n", area->UniqueID, price));
+                    }
+                    prev = state;
+                }));
+        }
+        const auto& countries = CCountry::GetAllComponents();
+        for (int i = 0; i < countries.Count(); ++i) {
+            CCountry* country = countries[i];
+            _subscriptions.push_back(country->State.Subscribe(
+                [fd, country, prev = country->State.Value()](const CountryState& state) mutable {
+                    if (state == CountryState::Unlocked &&
+                        (prev == CountryState::CanUnlock || prev == CountryState::CanUnlockForFree)) {
+                        const int price = prev == CountryState::CanUnlock ? country->UnlockCost : 0;
+                        Report(fd, fmt::format("M country {} {}\n", country->UniqueID, price));
+                    }
+                    prev = state;
+                }));
+        }
+        _subscriptions.push_back(data.Keys.SubscribeToChanges([fd, &data, startMoney](const int& keys) {
+            if (keys == 0 && data.CCData.Level == 0 && data.CCData.Money == startMoney) {
+                Report(fd, fmt::format("M reset 0 {:.17g}\n", startMoney));
+            }
+        }));
+    }
+
+private:
+    std::vector<Subscription> _subscriptions;
+};
+
 } // namespace
 
 void PlayAndReport(const ChildPlay& play, int fd) {
@@ -79,6 +135,11 @@ void PlayAndReport(const ChildPlay& play, int fd) {
         _exit(2);
     }
     ScriptPlayer player(std::move(events));
+    GameScriptWorld world;
+    if (!player.Check(world, error)) {
+        std::fprintf(stderr, "killcampaign: %s\n", error.c_str());
+        _exit(2);
+    }
     GameStartup game(std::make_unique<HeadlessBackend>(), play.DataFolder, play.Content);
     if (!game.Ok()) {
         std::fprintf(stderr, "killcampaign: %s\n", game.Error().c_str());
@@ -86,13 +147,20 @@ void PlayAndReport(const ChildPlay& play, int fd) {
     }
     Engine& engine = game.GetEngine();
     Subscription pay;
+    std::optional<Markers> markers;
     bool listening = false;
     for (long long frame = 0; frame < play.Frames; ++frame) {
-        player.InjectFor(engine, frame);
+        player.InjectFor(engine, frame, &world);
+        if (player.Failed()) {
+            std::fprintf(stderr, "killcampaign: the script: %s\n", player.Error().c_str());
+            _exit(5);
+        }
         engine.RunFrame();
         MData* data = Managers::Resolve<MData>();
         MMeta* meta = Managers::Resolve<MMeta>();
-        if (!data || !meta || !data->ContinentLoaded()) {
+        // Prices need every area registered: its tier is read from the record then.
+        if (!data || !meta || !data->ContinentLoaded() ||
+            size_t(CArea::GetAllComponents().Count()) != data->CCData.AreasData.size()) {
             Report(fd, fmt::format("S {}\n", frame));
             continue;
         }
@@ -102,15 +170,17 @@ void PlayAndReport(const ChildPlay& play, int fd) {
             pay = meta->IncomeAdded.Subscribe([fd](const double& paid) {
                 Report(fd, fmt::format("I {:.6f} {:.17g}\n", Time::UnscaledTimeSinceStart(), paid));
             });
+            const MConfig* config = Managers::Resolve<MConfig>();
+            markers.emplace(fd, *data, config ? double(config->Core().StartMoney) : -1.0);
         }
         // The store commits on a thread of its own: what the frame reports owning is what was
         // written by its end, so a kill after the report can lose only what came later.
         if (!PlayerStore::Get().WaitForWrites()) {
             _exit(4);
         }
-        Report(fd,
-               fmt::format("F {} {:.6f} {:.17g} {} {:.17g}\n", frame, Time::UnscaledTimeSinceStart(),
-                           data->CCData.Money, OwnedHash(data->CCData), PriceOfOwned(*meta, data->CCData)));
+        Report(fd, fmt::format("F {} {:.6f} {:.17g} {} {:.17g} {}\n", frame, Time::UnscaledTimeSinceStart(),
+                               data->CCData.Money, OwnedHash(data->CCData), PriceOfOwned(*meta, data->CCData),
+                               data->KeysOwned()));
     }
     Report(fd, "E\n");
     for (;;) {

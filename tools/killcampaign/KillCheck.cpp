@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ size_t OwnedHash(const ContinentSaveData& record) {
     }
     for (const AreaSaveData& area : record.AreasData) {
         text += area.Unlocked ? 'A' : 'a';
+        text += area.AllCitiesConnected ? 'K' : 'k';
     }
     for (const CountrySaveData& country : record.CountriesData) {
         text += country.Unlocked ? 'C' : 'c';
@@ -81,6 +83,7 @@ size_t OwnedHash(const ContinentSaveData& record) {
 bool PlayReport::Read(const std::string& text, std::string& error) {
     std::istringstream lines(text);
     std::string line;
+    int resets = 0;
     while (std::getline(lines, line)) {
         std::istringstream in(line);
         char kind = 0;
@@ -91,15 +94,28 @@ bool PlayReport::Read(const std::string& text, std::string& error) {
         } else if (kind == 'I') {
             Pay pay{};
             ok = bool(in >> pay.Seconds >> pay.Amount);
+            pay.Resets = resets;
             Pays.push_back(pay);
             LastSeconds = std::max(LastSeconds, pay.Seconds);
         } else if (kind == 'F') {
             long long frame = 0;
             Frame f{};
-            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned >> f.Price);
+            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned >> f.Price >> f.Keys);
             f.PaysBefore = Pays.size();
+            f.Resets = resets;
             Frames.push_back(f);
             LastSeconds = std::max(LastSeconds, f.Seconds);
+        } else if (kind == 'M') {
+            std::string what;
+            Marker m{};
+            ok = bool(in >> what >> m.Id >> m.Price) &&
+                 (what == "area" || what == "country" || what == "reset");
+            m.What = what == "area" ? Marker::Kind::Area
+                                    : (what == "country" ? Marker::Kind::Country : Marker::Kind::Reset);
+            m.FramesBefore = Frames.size();
+            m.PaysBefore = Pays.size();
+            resets += m.What == Marker::Kind::Reset ? 1 : 0;
+            Markers.push_back(m);
         } else if (kind == 'E') {
             Ended = true;
         } else {
@@ -114,7 +130,7 @@ bool PlayReport::Read(const std::string& text, std::string& error) {
 }
 
 std::unique_ptr<ContinentSaveData> ReadStoredRecord(const std::filesystem::path& folder,
-                                                    std::vector<std::string>& failures) {
+                                                    std::vector<std::string>& failures, int* keys) {
     std::string error;
     Db db = OpenStore(folder, error);
     if (!db) {
@@ -146,15 +162,108 @@ std::unique_ptr<ContinentSaveData> ReadStoredRecord(const std::filesystem::path&
         failures.push_back(std::string("the continent record does not parse: ") + e.what());
         return nullptr;
     }
+    if (keys) {
+        const std::vector<std::string> stored =
+            Column(db.get(), fmt::format("SELECT value FROM prefs WHERE key = '{}'", MData::KeysKey), error);
+        *keys = stored.empty() ? 0 : std::atoi(stored.front().c_str());
+    }
     return record;
 }
+
+namespace {
+
+// The whole new continent a reset stores: nothing of the old one left.
+std::vector<std::string> NotWholeNew(const ContinentSaveData& s, int keys, double startMoney) {
+    std::vector<std::string> left;
+    auto check = [&left](bool ok, const std::string& what) {
+        if (!ok) {
+            left.push_back(what);
+        }
+    };
+    check(s.Level == 0 && s.CurrentLevelProgress == 0.0, fmt::format("level {}", s.Level));
+    check(s.Money == startMoney, fmt::format("money {:.4f}", s.Money));
+    check(keys == 0, fmt::format("{} keys", keys));
+    check(s.SpeedUpgradeLevel + s.IncomeUpgradeLevel + s.ExpUpgradeLevel == 0, "stat levels");
+    check(s.UnlockedAreasCount == 0 && s.LastUnlockedArea == 0, "paid openings");
+    check(s.CanUnlockNewAreasCount.Value() == 0,
+          fmt::format("{} openings granted by the old levels", s.CanUnlockNewAreasCount.Value()));
+    check(std::none_of(s.CountriesData.begin(), s.CountriesData.end(),
+                       [](const CountrySaveData& c) { return c.Unlocked || c.UnlockedAreasCount != 0; }),
+          "an open country");
+    check(std::none_of(s.AreasData.begin(), s.AreasData.end(),
+                       [](const AreaSaveData& a) { return a.Unlocked || a.AllCitiesConnected; }),
+          "an open area");
+    check(std::none_of(s.CitiesData.begin(), s.CitiesData.end(),
+                       [](const CitySaveData& c) { return c.Grade != 0 || !c.ConnectedCities.empty(); }),
+          "a city with roads");
+    return left;
+}
+
+// A store ahead of the last frame: what an opening or the reset reported in the frame the kill
+// cut short must be stored whole, or the store is ahead by a purchase the report does not detail
+// (a road, an upgrade), which is not checked further.
+void CheckAhead(const PlayReport& report, const ContinentSaveData& stored, int keys, KillVerdict& v) {
+    const PlayReport::Frame& last = report.Frames.back();
+    for (const PlayReport::Marker& m : report.Markers) {
+        if (m.FramesBefore != report.Frames.size()) {
+            continue;
+        }
+        if (m.What == PlayReport::Marker::Kind::Reset) {
+            v.CutReset = true;
+            // The old continent whole would be the last frame's: ahead of it is only the new one.
+            const std::vector<std::string> left = NotWholeNew(stored, keys, m.Price);
+            if (!left.empty()) {
+                v.Failures.push_back(
+                    fmt::format("a kill in the reset stored neither continent whole: the new one "
+                                "keeps {}",
+                                fmt::join(left, ", ")));
+            }
+            return; // whatever came before it in the frame is gone with the old continent
+        }
+        if (m.What == PlayReport::Marker::Kind::Country) {
+            v.CutCountry = true;
+            const bool bought = stored.CountriesData.at(size_t(m.Id)).Unlocked;
+            if (bought && keys != last.Keys - int(m.Price)) {
+                v.Failures.push_back(
+                    fmt::format("country {} is stored bought with {} keys left; it cost {} of {}", m.Id, keys,
+                                m.Price, last.Keys));
+            }
+        } else {
+            v.CutArea = true;
+            if (stored.AreasData.at(size_t(m.Id)).Unlocked) {
+                // Its price out of the money of the last frame and some of the trips paid since.
+                double paid = 0.0;
+                bool matches = Near(stored.Money, last.Money - m.Price);
+                for (size_t i = last.PaysBefore; i < report.Pays.size() && !matches; ++i) {
+                    paid += report.Pays[i].Amount;
+                    matches = Near(stored.Money, last.Money + paid - m.Price);
+                }
+                if (!matches) {
+                    v.Failures.push_back(
+                        fmt::format("area {} is stored open with {:.4f} money; it cost {:.4f} of "
+                                    "{:.4f} and the trips after",
+                                    m.Id, stored.Money, m.Price, last.Money));
+                }
+            }
+        }
+    }
+}
+
+} // namespace
 
 KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayReport& report,
                              std::unique_ptr<ContinentSaveData>& record) {
     KillVerdict v;
     v.InStartUp = report.Frames.empty();
+    for (const PlayReport::Marker& m : report.Markers) {
+        v.Resets += m.What == PlayReport::Marker::Kind::Reset ? 1 : 0;
+        v.Countries += m.What == PlayReport::Marker::Kind::Country ? 1 : 0;
+        v.Areas += m.What == PlayReport::Marker::Kind::Area ? 1 : 0;
+    }
     std::vector<std::string> failures;
-    record = ReadStoredRecord(folder, failures);
+    int keys = 0;
+    record = ReadStoredRecord(folder, failures, &keys);
+    v.StoredKeys = keys;
     if (!record) {
         // In start-up the store and the first record may not be made yet; what is there must be sound.
         const bool damaged = !failures.empty() && failures.front().starts_with("the integrity check");
@@ -175,6 +284,7 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
                              [owned](const PlayReport::Frame& f) { return f.Owned == owned; });
     if (same == report.Frames.rend()) {
         v.StoreAhead = true;
+        CheckAhead(report, stored, keys, v);
         return v;
     }
     if (owned != last.Owned) {
@@ -183,16 +293,33 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
                                          same->Seconds, last.Seconds));
         return v;
     }
-
-    // Money: the stored money plus the price of what is owned is the start money plus the pay of
-    // the trips up to one moment.
-    std::vector<double> paid(report.Pays.size() + 1, 0.0);
-    for (size_t i = 0; i < report.Pays.size(); ++i) {
-        paid[i + 1] = paid[i] + report.Pays[i].Amount;
+    if (keys != last.Keys) {
+        v.Failures.push_back(
+            fmt::format("the store holds {} keys with what the run owned at {:.2f} s, when it "
+                        "had {}: a country paid twice or for nothing, or an award lost",
+                        keys, last.Seconds, last.Keys));
     }
-    const PlayReport::Frame& first = report.Frames.front();
-    const double startMoney = first.Money + first.Price - paid[first.PaysBefore];
-    const double storedPay = stored.Money + same->Price - startMoney;
+
+    // Money: the stored money plus the price of what is owned is the money the continent started
+    // with (or restarted with, after the last reset) plus the pay of its trips up to one moment.
+    const auto epochBegin =
+        std::find_if(report.Pays.begin(), report.Pays.end(),
+                     [&last](const PlayReport::Pay& p) { return p.Resets == last.Resets; });
+    const size_t firstPay = size_t(epochBegin - report.Pays.begin());
+    size_t epochEnd = firstPay;
+    while (epochEnd < report.Pays.size() && report.Pays[epochEnd].Resets == last.Resets) {
+        ++epochEnd;
+    }
+    std::vector<double> paid(epochEnd - firstPay + 1, 0.0);
+    for (size_t i = firstPay; i < epochEnd; ++i) {
+        paid[i - firstPay + 1] = paid[i - firstPay] + report.Pays[i].Amount;
+    }
+    const PlayReport::Frame& first =
+        *std::find_if(report.Frames.begin(), report.Frames.end(),
+                      [&last](const PlayReport::Frame& f) { return f.Resets == last.Resets; });
+    const double startMoney =
+        first.Money + first.Price - paid[std::max(first.PaysBefore, firstPay) - firstPay];
+    const double storedPay = stored.Money + last.Price - startMoney;
     std::optional<size_t> kept;
     for (size_t n = paid.size(); n-- > 0;) {
         if (Near(paid[n], storedPay)) {
@@ -209,7 +336,8 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
         return v;
     }
     v.LostIncome = paid.back() - paid[*kept];
-    v.LostSeconds = *kept < report.Pays.size() ? report.LastSeconds - report.Pays[*kept].Seconds : 0.0;
+    v.LostSeconds =
+        firstPay + *kept < epochEnd ? report.LastSeconds - report.Pays[firstPay + *kept].Seconds : 0.0;
     if (v.LostSeconds > MData::AutosaveSeconds + kFrameSlack) {
         v.Failures.push_back(
             fmt::format("{:.2f} s of trip pay ({:.4f}) is lost, more than the autosave's {} s", v.LostSeconds,
@@ -219,7 +347,7 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
 }
 
 std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder,
-                                             const ContinentSaveData& killed) {
+                                             const ContinentSaveData& killed, int killedKeys) {
     std::vector<std::string> failures;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
@@ -228,9 +356,14 @@ std::vector<std::string> CheckRestartedStore(const std::filesystem::path& folder
             failures.push_back("the restart put " + name + " aside");
         }
     }
-    const std::unique_ptr<ContinentSaveData> restarted = ReadStoredRecord(folder, failures);
+    int keys = 0;
+    const std::unique_ptr<ContinentSaveData> restarted = ReadStoredRecord(folder, failures, &keys);
     if (!restarted) {
         return failures;
+    }
+    if (keys < killedKeys) {
+        failures.push_back(
+            fmt::format("the restart has {} keys, the killed run stored {}", keys, killedKeys));
     }
     if (OwnedHash(*restarted) != OwnedHash(killed)) {
         failures.push_back("the restart does not own what the killed run stored");

@@ -1,7 +1,9 @@
 // The browser's program: the page (index.html) loads the build's data into the virtual file
 // system, then main starts the game on the page's canvas and hands the frame loop to the browser,
 // one engine frame per animation frame. The game lives as long as the page: nothing here is ever
-// torn down, the page going away is the end (the store saves on page hide before that).
+// torn down, the page going away is the end (the store saves on page hide before that). The page
+// starts main only while it holds the game's lock, so one tab plays at a time; a tab that loses it
+// to another stops here (wayfare_taken_over).
 #include "app/web/GameStateJson.h"
 #include "framework/core/Manager.h"
 #include "game/app/GameStartup.h"
@@ -40,6 +42,8 @@ struct WebGame {
     wf::SnapshotKeyValueStore* Store = nullptr; // owned by the game
     std::unique_ptr<wf::GameStartup> Game;
     bool MapShown = false;
+    bool SaveFailingShown = false;
+    bool TakenOver = false; // another tab plays now: this one runs no frame and saves nothing
 };
 
 WebGame& Game() {
@@ -54,6 +58,13 @@ EM_JS(void, ShowFailure, (const char* message), {
     }
 });
 
+// Saves refused (the site's storage is full) or landing again: the page's notice follows.
+EM_JS(void, ShowSaveFailing, (int failing), {
+    if (window.wayfareSaveFailing) {
+        window.wayfareSaveFailing(failing !== 0);
+    }
+});
+
 // The first frame with the map drawn: the page drops its loader, and notes the time.
 EM_JS(void, ShowMapDrawn, (), {
     if (window.wayfareMapDrawn) {
@@ -62,9 +73,19 @@ EM_JS(void, ShowMapDrawn, (), {
 });
 // clang-format on
 
+// The store keeps the last whole save and every change while the storage refuses, and each later
+// flush (the autosave, a purchase, the page hidden) tries again: the player is told meanwhile.
+void NoteSaves(WebGame& web) {
+    if (!web.TakenOver && web.Store->Failing() != web.SaveFailingShown) {
+        web.SaveFailingShown = web.Store->Failing();
+        ShowSaveFailing(web.SaveFailingShown ? 1 : 0);
+    }
+}
+
 void RunFrame() {
     WebGame& web = Game();
     web.Game->GetEngine().RunFrame();
+    NoteSaves(web);
     if (!web.MapShown) {
         const wf::MData* data = wf::Managers::Resolve<wf::MData>();
         if (data && data->ContinentLoaded()) {
@@ -77,6 +98,19 @@ void RunFrame() {
 }
 
 } // namespace
+
+// The page lost its hold on the game to another tab (index.html: the Web Locks API): this tab stops
+// at once, frames and saves alike, so the other tab's progress is never written over.
+extern "C" EMSCRIPTEN_KEEPALIVE void wayfare_taken_over() {
+    WebGame& web = Game();
+    if (web.TakenOver || !web.Game) {
+        return;
+    }
+    web.TakenOver = true;
+    web.Slots.StopWriting();
+    emscripten_pause_main_loop();
+    wf::Log::Warning("Another tab took the game over: this tab has stopped and saves nothing more");
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wayfare_state() {
     static std::string json;
@@ -119,9 +153,13 @@ int main() {
     // A hidden page gets no frames and a page being left gets none at all: the game hears of it at
     // once, saves as on a pause, and the store is flushed before the page can go.
     page.SetVisibilityHandler([&web](bool visible) {
+        if (web.TakenOver) {
+            return;
+        }
         web.Game->GetEngine().NotifyPause(!visible);
         if (!visible) {
             web.Store->Flush();
+            NoteSaves(web);
         }
     });
     emscripten_set_main_loop(RunFrame, 0, false);

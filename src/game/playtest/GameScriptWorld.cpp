@@ -87,15 +87,18 @@ std::optional<glm::vec2> EmptyMapPoint(glm::vec2 wanted) {
     return std::nullopt;
 }
 
-// Every screen the button lies on is open and drawn: a hidden popup keeps its objects active.
-bool OnOpenScreens(const Button& button) {
+// Every screen the button lies on is open and drawn (a hidden popup keeps its objects active), and
+// one of them is of the type named `in`, when a name is given.
+bool OnOpenScreens(const Button& button, const std::string& in) {
+    bool inNamed = in.empty();
     for (const Transform* t = &button.Object().GetTransform(); t; t = t->Parent()) {
         const UIEntity* screen = t->Object().GetBehaviour<UIEntity>();
         if (screen && (!screen->IsOpen.Value() || !screen->IsVisible())) {
             return false;
         }
+        inNamed = inNamed || (screen && ShortTypeName(typeid(*screen)) == in);
     }
-    return true;
+    return inNamed;
 }
 
 } // namespace
@@ -109,8 +112,12 @@ std::vector<std::string> GameScriptWorld::ConditionKinds() const {
 }
 
 std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, std::string& why) {
+    if (!target.In.empty() && target.Kind != "button") {
+        why = "only a button is named with the screen it lies on (\"in\")";
+        return std::nullopt;
+    }
     if (target.Kind == "button") {
-        Button* button = ShownButton(target.Name, why);
+        Button* button = ShownButton(target, why);
         if (!button) {
             return std::nullopt;
         }
@@ -204,7 +211,10 @@ std::optional<glm::vec3> GameScriptWorld::MapPoint(const ScriptSubject& target, 
 bool GameScriptWorld::Holds(const ScriptSubject& condition) {
     if (condition.Kind == "button") {
         std::string why;
-        return ShownButton(condition.Name, why) != nullptr;
+        return ShownButton(condition, why) != nullptr;
+    }
+    if (!condition.In.empty()) {
+        return false; // only a button lies on a screen: Locate says so to a tap
     }
     if (condition.Kind == "popup") {
         const UIManager* ui = Managers::Resolve<UIManager>();
@@ -231,23 +241,24 @@ bool GameScriptWorld::Holds(const ScriptSubject& condition) {
     return double(data->Keys.Value()) >= condition.Number; // the keys shown: a flight has landed
 }
 
-Button* GameScriptWorld::ShownButton(const std::string& name, std::string& why) {
+Button* GameScriptWorld::ShownButton(const ScriptSubject& named, std::string& why) {
     Button* found = nullptr;
     int shown = 0;
     for (Button* button : Engine::Current().Scenes().FindBehaviours<Button>()) {
-        if (button->Object().Name() == name && button->Object().ActiveInHierarchy() &&
-            button->IsInteractable() && OnOpenScreens(*button)) {
+        if (button->Object().Name() == named.Name && button->Object().ActiveInHierarchy() &&
+            button->IsInteractable() && OnOpenScreens(*button, named.In)) {
             found = button;
             ++shown;
         }
     }
     if (shown == 0) {
-        why = "no button of that name is shown and usable now";
+        why = named.In.empty() ? "no button of that name is shown and usable now"
+                               : "no button of that name is shown and usable now on an open " + named.In;
         return nullptr;
     }
     if (shown > 1) {
-        why =
-            fmt::format("{} buttons of that name are shown: say which by waiting for its popup alone", shown);
+        why = fmt::format("{} buttons of that name are shown: say which by the screen it lies on (\"in\")",
+                          shown);
         return nullptr;
     }
     return found;

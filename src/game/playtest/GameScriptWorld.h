@@ -5,7 +5,8 @@
 //
 // Targets (a tap; a pan drags empty map to bring a map target toward the middle): "city" (its id), "area" and
 // "country" (the buy badge the area's or country's state shows now, by id), "button" (the object name of a
-// button usable now on open screens; exactly one may be). Conditions: "money", "level", "keys" (at least the
+// button usable now on open screens; exactly one may be: "in" names the screen's type when two screens
+// show buttons of one name). Conditions: "money", "level", "keys" (at least the
 // number), "popup" (a shown panel of that type name, e.g. UIPCityUpgradePopup), "button" (shown and usable
 // now).
 #pragma once
@@ -32,8 +33,9 @@ private:
 
     // Where a city or an offered buy badge is on the map; nullopt with why otherwise.
     static std::optional<glm::vec3> MapPoint(const ScriptSubject& target, std::string& why);
-    // The one button of that name shown and usable now; null with why otherwise.
-    static Button* ShownButton(const std::string& name, std::string& why);
+    // The one button of that name shown and usable now (on the screen named by In, if any); null
+    // with why otherwise.
+    static Button* ShownButton(const ScriptSubject& named, std::string& why);
 };
 
 } // namespace wf

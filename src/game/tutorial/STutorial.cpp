@@ -174,18 +174,13 @@ void STutorial::ArmUpgradeHint() {
 
 void STutorial::ActivateUpgradeHint() {
     _upgradePointer.Clear();
+    _upgradeHandShown = false;
     if (_popup->IsOpen.Value()) {
         CompleteUpgradeHint(); // the player is there already
         return;
     }
-    const Transform* a = TutorialCity(0);
-    if (!a) {
-        LogWarning(fmt::format("Tutorial city {} is not on the map: the upgrade hint is not shown",
-                               _settings.Cities[0]));
-        return;
-    }
-    Log("The upgrade hint is shown");
-    // Any city's popup will do: the hint shows the way, not the one city to upgrade.
+    // Any city's popup will do: the hint shows the way, not the one city to upgrade. The watch
+    // comes first: the hand may have to wait for city A, the stage must not.
     _popup->IsOpen
         .SubscribeToChanges([this](const bool& open) {
             if (open) {
@@ -193,17 +188,33 @@ void STutorial::ActivateUpgradeHint() {
             }
         })
         .AddTo(_upgradePointer);
+    _finger->StartRoutine(UpgradePointer()).AddTo(_upgradePointer);
+}
+
+FrameRoutine STutorial::UpgradePointer() {
+    // At a launch the hint is due on its first frame, before the map has switched its cities on.
+    const Transform* a = TutorialCity(0);
+    if (!a) {
+        Log(fmt::format("The upgrade hint waits for tutorial city {} to be on the map", _settings.Cities[0]));
+    }
+    for (; !a; a = TutorialCity(0)) {
+        co_yield RoutineWait::NextFrame();
+    }
+    Log("The upgrade hint is shown");
+    _upgradeHandShown = true;
     ShowFinger(0.0f);
     _finger->SetAlpha(1.0f);
     _finger->AttachTo(*a);
-    _finger
-        ->StartRoutine(UIPTutorFinger::Sequence(
-            UIPTutorFinger::Steps(_finger->Scale(1.0f, kAppearSeconds), Pulse(kAppearSeconds, 0.0f))))
-        .AddTo(_upgradePointer);
+    for (FrameRoutine pulse = UIPTutorFinger::Sequence(
+             UIPTutorFinger::Steps(_finger->Scale(1.0f, kAppearSeconds), Pulse(kAppearSeconds, 0.0f)));
+         pulse.Step();) {
+        co_yield RoutineWait::NextFrame();
+    }
 }
 
 void STutorial::DeactivateUpgradeHint() {
-    const bool shown = !_upgradePointer.Empty();
+    const bool shown = _upgradeHandShown;
+    _upgradeHandShown = false;
     _upgradePointer.Clear();
     if (!shown) {
         return; // never shown: the road hint may own the hand right now

@@ -71,6 +71,8 @@ private:
 
     void ArmUpgradeHint();
     void ActivateUpgradeHint();
+    // Waits for city A to be on the map, then keeps the hand on it, grown in and pulsing.
+    FrameRoutine UpgradePointer();
     void DeactivateUpgradeHint();
     FrameRoutine ShrinkAndHide();
     void CompleteUpgradeHint();
@@ -96,6 +98,7 @@ private:
     UIPTutorFinger* _finger = nullptr;
     UIPCityUpgradePopup* _popup = nullptr;
     ObservableValue<bool> _upgradeDue{false};
+    bool _upgradeHandShown = false; // the upgrade hint's hand is out (and owns it)
     SubscriptionBag _roadStage;
     SubscriptionBag _roadPointer;
     SubscriptionBag _upgradeStage;

@@ -159,6 +159,42 @@ FrameRoutine UIPTutorFinger::MoveFromTo(const Transform& from, const Transform& 
     MoveTo(to.Position());
 }
 
+FrameRoutine UIPTutorFinger::Glide(Target target, bool everyFrame, float duration) {
+    const glm::vec2 from = _hand->AnchoredPosition();
+    const glm::vec2 fixed = target(from);
+    const auto to = [&] { return everyFrame ? target(from) : fixed; };
+    for (float t = 0.0f; duration > 0.0f && t < 1.0f;) {
+        t += Time::UnscaledDeltaTime() / duration;
+        _hand->SetAnchoredPosition(glm::mix(from, to(), Ease(t)));
+        co_yield RoutineWait::NextFrame();
+    }
+    _hand->SetAnchoredPosition(to());
+}
+
+FrameRoutine UIPTutorFinger::Move(glm::vec2 fromScreenMiddle, float duration) {
+    // The hand's parent spans the view: its middle is the screen's.
+    return Glide(
+        [this, fromScreenMiddle](glm::vec2) { return fromScreenMiddle + _hand->ParentRect().Size() * 0.5f; },
+        false, duration);
+}
+
+FrameRoutine UIPTutorFinger::Move(const RectTransform& element, float duration) {
+    return Glide([this, &element](glm::vec2) { return AnchoredAt(element); }, true, duration);
+}
+
+FrameRoutine UIPTutorFinger::MoveByOffset(glm::vec2 offset, float duration) {
+    return Glide([offset](glm::vec2 from) { return from + offset; }, false, duration);
+}
+
+FrameRoutine UIPTutorFinger::Move(const Transform& target, float duration, bool movingTarget) {
+    return Glide([this, &target](glm::vec2) { return AnchoredAt(target.Position()); }, movingTarget,
+                 duration);
+}
+
+FrameRoutine UIPTutorFinger::MoveToWorldPos(glm::vec3 world, float duration) {
+    return Glide([this, world](glm::vec2) { return AnchoredAt(world); }, false, duration);
+}
+
 FrameRoutine UIPTutorFinger::Delay(float seconds) {
     const double start = Time::RealtimeSinceStartup();
     do {

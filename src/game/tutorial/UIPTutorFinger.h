@@ -17,6 +17,7 @@
 #include "platform/math/AnimationCurve.h"
 #include "platform/reactive/SubscriptionBag.h"
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <utility>
@@ -71,6 +72,17 @@ public:
     // From the map point of `from` to the map point of `to`, both read again each frame: with the
     // same transform at both ends it holds the hand on a city that moves on screen.
     FrameRoutine MoveFromTo(const Transform& from, const Transform& to, float duration);
+    // To a point given from the middle of the screen, in pixels.
+    FrameRoutine Move(glm::vec2 fromScreenMiddle, float duration);
+    // To the middle of a UI element, read again each frame (it follows an element that moves).
+    FrameRoutine Move(const RectTransform& element, float duration);
+    // By an offset in pixels from where the hand is when the step starts.
+    FrameRoutine MoveByOffset(glm::vec2 offset, float duration);
+    // To the map point of the transform: where the camera shows it as the step starts or, with
+    // movingTarget, where it shows it each frame (a city while the map pans).
+    FrameRoutine Move(const Transform& target, float duration, bool movingTarget);
+    // To a map point, as the camera shows it when the step starts.
+    FrameRoutine MoveToWorldPos(glm::vec3 world, float duration);
     // Waits on the real-time clock; ends on the first frame more than `seconds` after it began
     // (a wait of 0 still takes a frame).
     FrameRoutine Delay(float seconds);
@@ -97,6 +109,11 @@ private:
     glm::vec2 AnchoredAt(const glm::vec3& world) const;
     glm::vec2 AnchoredAt(const RectTransform& element) const;
     float Ease(float t) const;
+    // Where a move ends, given where it started (both anchored positions).
+    using Target = std::function<glm::vec2(glm::vec2 from)>;
+    // The moves' one body: from the hand's place when it first runs to the target, asked then or,
+    // with everyFrame, again each frame.
+    FrameRoutine Glide(Target target, bool everyFrame, float duration);
 
     RectTransform* _hand = nullptr;
     Image* _handImage = nullptr;

@@ -129,10 +129,22 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
         line.Seconds = j["seconds"].get<double>();
         return true;
     }
-    if (!SubjectMember(j, {"timeout"}, kind, fault)) {
+    if (!SubjectMember(j, {"timeout", "in"}, kind, fault)) {
         return false;
     }
     const nlohmann::json& value = j[kind];
+    std::string in;
+    if (j.contains("in")) {
+        if (type != "tap" && type != "wait") {
+            fault = "\"in\" names the screen of a tap or a wait, not of a " + type;
+            return false;
+        }
+        if (!j["in"].is_string() || j["in"].get<std::string>().empty()) {
+            fault = "\"in\" must name a screen by its type (e.g. \"UIPReadyToResetPopup\")";
+            return false;
+        }
+        in = j["in"].get<std::string>();
+    }
     if (type == "tap" || type == "pan") {
         line.What = type == "tap" ? ScriptLine::Action::Tap : ScriptLine::Action::Pan;
         line.Targets.emplace_back();
@@ -140,6 +152,7 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
             fault = "\"" + kind + "\" must be a number or a name";
             return false;
         }
+        line.Targets.back().In = in;
     } else if (type == "drag") {
         line.What = ScriptLine::Action::Drag;
         if (!value.is_array() || value.size() < 2) {
@@ -160,6 +173,7 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
             fault = "\"" + kind + "\" must be a number or a name";
             return false;
         }
+        line.Condition.In = in;
         if (j.contains("timeout")) {
             if (!j["timeout"].is_number() || j["timeout"].get<double>() <= 0.0) {
                 fault = "\"timeout\" must be a number of seconds above 0";
@@ -178,11 +192,11 @@ bool IsAction(const std::string& type) {
 } // namespace
 
 std::string ScriptSubject::Describe() const {
-    return Kind + " " + (HasName ? Name : fmt::format("{:g}", Number));
+    return Kind + " " + (HasName ? Name : fmt::format("{:g}", Number)) + (In.empty() ? "" : " in " + In);
 }
 
 std::string ScriptSubject::DescribeCondition() const {
-    return HasName ? Kind + " " + Name + " shown" : fmt::format("{} >= {:g}", Kind, Number);
+    return HasName ? Describe() + " shown" : fmt::format("{} >= {:g}", Kind, Number);
 }
 
 bool InputScript::Parse(const std::string& text, const std::string& sourceName, std::vector<ScriptLine>& out,

@@ -16,13 +16,17 @@
 //   {"type": "tap", "city": 12}                  press and lift on city 12 (a frame each)
 //   {"type": "tap", "area": 3}                   the buy badge of area 3
 //   {"type": "tap", "button": "ResetButton"}     the button of that name shown on the screen
+//   {"type": "tap", "button": "ResetButton", "in": "UIPReadyToResetPopup"}
+//                                                the one of that name on that screen (by its type),
+//                                                where other screens show one of the same name
 //   {"type": "drag", "city": [0, 4, 2]}          from city 0 through city 4 to city 2, ten frames
 //                                                a leg, lifted on the last
 //   {"type": "pan", "area": 1}                   a slow drag over empty map bringing area 1's badge
 //                                                toward the middle (as far as one drag on the
 //                                                screen goes: pan again for a longer way)
 //   {"type": "wait", "money": 500}               until the money is at least 500 (also "level",
-//   {"type": "wait", "popup": "UIPCostPopup"}    "keys", and a "popup" or a "button" shown)
+//   {"type": "wait", "popup": "UIPCostPopup"}    "keys", and a "popup" or a "button" shown; a
+//                                                button's wait takes an "in" as a tap does)
 //   {"type": "wait", "seconds": 2.5}             a pause
 // A wait gives up after "timeout" seconds (default 3600) and fails the script, naming its line.
 // A line without "frame" runs once the line before it has finished (the frame after a gesture's

@@ -15,8 +15,10 @@ struct ScriptSubject {
     double Number = 0.0;
     std::string Name; // empty when the line gave a number
     bool HasName = false;
+    // The screen it lies on, by type name ("in" of a tap or a wait): empty for any screen.
+    std::string In;
 
-    // "city 12", "button UpgradeButtonEnough", "money >= 500" (as a condition).
+    // "city 12", "button ResetButton in UIPReadyToResetPopup", "money >= 500" (as a condition).
     std::string Describe() const;
     std::string DescribeCondition() const;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fmt/format.h>
@@ -199,17 +200,29 @@ void SnapshotKeyValueStore::Load() {
     _keepUnreadable = true;
 }
 
+std::optional<uint64_t> SnapshotKeyValueStore::PointedGeneration() const {
+    const std::optional<std::string> pointer = _slots.Read(PointerSlot());
+    uint64_t generation = 0;
+    if (!pointer || !ReadNumber(std::string_view(*pointer), generation, 10)) {
+        return std::nullopt;
+    }
+    return generation;
+}
+
 bool SnapshotKeyValueStore::Flush() {
     if (!_changed) {
         return true;
     }
-    uint64_t next = _generation + 1;
-    if (_keepUnreadable) {
-        while (_slots.Read(GenerationSlot(next))) {
-            ++next; // never write over what could not be read
-        }
+    // Another page over the same storage (a second tab, or one this page took the game from) may
+    // have flushed since: count on from the pointer as it is now, and never write over a slot that
+    // exists, so a refused flush cannot remove a snapshot someone points at.
+    const std::optional<uint64_t> pointed = PointedGeneration();
+    uint64_t next = std::max(_generation, pointed.value_or(0)) + 1;
+    while (_slots.Read(GenerationSlot(next))) {
+        ++next;
     }
     const std::string slot = GenerationSlot(next);
+    _failing = true; // until both writes land
     if (!_slots.Write(slot, Encode(_values))) {
         _slots.Remove(slot);
         Log::Error(std::string(kSnapshotTag) + "the storage refused the snapshot " + slot +
@@ -222,11 +235,16 @@ bool SnapshotKeyValueStore::Flush() {
                    "; nothing was saved");
         return false;
     }
-    if (!_keepUnreadable) {
-        _slots.Remove(GenerationSlot(_generation));
+    // The snapshots before this one: ours, and the one the pointer named (another page's), unless
+    // it is the unreadable one kept aside.
+    for (const std::optional<uint64_t> old : {std::optional<uint64_t>(_generation), pointed}) {
+        if (old && *old != next && !(_keepUnreadable && *old == _generation)) {
+            _slots.Remove(GenerationSlot(*old));
+        }
     }
     _generation = next;
     _changed = false;
+    _failing = false;
     _keepUnreadable = false;
     return true;
 }

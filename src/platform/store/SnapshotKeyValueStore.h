@@ -4,7 +4,10 @@
 // writes every value as one text under a new generation's slot, then points the pointer slot at it,
 // then removes the previous generation: since each Write is whole or nothing, a reload at any
 // moment, or a Write the storage refuses, leaves either the previous flush or the new one, never a
-// mixture. Opening reads the generation the pointer names.
+// mixture. Opening reads the generation the pointer names. A flush counts on from the pointer as
+// it finds it and writes only a slot that does not exist, so a second page over the same storage
+// (another tab) can lose the race for the newest flush but never leave the pointer on a snapshot
+// that is gone or half another's.
 //
 // A snapshot that cannot be read (a pointer that is not a generation, a generation that is missing
 // or not in our format) is reported as an error and left where it is, untouched by later flushes,
@@ -42,6 +45,9 @@ public:
     bool WaitForWrites() override { return true; }
     std::string Where() const override { return "the page's storage, under " + PointerSlot(); }
 
+    // The last flush that had something to write was refused: the slots hold the flush before it,
+    // and every change waits for the next flush. False again once one lands.
+    bool Failing() const { return _failing; }
     // The generation the pointer slot names (0 before the first flush of a new player).
     uint64_t Generation() const { return _generation; }
     // The slots' names: the pointer, and a generation's snapshot.
@@ -54,6 +60,8 @@ public:
 
 private:
     void Load();
+    // The generation the pointer slot names now, if it names one.
+    std::optional<uint64_t> PointedGeneration() const;
     void Changed() { _changed = true; }
 
     TextSlots& _slots;
@@ -61,6 +69,7 @@ private:
     MemoryKeyValueStore _values;
     uint64_t _generation = 0;
     bool _changed = false;
+    bool _failing = false;
     // The pointer named a snapshot that could not be read: it stays, and so does any slot a flush
     // would otherwise reuse or remove.
     bool _keepUnreadable = false;

@@ -3,8 +3,10 @@
 #include "game/playtest/GameScriptWorld.h"
 
 #include "../GameRun.h"
+#include "framework/modules/JsonRecord.h"
 #include "platform/loop/InputScript.h"
 #include "platform/loop/ScriptPlayer.h"
+#include "platform/store/SqliteKeyValueStore.h"
 
 namespace wf::test {
 namespace {
@@ -114,6 +116,56 @@ TEST_F(GameScriptWorldTest, AScriptBuildsARoadOpensTheCitysPopupAndPansToAFarBad
               roads)
         << "a pan builds nothing";
     EXPECT_EQ(record.CountriesData[1].Unlocked, false) << "a pan buys nothing";
+}
+
+// On a completed continent the top panel shows its RESET and the ready-to-reset popup its own
+// ResetButton: a tap by the name alone cannot say which, one that names the popup taps the popup's.
+TEST_F(GameScriptWorldTest, ATapNamesThePopupItsButtonLiesOnWhenTwoScreensShowThatName) {
+    {
+        GameRun first(dataDir);
+        ASSERT_TRUE(first.Game.Ok()) << first.Game.Error();
+        first.Frames(30);
+    }
+    {
+        SqliteKeyValueStore store(dataDir);
+        ContinentSaveData record;
+        JsonRecord::FromText(store.GetString(MData::ContinentKey(0), ""), record);
+        store.SetString(MData::ContinentKey(0), JsonRecord::ToText(MData::SetContinentDataToMaxed(record)));
+        ASSERT_TRUE(store.Flush());
+    }
+    GameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    std::string error;
+    ASSERT_TRUE(PlayScript(run,
+                           "{\"type\": \"wait\", \"popup\": \"UIPReadyToResetPopup\", \"timeout\": 20}\n"
+                           "{\"type\": \"wait\", \"seconds\": 1}\n",
+                           1800, error))
+        << error;
+    EXPECT_FALSE(PlayScript(run, "{\"type\": \"tap\", \"button\": \"ResetButton\"}\n", 10, error));
+    EXPECT_NE(error.find("2 buttons of that name are shown"), std::string::npos) << error;
+
+    struct Case {
+        const char* Line;
+        const char* Fault; // null: it plays
+    };
+    const Case cases[] = {
+        {"{\"type\": \"tap\", \"button\": \"ResetButton\", \"in\": \"UIPResetConfirmationPopup\"}",
+         "usable now on an open UIPResetConfirmationPopup"}, // not shown yet
+        {"{\"type\": \"tap\", \"city\": 0, \"in\": \"UIPReadyToResetPopup\"}", "only a button"},
+        {"{\"type\": \"tap\", \"button\": \"ResetButton\", \"in\": \"UIPReadyToResetPopup\"}\n"
+         "{\"type\": \"wait\", \"popup\": \"UIPResetConfirmationPopup\", \"timeout\": 3}",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        error.clear();
+        EXPECT_EQ(PlayScript(run, c.Line, 600, error), c.Fault == nullptr) << error;
+        if (c.Fault) {
+            EXPECT_NE(error.find(c.Fault), std::string::npos) << error;
+        }
+    }
+    EXPECT_GT(Managers::Resolve<MData>()->CCData.Level, 0)
+        << "the confirmation is open: nothing is reset yet";
 }
 
 } // namespace

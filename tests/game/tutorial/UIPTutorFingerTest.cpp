@@ -1,7 +1,8 @@
 // The hand's steps on their own: real time whatever the game's time scale, the exact end value,
-// the instant forms, and an invisible hand after HideFinger.
+// the moves to their targets, the instant forms, and an invisible hand after HideFinger.
 #include "TutorialFixture.h"
 #include "platform/loop/Time.h"
+#include "platform/ui/RectTransform.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -52,11 +53,70 @@ TEST_F(UIPTutorFingerTest, StepsRunOnRealTimeEvenWhileTheGameIsPaused) {
     }
 }
 
+// Each move starts where the hand is when it first runs (not where it was when the step was made),
+// passes between its ends and ends exactly on its target. The map pans and a UI element moves half
+// way through: a target read once keeps the place it had, a moving one is followed.
+TEST_F(UIPTutorFingerTest, EachMoveEndsOnItsTargetAndOnlyAMovingTargetIsFollowed) {
+    struct Case {
+        const char* What;
+        std::function<FrameRoutine(UIPTutorFinger&)> Step;
+        // Where the fingertip must end, given where it started; read after the half-way changes
+        // when the target moves with them, before them otherwise.
+        std::function<glm::vec2(glm::vec2 start)> End;
+        bool Follows;
+    };
+    RectTransform& element = RectTransform::Of(upgradePopup->UpgradeButtonEnough->Object());
+    const glm::vec2 middle = glm::vec2(mainCamera->Camera().ScreenSize()) * 0.5f;
+    const Transform& cityA = City(0).Object().GetTransform();
+    const Case cases[] = {
+        {"a point from the screen's middle",
+         [](UIPTutorFinger& f) { return f.Move(glm::vec2(100.0f, -40.0f), 0.5f); },
+         [middle](glm::vec2) { return middle + glm::vec2(100.0f, -40.0f); }, false},
+        {"a UI element, followed", [&element](UIPTutorFinger& f) { return f.Move(element, 0.5f); },
+         [this](glm::vec2) { return OnScreen(*upgradePopup->UpgradeButtonEnough); }, true},
+        {"an offset", [](UIPTutorFinger& f) { return f.MoveByOffset(glm::vec2(-30.0f, 60.0f), 0.5f); },
+         [](glm::vec2 start) { return start + glm::vec2(-30.0f, 60.0f); }, false},
+        {"a city where it was", [&cityA](UIPTutorFinger& f) { return f.Move(cityA, 0.5f, false); },
+         [this](glm::vec2) { return OnScreen(0); }, false},
+        {"a city that moves", [&cityA](UIPTutorFinger& f) { return f.Move(cityA, 0.5f, true); },
+         [this](glm::vec2) { return OnScreen(0); }, true},
+        {"a map point", [this](UIPTutorFinger& f) { return f.MoveToWorldPos(CityPos(1), 0.5f); },
+         [this](glm::vec2) { return OnScreen(1); }, false},
+    };
+    const glm::vec3 camera = mainCamera->GetTransform().Position();
+    const glm::vec2 place = element.AnchoredPosition();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        mainCamera->GetTransform().SetPosition(camera);
+        element.SetAnchoredPosition(place);
+        FrameRoutine step = c.Step(*finger);
+        finger->Hand().SetAnchoredPosition(glm::vec2(60.0f, 80.0f)); // after the step was made
+        Frames(1);
+        const glm::vec2 start = Fingertip();
+        const glm::vec2 unmoved = c.End(start);
+        Run(std::move(step));
+        Seconds(0.25);
+        EXPECT_GT(glm::distance(Fingertip(), start), 10.0f);
+        EXPECT_GT(glm::distance(Fingertip(), unmoved), 10.0f);
+        mainCamera->GetTransform().SetPosition(camera + glm::vec3(0.5f, 0.3f, 0.0f));
+        element.SetAnchoredPosition(place + glm::vec2(-50.0f, 30.0f));
+        Seconds(0.3);
+        const glm::vec2 end = c.Follows ? c.End(start) : unmoved;
+        EXPECT_TRUE(At(Fingertip(), end))
+            << Fingertip().x << ", " << Fingertip().y << " instead of " << end.x << ", " << end.y;
+        running.Clear();
+    }
+}
+
 TEST_F(UIPTutorFingerTest, AZeroDurationTakesEffectAtOnceAndADelayStillTakesAFrame) {
     finger->SetScale(1.0f);
     FrameRoutine shrink = finger->Scale(0.0f, 0.0f);
     EXPECT_FALSE(shrink.Step()); // ended in the same frame
     EXPECT_EQ(HandScale(), 0.0f);
+
+    FrameRoutine jump = finger->Move(City(0).Object().GetTransform(), 0.0f, true);
+    EXPECT_FALSE(jump.Step());
+    EXPECT_TRUE(At(Fingertip(), OnScreen(0)));
 
     FrameRoutine wait = finger->Delay(0.0f);
     EXPECT_TRUE(wait.Step());

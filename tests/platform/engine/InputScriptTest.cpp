@@ -39,6 +39,9 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"{\"type\": \"drag\", \"city\": [1, null]}", ":1: \"city\" must list numbers or names"},
         {"{\"type\": \"wait\", \"seconds\": -1}", ":1: \"seconds\""},
         {"{\"type\": \"wait\", \"money\": 5, \"timeout\": 0}", ":1: \"timeout\""},
+        {"{\"type\": \"tap\", \"button\": \"ResetButton\", \"in\": 3}", ":1: \"in\" must name a screen"},
+        {"{\"type\": \"tap\", \"button\": \"ResetButton\", \"in\": \"\"}", ":1: \"in\" must name a screen"},
+        {"{\"type\": \"drag\", \"city\": [1, 2], \"in\": \"UIWGameplay\"}", ":1: \"in\" names the screen"},
         {"{\"frame\": 9, \"type\": \"quit\"}\n{\"frame\": 3, \"type\": \"tap\", \"city\": 1}",
          ":2: \"frame\""},
     };

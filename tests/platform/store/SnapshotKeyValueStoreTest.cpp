@@ -46,6 +46,7 @@ TEST_P(SnapshotRefusedWriteTest, KeepsThePreviousFlushAndRetriesEveryChange) {
 
     _slots.WritesAccepted = GetParam().WritesAccepted;
     EXPECT_FALSE(store->Flush());
+    EXPECT_TRUE(store->Failing()) << "the page tells the player while saves are refused";
     EXPECT_EQ(1, _log.Count(LogLevel::Error));
     EXPECT_EQ(savedSlots, _slots.Slots) << "a refused flush leaves the slots as the last flush did";
     {
@@ -57,6 +58,7 @@ TEST_P(SnapshotRefusedWriteTest, KeepsThePreviousFlushAndRetriesEveryChange) {
 
     _slots.WritesAccepted = -1;
     ASSERT_TRUE(store->Flush()) << "the changes were kept for the next flush";
+    EXPECT_FALSE(store->Failing());
     auto reopened = Open();
     EXPECT_EQ(40, reopened->GetInt("money", 0));
     EXPECT_EQ("5-6,6-7", reopened->GetString("roads", ""));
@@ -94,6 +96,44 @@ TEST_F(SnapshotKeyValueStoreTest, TheNextGenerationOfAFlushCutShortIsDroppedOnOp
     auto reopened = Open();
     EXPECT_EQ(100, reopened->GetInt("money", 0));
     EXPECT_FALSE(_slots.Slots.contains(saved->GenerationSlot(2)));
+}
+
+// Two pages over one storage (two tabs, or a tab that was taken over while another flushed): each
+// store counts from the pointer it finds, so no flush writes over the snapshot the pointer names,
+// and a refused flush never removes it. A reload reads the last whole flush, whoever made it.
+TEST_F(SnapshotKeyValueStoreTest, TwoStoresOverOneStorageNeverLeaveThePointerOnAMissingSnapshot) {
+    auto first = OpenSaved(); // generation 1
+    auto second = Open();     // read generation 1
+    struct Step {
+        SnapshotKeyValueStore* Store;
+        int Money;
+        int WritesAccepted; // -1: the flush lands
+        int Reads;          // what a reload reads after it
+    };
+    const SnapshotKeyValueStore* a = first.get();
+    const Step steps[] = {
+        {first.get(), 200, -1, 200},
+        // The second counts on from the pointer it finds, not from its own generation 1, so it
+        // neither writes over nor, when the pointer is refused, removes the first's snapshot.
+        {second.get(), 900, 1, 200},
+        {second.get(), 900, -1, 900},
+        {first.get(), 300, 1, 900},
+        {first.get(), 300, -1, 300},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message()
+                     << (step.Store == a ? "the first" : "the second") << " saves money " << step.Money);
+        step.Store->SetInt("money", step.Money);
+        _slots.WritesAccepted = step.WritesAccepted;
+        EXPECT_EQ(step.Store->Flush(), step.WritesAccepted < 0);
+        _slots.WritesAccepted = -1;
+        const size_t errors = _log.Count(LogLevel::Error);
+        auto reloaded = Open();
+        EXPECT_EQ(step.Reads, reloaded->GetInt("money", 0));
+        EXPECT_EQ("5-6", reloaded->GetString("roads", ""));
+        EXPECT_EQ(errors, _log.Count(LogLevel::Error)) << "the reload reads the pointer's snapshot whole";
+    }
+    EXPECT_EQ(2u, _slots.Slots.size()) << "the pointer and its generation: the others' are removed";
 }
 
 struct UnreadableCase {

@@ -61,10 +61,13 @@ std::optional<std::string> LocalStorageSlots::Read(std::string_view name) const 
 }
 
 bool LocalStorageSlots::Write(std::string_view name, std::string_view text) {
-    return StorageSetItem(name.data(), int(name.size()), text.data(), int(text.size())) != 0;
+    return !_stopped && StorageSetItem(name.data(), int(name.size()), text.data(), int(text.size())) != 0;
 }
 
 void LocalStorageSlots::Remove(std::string_view name) {
+    if (_stopped) {
+        return;
+    }
     StorageRemoveItem(name.data(), int(name.size()));
 }
 

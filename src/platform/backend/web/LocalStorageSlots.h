@@ -12,8 +12,16 @@ namespace wf {
 class LocalStorageSlots final : public TextSlots {
 public:
     std::optional<std::string> Read(std::string_view name) const override;
+    // Refused (false) once StopWriting was called.
     bool Write(std::string_view name, std::string_view text) override;
+    // Nothing once StopWriting was called.
     void Remove(std::string_view name) override;
+
+    // From now on nothing is written or removed: another tab plays the game and owns the storage.
+    void StopWriting() { _stopped = true; }
+
+private:
+    bool _stopped = false;
 };
 
 } // namespace wf
