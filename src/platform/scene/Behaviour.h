@@ -25,6 +25,7 @@
 
 namespace wf {
 
+class BehaviourType;
 class SceneObject;
 class Transform;
 class FrameRoutine;
@@ -83,6 +84,7 @@ private:
     void CallHook(void (Behaviour::*hook)());
 
     SceneObject* _object = nullptr;
+    const BehaviourType* _type = nullptr; // set when added to its object
     bool _enabled = true;
     bool _created = false;
     bool _enabledCalled = false;

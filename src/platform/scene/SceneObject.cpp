@@ -71,8 +71,9 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     return ref;
 }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type) {
     behaviour->_object = this;
+    behaviour->_type = &type;
     _behaviours.push_back(std::move(behaviour));
     if (SceneRuntime::Instance().InBatch()) {
         SceneRuntime::Instance().AddToBatch(*this);
