@@ -38,6 +38,10 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
 
     SceneObject& Object() const { return *_object; }
+    // Whether it was added to an object yet (a behaviour is made first, then added).
+    bool Attached() const { return _object != nullptr; }
+    // Its class's type table (set when added to its object): what it is, without a run-time cast.
+    const BehaviourType& Type() const { return *_type; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return _enabled; }

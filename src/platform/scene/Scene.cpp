@@ -42,8 +42,9 @@ std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
         return nullptr;
     }
     std::unique_ptr<SceneObject> out = std::move(*it);
+    // The rest keep their order and their rectangles, so no hierarchy change is told: the object
+    // is freed, or adopted elsewhere and told there.
     _roots.erase(it);
-    Transform::HierarchyChanged();
     return out;
 }
 
@@ -53,8 +54,9 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
         const_cast<SceneObject&>(o)._scene = this;
         return true;
     });
+    Transform& moved = object->GetTransform();
     _roots.push_back(std::move(object));
-    Transform::HierarchyChanged();
+    Transform::HierarchyChanged(moved);
 }
 
 } // namespace wf
