@@ -77,6 +77,11 @@ protected:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // Told, before OnEnabled or OnDisabled, each time IsActiveAndEnabled flips: for engine parts
+    // that keep sets of running behaviours (the draw order keeps the renderers shown). Not a game
+    // hook: the game uses OnEnabled and OnDisabled.
+    virtual void RunningChanged() {}
+
 private:
     friend class SceneObject;
     friend class SceneRuntime;

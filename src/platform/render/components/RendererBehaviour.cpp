@@ -14,6 +14,10 @@ RendererBehaviour::~RendererBehaviour() {
     RendererOrder::Left(*this);
 }
 
+void RendererBehaviour::RunningChanged() {
+    RendererOrder::Shown(*this);
+}
+
 ViewRect RendererBehaviour::PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax) {
     const glm::vec2 centre = (localMin + localMax) * 0.5f, half = (localMax - localMin) * 0.5f;
     const glm::vec2 ox(world[0]), oy(world[1]);

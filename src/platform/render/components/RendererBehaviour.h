@@ -38,6 +38,9 @@ public:
     // The world rectangle a local rectangle covers once placed by world.
     static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
 
+protected:
+    void RunningChanged() final;
+
 private:
     friend class RendererOrder;
     int _orderSlot = -1;   // place in the draw order, -1 while waiting for one

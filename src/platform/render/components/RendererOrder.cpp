@@ -15,6 +15,7 @@ namespace {
 struct OrderState {
     std::vector<RendererBehaviour*> Ordered; // holes (null) where renderers were destroyed
     std::vector<RendererBehaviour*> Waiting; // made or moved, not placed yet
+    std::vector<std::uint64_t> Running;      // one bit per place: the renderer there runs
     std::size_t Holes = 0;
     const SceneManager* Scenes = nullptr;
     int Walks = 0;
@@ -54,6 +55,12 @@ bool KeyOf(const RendererBehaviour& r, const std::unordered_map<const SceneObjec
     return true;
 }
 
+void SetRunning(OrderState& s, int slot, bool running) {
+    const std::uint64_t bit = std::uint64_t(1) << (unsigned(slot) % 64);
+    std::uint64_t& word = s.Running[std::size_t(slot) / 64];
+    word = running ? word | bit : word & ~bit;
+}
+
 void Wait(OrderState& s, RendererBehaviour& r, int& waitingSlot) {
     if (waitingSlot < 0) {
         waitingSlot = int(s.Waiting.size());
@@ -63,6 +70,17 @@ void Wait(OrderState& s, RendererBehaviour& r, int& waitingSlot) {
 
 } // namespace
 
+void RendererOrder::Number() {
+    OrderState& s = TheOrder();
+    s.Running.assign((s.Ordered.size() + 63) / 64, 0);
+    for (std::size_t i = 0; i < s.Ordered.size(); ++i) {
+        s.Ordered[i]->_orderSlot = int(i);
+        if (s.Ordered[i]->IsActiveAndEnabled()) {
+            SetRunning(s, int(i), true);
+        }
+    }
+}
+
 int RendererOrder::Walks() {
     return TheOrder().Walks;
 }
@@ -71,10 +89,25 @@ void RendererOrder::Joined(RendererBehaviour& renderer) {
     Wait(TheOrder(), renderer, renderer._waitingSlot);
 }
 
+const std::vector<RendererBehaviour*>& RendererOrder::Ordered() {
+    return TheOrder().Ordered;
+}
+
+const std::vector<std::uint64_t>& RendererOrder::RunningBits() {
+    return TheOrder().Running;
+}
+
+void RendererOrder::Shown(RendererBehaviour& renderer) {
+    if (renderer._orderSlot >= 0) {
+        SetRunning(TheOrder(), renderer._orderSlot, renderer.IsActiveAndEnabled());
+    }
+}
+
 void RendererOrder::Left(RendererBehaviour& renderer) {
     OrderState& s = TheOrder();
     if (renderer._orderSlot >= 0) {
         s.Ordered[std::size_t(renderer._orderSlot)] = nullptr;
+        SetRunning(s, renderer._orderSlot, false);
         ++s.Holes;
     }
     if (renderer._waitingSlot >= 0) {
@@ -117,6 +150,7 @@ const std::vector<RendererBehaviour*>& RendererOrder::Current(const SceneManager
                     if (auto* r = b->Type().Cast<RendererBehaviour>(b.get())) {
                         if (r->_orderSlot >= 0) {
                             s.Ordered[std::size_t(r->_orderSlot)] = nullptr;
+                            SetRunning(s, r->_orderSlot, false);
                             r->_orderSlot = -1;
                             ++s.Holes;
                         }
@@ -140,9 +174,7 @@ const std::vector<RendererBehaviour*>& RendererOrder::Current(const SceneManager
         }
         s.Ordered = Walked(scenes);
         s.Holes = 0;
-        for (std::size_t i = 0; i < s.Ordered.size(); ++i) {
-            s.Ordered[i]->_orderSlot = int(i);
-        }
+        Number();
         // Those the walk did not meet (not in the scenes yet) wait on.
         std::erase_if(s.Waiting, [](RendererBehaviour* r) {
             const bool placed = r->_orderSlot >= 0;
@@ -200,9 +232,7 @@ const std::vector<RendererBehaviour*>& RendererOrder::Current(const SceneManager
     }
     merged.insert(merged.end(), from, s.Ordered.end());
     s.Ordered = std::move(merged);
-    for (std::size_t i = 0; i < s.Ordered.size(); ++i) {
-        s.Ordered[i]->_orderSlot = int(i);
-    }
+    Number();
     return s.Ordered;
 }
 

@@ -19,21 +19,18 @@ void SceneRenderer::RemovePass(int id) {
 }
 
 void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera& camera) {
-    const std::vector<RendererBehaviour*>& ordered = RendererOrder::Current(scenes);
+    RendererOrder::Current(scenes);
     const ViewRect view = camera.VisibleRect();
     _collected.clear();
     _culled = 0;
-    for (RendererBehaviour* r : ordered) {
-        if (!r->IsActiveAndEnabled()) {
-            continue;
-        }
+    RendererOrder::ForEachRunning([&](RendererBehaviour& r) {
         ViewRect bounds;
-        if (r->WorldBounds(bounds) && !bounds.Overlaps(view)) {
+        if (r.WorldBounds(bounds) && !bounds.Overlaps(view)) {
             ++_culled;
-            continue;
+            return;
         }
-        _collected.push_back(r);
-    }
+        _collected.push_back(&r);
+    });
 
     _renderer.BeginFrame(camera);
     RenderContext context{_renderer, camera, _glyphs};

@@ -1,7 +1,8 @@
 // The kept draw order against a walk of the scenes, through a long run of random changes of the
-// kinds a game makes: renderers and objects made and destroyed, objects moved to other parents,
-// other places among their siblings and to the roots. The order must equal the walk after every
-// change, and must have been kept, not walked for.
+// kinds a game makes: renderers and objects made, destroyed, switched off and on, objects moved to
+// other parents, other places among their siblings and to the roots. After every change the order
+// must equal the walk and the running renderers visited must be those of the walk that run; and
+// the order must have been kept, not walked for.
 #include "platform/render/components/RendererOrder.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
@@ -9,7 +10,9 @@
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 
 namespace wf {
@@ -43,6 +46,8 @@ TEST(RendererOrderTest, TheKeptOrderIsTheWalkedOrderThroughEveryChange) {
         Reparent,
         MoveAmongSiblings,
         ToRoot,
+        ToggleRenderer,
+        ToggleObject,
         Kinds
     };
     for (int step = 0; step < 400; ++step) {
@@ -80,6 +85,14 @@ TEST(RendererOrderTest, TheKeptOrderIsTheWalkedOrderThroughEveryChange) {
         case ToRoot:
             o.GetTransform().SetParent(nullptr);
             break;
+        case ToggleRenderer:
+            if (auto* r = o.GetBehaviour<SpriteRenderer>()) {
+                r->SetEnabled(!r->Enabled());
+            }
+            break;
+        case ToggleObject:
+            o.SetActive(!o.ActiveSelf());
+            break;
         case Kinds:
             break;
         }
@@ -96,7 +109,13 @@ TEST(RendererOrderTest, TheKeptOrderIsTheWalkedOrderThroughEveryChange) {
             return !found;
         });
         ASSERT_FALSE(objects.empty());
-        ASSERT_EQ(RendererOrder::Current(engine.Scenes()), RendererOrder::Walked(engine.Scenes()));
+        const std::vector<RendererBehaviour*> walked = RendererOrder::Walked(engine.Scenes());
+        ASSERT_EQ(RendererOrder::Current(engine.Scenes()), walked);
+        std::vector<RendererBehaviour*> running, walkedRunning;
+        RendererOrder::ForEachRunning([&running](RendererBehaviour& r) { running.push_back(&r); });
+        std::copy_if(walked.begin(), walked.end(), std::back_inserter(walkedRunning),
+                     [](RendererBehaviour* r) { return r->IsActiveAndEnabled(); });
+        ASSERT_EQ(running, walkedRunning);
     }
     EXPECT_EQ(RendererOrder::Walks(), walks) << "a change of one renderer or object walked the scenes";
 }
