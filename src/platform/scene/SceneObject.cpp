@@ -105,9 +105,13 @@ void SceneObject::DestroyNow() {
         _behaviours[i]->DestroyNow();
     }
     _life->alive = false;
-    // Hand our memory back to whoever owns us.
+    // Hand our memory back to whoever owns us. A parent going too frees its children with itself:
+    // each child taking itself out of a long list of siblings made quitting a large map quadratic.
     if (Transform* parent = _transform.Parent()) {
         SceneObject& p = parent->Object();
+        if (p._destroying) {
+            return;
+        }
         auto& siblings = parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &_transform), siblings.end());
         auto it = std::find_if(p._ownedChildren.begin(), p._ownedChildren.end(),
