@@ -4,6 +4,9 @@
 // quads standing in for cars and roads. Every country is opened (the developer switch
 // OpenAllCountry in a copy of the content), so every city is drawn, not only those of the start
 // area. The baseline draws the same frame with batching off, so every item is its own call.
+// The recording device keeps a call's numbers, not its vertices, so the pair measures the
+// renderer's own work (collecting, sorting, merging) and the calls' count: what batching saves in a
+// real driver, per call, does not show here.
 #include "framework/core/Manager.h"
 #include "game/app/GameStartup.h"
 #include "game/cars/LCCarMovement.h"
