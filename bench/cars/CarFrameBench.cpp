@@ -71,9 +71,10 @@ constexpr std::size_t MovementPassBytes = EntityBytes + sizeof(std::uint32_t) + 
 // Both handles, the movement record read, the view record read and written, the matrix written.
 constexpr std::size_t ViewPassBytes =
     2 * EntityBytes + sizeof(LCCarMovement) + 2 * sizeof(LCCarView) + sizeof(glm::mat4);
+// Handing the batches to the renderer moves no bytes: it reads the matrices where the view wrote
+// them when the frame ends (and the recording device here reads none), so both cases are measured
+// against the same limit.
 constexpr std::size_t FrameBytesPerCar = DelayPassBytes + MovementPassBytes + ViewPassBytes;
-// Handing the batches to the renderer copies every matrix once more.
-constexpr std::size_t SubmissionBytesPerCar = 2 * sizeof(glm::mat4);
 
 void CountBytes(benchmark::State& state, std::size_t bytesPerCar) {
     state.SetItemsProcessed(state.iterations() * CarCount);
@@ -246,7 +247,7 @@ void RunRealFrames(benchmark::State& state, bool submit) {
     if (submit) {
         state.counters["instanced_calls"] = frame.InstancedCalls();
     }
-    CountBytes(state, FrameBytesPerCar + (submit ? SubmissionBytesPerCar : 0));
+    CountBytes(state, FrameBytesPerCar);
 }
 
 void BM_CarFrame_Systems(benchmark::State& state) {
@@ -265,11 +266,6 @@ void BM_StreamLimit_CarFrameBytes(benchmark::State& state) {
     bench::StreamReadWrite(state, CarCount * FrameBytesPerCar / 2);
 }
 BENCHMARK(BM_StreamLimit_CarFrameBytes)->Unit(benchmark::kMillisecond);
-
-void BM_StreamLimit_CarFrameAndSubmissionBytes(benchmark::State& state) {
-    bench::StreamReadWrite(state, CarCount * (FrameBytesPerCar + SubmissionBytesPerCar) / 2);
-}
-BENCHMARK(BM_StreamLimit_CarFrameAndSubmissionBytes)->Unit(benchmark::kMillisecond);
 
 // --- (b) The naive design: a scene object per car -----------------------------------------------
 

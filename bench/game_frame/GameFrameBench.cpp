@@ -4,6 +4,9 @@
 // quads standing in for cars and roads. Every country is opened (the developer switch
 // OpenAllCountry in a copy of the content), so every city is drawn, not only those of the start
 // area. The baseline draws the same frame with batching off, so every item is its own call.
+// The recording device keeps a call's numbers, not its vertices, so the pair measures the
+// renderer's own work (collecting, sorting, merging) and the calls' count: what batching saves in a
+// real driver, per call, does not show here.
 #include "framework/core/Manager.h"
 #include "game/app/GameStartup.h"
 #include "game/cars/LCCarMovement.h"
@@ -54,12 +57,19 @@ fs::path OpenContinentContent(const fs::path& dataFolder) {
     return content;
 }
 
-// As OpenContinentContent, with the continent replaced by the map generator's 1 200-city map
-// (8 countries, 240 areas, seed 5), made now into the copy: it is not shipped.
-fs::path OpenLargeContinentContent(const fs::path& dataFolder) {
+// The map generator's continents the large-map cases play, made into the copy at start: not shipped.
+struct GeneratedMap {
+    int Countries, Areas, Cities;
+};
+constexpr GeneratedMap Map1200{8, 240, 1200};
+constexpr GeneratedMap Map5000{16, 1000, 5000};
+
+// As OpenContinentContent, with the continent replaced by the map generator's map (seed 5).
+fs::path OpenLargeContinentContent(const fs::path& dataFolder, const GeneratedMap& map) {
     const fs::path content = OpenContinentContent(dataFolder);
-    const std::string command = std::string(WAYFARE_MAPGEN) +
-                                " --seed 5 --countries 8 --areas 240 --cities 1200 --out '" +
+    const std::string command = std::string(WAYFARE_MAPGEN) + " --seed 5 --countries " +
+                                std::to_string(map.Countries) + " --areas " + std::to_string(map.Areas) +
+                                " --cities " + std::to_string(map.Cities) + " --out '" +
                                 (content / "map" / "continent_0.json").string() + "' > /dev/null";
     if (std::system(command.c_str()) != 0) {
         throw std::runtime_error("the map generator failed: " + command);
@@ -140,10 +150,11 @@ struct PlayedGame {
     MSimWorld* simWorld = nullptr;
     int cityCount = 0;
 
-    explicit PlayedGame(bool large) {
+    // The shipped continent without a map, else the generated one.
+    explicit PlayedGame(const GeneratedMap* map) {
         Log::SetEnabled(false);
         const fs::path content =
-            large ? OpenLargeContinentContent(data.Path()) : OpenContinentContent(data.Path());
+            map ? OpenLargeContinentContent(data.Path(), *map) : OpenContinentContent(data.Path());
         game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), data.Path(), content);
         if (!game->Ok()) {
             throw std::runtime_error(game->Error());
@@ -186,8 +197,9 @@ struct PlayedGame {
 // What a frame does beside the game's own work.
 enum class FrameKind { Played, WithSave };
 
-void PlayedFrames(benchmark::State& state, bool large, bool cars, FrameKind kind = FrameKind::Played) {
-    PlayedGame played(large);
+void PlayedFrames(benchmark::State& state, const GeneratedMap* map, bool cars,
+                  FrameKind kind = FrameKind::Played) {
+    PlayedGame played(map);
     if (!cars) {
         played.StopAllCars();
     }
@@ -229,27 +241,34 @@ void PlayedFrames(benchmark::State& state, bool large, bool cars, FrameKind kind
 }
 
 void BM_PlayedFrame_Default_CarsDriving(benchmark::State& state) {
-    PlayedFrames(state, false, true);
+    PlayedFrames(state, nullptr, true);
 }
 void BM_PlayedFrame_Default_NoCars_Baseline(benchmark::State& state) {
-    PlayedFrames(state, false, false);
+    PlayedFrames(state, nullptr, false);
 }
 void BM_PlayedFrame_1200Cities_CarsDriving(benchmark::State& state) {
-    PlayedFrames(state, true, true);
+    PlayedFrames(state, &Map1200, true);
 }
 void BM_PlayedFrame_1200Cities_NoCars_Baseline(benchmark::State& state) {
-    PlayedFrames(state, true, false);
+    PlayedFrames(state, &Map1200, false);
+}
+// The same picture on a map four times larger again: the frame should cost what the screen shows,
+// so its baseline is the default continent's frame above (the aim is at most 1.25 times it), and
+// worst_ms the longest frame measured.
+void BM_PlayedFrame_5000Cities_CarsDriving(benchmark::State& state) {
+    PlayedFrames(state, &Map5000, true);
 }
 // A frame that saves the whole record of the large continent, every city at grade 3 and its
 // cars driving; its baseline is the same frame without the save (the CarsDriving case above).
 void BM_PlayedFrame_1200Cities_CarsDriving_WithSave(benchmark::State& state) {
-    PlayedFrames(state, true, true, FrameKind::WithSave);
+    PlayedFrames(state, &Map1200, true, FrameKind::WithSave);
 }
 
 BENCHMARK(BM_PlayedFrame_Default_CarsDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_Default_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrame_5000Cities_CarsDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving_WithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

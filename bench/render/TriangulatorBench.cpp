@@ -1,6 +1,8 @@
 // Triangulating an area fill of many points: a star of 97 spikes round a centre with N corners,
-// half of them reflex. Each ear is tried only against the reflex corners near it, so the time
-// should grow with N, not with N squared: compare 10 000 and 100 000 corners.
+// half of them reflex. Each ear is tried only against the reflex corners near it, so the time grows
+// far slower than N squared, but not linearly: measured, about N^1.5 (1.7 ms at 10 000 corners,
+// 56 ms at 100 000), because the ears cut late in a spike are long triangles that cover many grid
+// cells, and clipped corners stay listed in their cells. The Complexity() line reports the fit.
 #include "platform/render/Triangulator.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,7 @@
 // What a save costs: the store's Flush of a typical set of changes, waited for until its writer has
 // committed it, beside a bare SQLite transaction writing the same rows with the same journal
-// settings (the least any SQLite store could do).
+// settings. The bare transaction is a comparison, not a floor: on the 200 kB record the store,
+// which writes only what changed, beats it.
 #include "platform/core/Log.h"
 #include "platform/store/SqliteKeyValueStore.h"
 

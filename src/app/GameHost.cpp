@@ -3,6 +3,7 @@
 #include "app/ContentFolder.h"
 #include "app/OldFileMove.h"
 #include "framework/modules/WallClock.h"
+#include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
 #include "game/art/AppIconArt.h"
 #include "game/autoplay/Autoplayer.h"
@@ -184,14 +185,20 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
+// The program's start as near as we can read it: the first of our static initialisers, before
+// main and before any of the game's start-up (only the loader's linking of the libraries is
+// earlier), so the first-frame figure counts everything a player waits for.
+__attribute__((init_priority(101))) const Clock::time_point ProgramStarted = Clock::now();
+
 // Runs frames until quit or a limit (or a script line that cannot be played), feeding scripted
 // input and taking the screenshot of the last frame. Returns the number of frames run.
 long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-                     ScriptRecorder* recorder, Autoplayer* autoplayer, Clock::time_point launched) {
+                     ScriptRecorder* recorder, Autoplayer* autoplayer) {
     GameScriptWorld world;
     long long frame = 0;
     double start = engine.GetBackend().RealTimeSeconds();
     bool shot = false;
+    bool mapShown = false;
     FrameCpuStats stats;
     while (!engine.QuitRequested()) {
         if (o.Frames >= 0 && frame >= o.Frames) {
@@ -222,9 +229,13 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
         if (o.FrameStats) {
             stats.Add(frame, FrameCpuStats::ThreadCpuSeconds() - cpuBefore);
         }
-        if (frame == 0) {
-            const std::chrono::duration<double, std::milli> took = Clock::now() - launched;
-            Log::Info(fmt::format("First frame drawn {:.1f} ms after launch", took.count()));
+        if (!mapShown && engine.Scenes().ActiveScene().Name() == GameScenes::MainSceneName) {
+            // The loader's frames show no map; this is the first the player sees it in.
+            mapShown = true;
+            const std::chrono::duration<double, std::milli> took = Clock::now() - ProgramStarted;
+            Log::Info(
+                fmt::format("First frame of the map drawn {:.1f} ms after the program started (frame {})",
+                            took.count(), frame));
         }
         ++frame;
     }
@@ -245,7 +256,7 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
 // Plays a started game to its end, recording the pointer input when asked, and writes the state
 // dump when asked; the exit code (1 when a script line could not be played or the dump failed).
 int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-             const std::string& logFile, Clock::time_point launched, WallClock::Fixed* sessionClock) {
+             const std::string& logFile, WallClock::Fixed* sessionClock) {
     if (!game.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
@@ -277,8 +288,7 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
         }
         Log::Info("The autoplayer plays; its time series goes to " + csv);
     }
-    long long frames =
-        PlayFrames(game.GetEngine(), o, window, player, recorder.get(), autoplayer.get(), launched);
+    long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get(), autoplayer.get());
     if (autoplayer) {
         Log::Info(fmt::format("Autoplay: {} purchases, {} continent resets, {} returns",
                               autoplayer->Purchases(), autoplayer->Resets(), autoplayer->Returns()));
@@ -313,7 +323,6 @@ void SeedRandom(const CommandLine& o) {
 } // namespace
 
 int RunGame(const CommandLine& o) {
-    const Clock::time_point launched = Clock::now();
     DataFolderResult data = DataFolder::Prepare(o.DataDir);
     if (!data.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", data.Error.c_str());
@@ -388,8 +397,7 @@ int RunGame(const CommandLine& o) {
     AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
     Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
               (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
-    int exitCode =
-        PlayGame(game, o, window, player.get(), logFile, launched, sessionClock ? &*sessionClock : nullptr);
+    int exitCode = PlayGame(game, o, window, player.get(), logFile, sessionClock ? &*sessionClock : nullptr);
     if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;
     }

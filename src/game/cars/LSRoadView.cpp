@@ -13,7 +13,11 @@ void LSRoadView::Init(SoaSystemGroup& systems) {
 }
 
 void LSRoadView::Run(SoaSystemGroup& /*systems*/) {
-    Refill([](const LCRoadView& road, const ViewRect&) { return road.ShouldDraw; });
+    // A road is drawn while its quad's rectangle meets the view: a long one crossing the view with
+    // both ends outside it still does.
+    Refill([](const LCRoadView& road, const ViewRect& bounds) {
+        return road.ShouldDraw && road.Bounds.Overlaps(bounds);
+    });
 }
 
 void LSRoadView::CreateView(CRoad& road) {
@@ -32,7 +36,7 @@ void LSRoadView::UpdateView(CRoad& road) {
     }
     const Transform& square = *road.SquareT;
     view->WorldPosition = square.Position();
-    view->TSRMatrix = ViewRecords::Tsr(view->WorldPosition, square.Rotation(), square.LossyScale());
+    view->Place(ViewRecords::Tsr(view->WorldPosition, square.Rotation(), square.LossyScale()));
     view->ShouldDraw = true;
 }
 

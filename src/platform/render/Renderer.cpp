@@ -119,10 +119,8 @@ void Renderer::DrawInstanced(MeshId mesh, const Material& material, std::span<co
         InstancedItem& inst = _instanced.emplace_back();
         inst.Mesh = mesh;
         inst.Mat = material;
-        inst.FirstMatrix = std::uint32_t(_matrices.size());
+        inst.Matrices = matrices.data() + first;
         inst.Count = count;
-        _matrices.insert(_matrices.end(), matrices.begin() + std::ptrdiff_t(first),
-                         matrices.begin() + std::ptrdiff_t(first + count));
         Item& item = _items.emplace_back();
         item.Kind = DrawKind::Instanced;
         item.Texture = material.Texture == 0 ? _device.WhiteTexture() : material.Texture;
@@ -228,7 +226,7 @@ void Renderer::EndFrame() {
             call.Mesh = inst.Mesh;
             call.Mat = inst.Mat;
             call.ViewProjection = _worldViewProjection;
-            call.Matrices = std::span<const glm::mat4>(_matrices).subspan(inst.FirstMatrix, inst.Count);
+            call.Matrices = std::span<const glm::mat4>(inst.Matrices, inst.Count);
             call.Z = b.Call.FirstZ;
             call.Order = b.Call.FirstOrder;
             _device.DrawInstanced(call);
@@ -265,7 +263,6 @@ void Renderer::EndFrame() {
     _ui.Clear();
     _items.clear();
     _instanced.clear();
-    _matrices.clear();
     _retained.clear();
     _drawIndices.clear();
     _batches.clear();

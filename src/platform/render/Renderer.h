@@ -75,7 +75,9 @@ public:
     // that is not a world mesh kind.
     void DrawRetained(DrawKind kind, MeshId mesh, const glm::mat4& world, const glm::vec4& tint, int order,
                       TextureId texture = 0);
-    // matrices.size() instances of mesh; the matrices are copied, so the caller may reuse them.
+    // matrices.size() instances of mesh. The matrices are read where they are when the frame ends,
+    // not copied (a frame of many cars and roads spent a sixth of its time copying them), so the
+    // caller keeps them unchanged until EndFrame.
     void DrawInstanced(MeshId mesh, const Material& material, std::span<const glm::mat4> matrices, float z,
                        int order);
     // The UI pass of the current frame.
@@ -104,7 +106,7 @@ private:
     struct InstancedItem {
         MeshId Mesh = 0;
         Material Mat;
-        std::uint32_t FirstMatrix = 0;
+        const glm::mat4* Matrices = nullptr; // the caller's, until EndFrame
         std::uint32_t Count = 0;
     };
     struct RetainedItem {
@@ -142,7 +144,6 @@ private:
     std::vector<Item> _items;
     std::vector<std::uint32_t> _sorted;
     std::vector<InstancedItem> _instanced;
-    std::vector<glm::mat4> _matrices;
     std::vector<RetainedItem> _retained;
     std::vector<std::uint32_t> _drawIndices;
     std::vector<Batch> _batches;

@@ -102,7 +102,8 @@ bool Triangulator::EarClip(std::span<const glm::vec2> points, std::vector<std::u
     // Only a corner that is not convex can lie inside an ear of a simple polygon, so an ear is tried
     // against those alone, found through a grid over the polygon's box: the work per ear is the
     // corners near it, not every corner left, which keeps an outline of 100 000 points from costing
-    // the square of its points. A corner that turns convex or is clipped leaves the grid lazily.
+    // the square of its points (it costs about N^1.5: late ears are long and cover many cells). A
+    // corner that turns convex or is clipped stays in its cell and is skipped there.
     CornerGrid grid(points);
     std::vector<std::uint8_t> blocking(n, 0), gridded(n, 0), clipped(n, 0);
     auto mark = [&](std::uint32_t corner) {

@@ -102,12 +102,14 @@ void Behaviour::RefreshActivation() {
     bool shouldRun = objectActive && _enabled && _created && !_destroyed;
     if (shouldRun && !_enabledCalled) {
         _enabledCalled = true;
+        RunningChanged();
         if (!_started) {
             SceneRuntime::Instance().QueueStart(*this);
         }
         CallHook(&Behaviour::OnEnabled);
     } else if (!shouldRun && _enabledCalled) {
         _enabledCalled = false;
+        RunningChanged();
         if (!objectActive) {
             ++*_activationEpoch; // routines stop when the object is switched off
         }
@@ -121,6 +123,7 @@ void Behaviour::DestroyNow() {
     }
     if (_enabledCalled) {
         _enabledCalled = false;
+        RunningChanged();
         CallHook(&Behaviour::OnDisabled);
     }
     ++*_activationEpoch;

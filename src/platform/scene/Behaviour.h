@@ -25,6 +25,7 @@
 
 namespace wf {
 
+class BehaviourType;
 class SceneObject;
 class Transform;
 class FrameRoutine;
@@ -37,6 +38,10 @@ public:
     Behaviour& operator=(const Behaviour&) = delete;
 
     SceneObject& Object() const { return *_object; }
+    // Whether it was added to an object yet (a behaviour is made first, then added).
+    bool Attached() const { return _object != nullptr; }
+    // Its class's type table (set when added to its object): what it is, without a run-time cast.
+    const BehaviourType& Type() const { return *_type; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return _enabled; }
@@ -72,6 +77,11 @@ protected:
     virtual void OnApplicationFocus(bool /*focused*/) {}
     virtual void OnApplicationQuit() {}
 
+    // Told, before OnEnabled or OnDisabled, each time IsActiveAndEnabled flips: for engine parts
+    // that keep sets of running behaviours (the draw order keeps the renderers shown). Not a game
+    // hook: the game uses OnEnabled and OnDisabled.
+    virtual void RunningChanged() {}
+
 private:
     friend class SceneObject;
     friend class SceneRuntime;
@@ -83,6 +93,7 @@ private:
     void CallHook(void (Behaviour::*hook)());
 
     SceneObject* _object = nullptr;
+    const BehaviourType* _type = nullptr; // set when added to its object
     bool _enabled = true;
     bool _created = false;
     bool _enabledCalled = false;

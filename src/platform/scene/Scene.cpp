@@ -3,6 +3,7 @@
 #include "platform/scene/SceneRuntime.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace wf {
 
@@ -36,14 +37,16 @@ void Scene::DestroyAllNow() {
 }
 
 std::unique_ptr<SceneObject> Scene::TakeRoot(SceneObject& object) {
-    auto it = std::find_if(_roots.begin(), _roots.end(),
+    // From the back: a scene is destroyed newest root first.
+    auto it = std::find_if(_roots.rbegin(), _roots.rend(),
                            [&](const std::unique_ptr<SceneObject>& r) { return r.get() == &object; });
-    if (it == _roots.end()) {
+    if (it == _roots.rend()) {
         return nullptr;
     }
     std::unique_ptr<SceneObject> out = std::move(*it);
-    _roots.erase(it);
-    Transform::HierarchyChanged();
+    // The rest keep their order and their rectangles, so no hierarchy change is told: the object
+    // is freed, or adopted elsewhere and told there.
+    _roots.erase(std::next(it).base());
     return out;
 }
 
@@ -53,8 +56,9 @@ void Scene::AdoptRoot(std::unique_ptr<SceneObject> object) {
         const_cast<SceneObject&>(o)._scene = this;
         return true;
     });
+    Transform& moved = object->GetTransform();
     _roots.push_back(std::move(object));
-    Transform::HierarchyChanged();
+    Transform::HierarchyChanged(moved);
 }
 
 } // namespace wf

@@ -71,8 +71,9 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     return ref;
 }
 
-void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour) {
+void SceneObject::Attach(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type) {
     behaviour->_object = this;
+    behaviour->_type = &type;
     _behaviours.push_back(std::move(behaviour));
     if (SceneRuntime::Instance().InBatch()) {
         SceneRuntime::Instance().AddToBatch(*this);
@@ -104,9 +105,13 @@ void SceneObject::DestroyNow() {
         _behaviours[i]->DestroyNow();
     }
     _life->alive = false;
-    // Hand our memory back to whoever owns us.
+    // Hand our memory back to whoever owns us. A parent going too frees its children with itself:
+    // each child taking itself out of a long list of siblings made quitting a large map quadratic.
     if (Transform* parent = _transform.Parent()) {
         SceneObject& p = parent->Object();
+        if (p._destroying) {
+            return;
+        }
         auto& siblings = parent->_children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &_transform), siblings.end());
         auto it = std::find_if(p._ownedChildren.begin(), p._ownedChildren.end(),

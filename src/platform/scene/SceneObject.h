@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourType.h"
 #include "platform/scene/LifeFlag.h"
 #include "platform/scene/Transform.h"
 
@@ -48,12 +49,13 @@ public:
         static_assert(std::is_base_of_v<Behaviour, T>);
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        Attach(std::move(owned));
+        Attach(std::move(owned), BehaviourType::Of<T>());
         return ref;
     }
+    // Found by type id (BehaviourType), so a look-up every frame costs no run-time cast.
     template <class T> T* GetBehaviour() const {
         for (auto& b : _behaviours) {
-            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->_destroyed) {
+            if (T* t = b->_type->Cast<T>(b.get()); t && !b->_destroyed) {
                 return t;
             }
         }
@@ -62,7 +64,7 @@ public:
     template <class T> std::vector<T*> GetBehaviours() const {
         std::vector<T*> out;
         for (auto& b : _behaviours) {
-            if (auto* t = dynamic_cast<T*>(b.get()); t && !b->_destroyed) {
+            if (T* t = b->_type->Cast<T>(b.get()); t && !b->_destroyed) {
                 out.push_back(t);
             }
         }
@@ -135,7 +137,7 @@ private:
     friend class Behaviour;
     friend class SceneRuntime;
 
-    void Attach(std::unique_ptr<Behaviour> behaviour);
+    void Attach(std::unique_ptr<Behaviour> behaviour, const BehaviourType& type);
     void RefreshActivation(bool parentActive);
     void DestroyNow();
     void RemoveDestroyedBehaviours();

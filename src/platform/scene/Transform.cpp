@@ -11,19 +11,45 @@
 namespace wf {
 
 namespace {
-unsigned& HierarchyCounter() {
-    static unsigned counter = 0;
-    static const RunState::Reset reset{[] { counter = 0; }};
-    return counter;
+struct HierarchyLog {
+    // More moves than this between two readings (a scene rebuilt by hand) and a reader walks all.
+    static constexpr std::size_t Kept = 1024;
+    unsigned Counter = 0;
+    std::vector<Transform::Moved> Moved;
+    bool Overflowed = false;
+};
+HierarchyLog& TheHierarchyLog() {
+    static HierarchyLog log;
+    static const RunState::Reset reset{[] { log = HierarchyLog{}; }};
+    return log;
 }
 } // namespace
 
 unsigned Transform::HierarchyVersion() {
-    return HierarchyCounter();
+    return TheHierarchyLog().Counter;
 }
 
-void Transform::HierarchyChanged() {
-    ++HierarchyCounter();
+void Transform::HierarchyChanged(Transform& moved) {
+    HierarchyLog& log = TheHierarchyLog();
+    ++log.Counter;
+    if (log.Overflowed) {
+        return;
+    }
+    if (log.Moved.size() == HierarchyLog::Kept) {
+        log.Overflowed = true;
+        log.Moved.clear();
+        return;
+    }
+    log.Moved.push_back({&moved, moved.Object().Life()});
+}
+
+bool Transform::TakeMoved(std::vector<Moved>& out) {
+    HierarchyLog& log = TheHierarchyLog();
+    out.swap(log.Moved);
+    log.Moved.clear();
+    const bool whole = !log.Overflowed;
+    log.Overflowed = false;
+    return whole;
 }
 
 int Transform::SiblingIndex() const {
@@ -42,7 +68,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, int(s.size()));
     s.insert(s.begin() + index, this);
-    HierarchyChanged();
+    HierarchyChanged(*this);
 }
 
 void Transform::SetAsLastSibling() {
@@ -109,7 +135,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         _localPosition = parent ? parent->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkDirty();
-    HierarchyChanged();
+    HierarchyChanged(*this);
     bool parentActive = !parent || parent->Object().ActiveInHierarchy();
     _object->RefreshActivation(parentActive);
 }

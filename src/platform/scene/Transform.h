@@ -8,11 +8,13 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <memory>
 #include <vector>
 
 namespace wf {
 
 class SceneObject;
+struct LifeFlag;
 
 class Transform {
 public:
@@ -55,9 +57,20 @@ public:
     // Increases whenever this transform's world matrix may have changed (renderers cache on it).
     unsigned Version() const;
     // Increases whenever any object changes parent, place among its siblings or scene: the order
-    // of a hierarchy walk may then differ (the scene renderer keeps its draw order on it).
+    // of a hierarchy walk may then differ.
     static unsigned HierarchyVersion();
-    static void HierarchyChanged();
+    // moved changed parent, place among its siblings or scene: everything below it may now sit
+    // elsewhere in a walk, and nothing else moved relative to the rest.
+    static void HierarchyChanged(Transform& moved);
+
+    // The objects moved since the last call, each with its life flag (it may have been destroyed
+    // since); false when more moved than are kept, and a reader must walk everything instead. The
+    // draw order is kept up to date with it.
+    struct Moved {
+        Transform* Where;
+        std::shared_ptr<LifeFlag> Life;
+    };
+    static bool TakeMoved(std::vector<Moved>& out);
 
 private:
     friend class SceneObject;

@@ -44,6 +44,18 @@ std::vector<int> HierarchyPath(const SceneObject& object,
 
 } // namespace
 
+Canvas::Canvas() {
+    RectTransform::ForgetAllRects();
+}
+
+Canvas::~Canvas() {
+    RectTransform::ForgetAllRects();
+}
+
+void Canvas::OnDestroyed() {
+    RectTransform::ForgetAllRects();
+}
+
 void Canvas::OnEnabled() {
     Registry().push_back(this);
     UpdateLayout();

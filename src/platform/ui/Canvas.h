@@ -20,6 +20,10 @@ public:
     int SortOrder = 0;
     CanvasRenderMode RenderMode = CanvasRenderMode::ScreenSpaceOverlay;
 
+    // A canvas made or destroyed changes which canvas is a root, so every kept UI rectangle goes.
+    Canvas();
+    ~Canvas() override;
+
     // True when no canvas (enabled or not) is above this one.
     bool IsRootCanvas() const;
     // The root canvas of this canvas's tree (this one when it is a root).
@@ -41,6 +45,7 @@ public:
 protected:
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
     // Root canvases lay themselves out late in every frame, so Transforms read by game code in
     // the next frame are in place even where nothing drew or raycast.
     void OnLateUpdate() override;

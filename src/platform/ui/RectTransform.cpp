@@ -7,6 +7,19 @@
 
 namespace wf {
 
+namespace {
+// Bumped by ForgetAllRects; a kept rectangle of an older epoch is computed again.
+struct RectEpoch {
+    unsigned Epoch = 1;
+    glm::vec2 Screen{0.0f}; // the screen the kept rectangles were computed for
+};
+// Only ever compared for equality by rect transforms of the same run, so no run resets it.
+RectEpoch& TheRectEpoch() {
+    static RectEpoch epoch;
+    return epoch;
+}
+} // namespace
+
 RectTransform& RectTransform::Of(SceneObject& object) {
     if (RectTransform* r = object.GetBehaviour<RectTransform>()) {
         return *r;
@@ -14,93 +27,153 @@ RectTransform& RectTransform::Of(SceneObject& object) {
     return object.AddBehaviour<RectTransform>();
 }
 
+// A new element under a parent changes nothing above it, but one added to an object that has
+// children changes their parent's rectangle; so does one going.
+RectTransform::RectTransform() {
+    ForgetAllRects();
+}
+
+RectTransform::~RectTransform() {
+    ForgetAllRects();
+}
+
+void RectTransform::OnDestroyed() {
+    ForgetAllRects(); // look-ups skip it from now, before it is freed
+}
+
+void RectTransform::ForgetAllRects() {
+    ++TheRectEpoch().Epoch;
+}
+
+void RectTransform::ForgetRectsBelow() {
+    Object().Walk(true, [](const SceneObject& o) {
+        if (RectTransform* r = o.GetBehaviour<RectTransform>()) {
+            r->_rectKept = false;
+        }
+        return true;
+    });
+}
+
+void RectTransform::Set(glm::vec2& field, glm::vec2 v) {
+    if (field != v) {
+        field = v;
+        ForgetRectsBelow();
+    }
+}
+
 void RectTransform::SetAnchorMin(glm::vec2 v) {
-    _anchorMin = v;
+    Set(_anchorMin, v);
     ApplyLayout();
 }
 
 void RectTransform::SetAnchorMax(glm::vec2 v) {
-    _anchorMax = v;
+    Set(_anchorMax, v);
     ApplyLayout();
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
-    _anchorMin = min;
-    _anchorMax = max;
+    Set(_anchorMin, min);
+    Set(_anchorMax, max);
     ApplyLayout();
 }
 
 void RectTransform::SetPivot(glm::vec2 v) {
-    _pivot = v;
+    Set(_pivot, v);
     ApplyLayout();
 }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-    _anchoredPosition = v;
+    Set(_anchoredPosition, v);
     ApplyLayout();
 }
 
 void RectTransform::SetSizeDelta(glm::vec2 v) {
-    _sizeDelta = v;
+    Set(_sizeDelta, v);
     ApplyLayout();
 }
 
 void RectTransform::SetOffsetMin(glm::vec2 v) {
-    glm::vec2 offsetMax = OffsetMax();
-    _sizeDelta = offsetMax - v;
-    _anchoredPosition = v + _sizeDelta * _pivot;
+    const glm::vec2 offsetMax = OffsetMax();
+    const glm::vec2 size = offsetMax - v;
+    Set(_sizeDelta, size);
+    Set(_anchoredPosition, v + size * _pivot);
     ApplyLayout();
 }
 
 void RectTransform::SetOffsetMax(glm::vec2 v) {
-    glm::vec2 offsetMin = OffsetMin();
-    _sizeDelta = v - offsetMin;
-    _anchoredPosition = offsetMin + _sizeDelta * _pivot;
+    const glm::vec2 offsetMin = OffsetMin();
+    const glm::vec2 size = v - offsetMin;
+    Set(_sizeDelta, size);
+    Set(_anchoredPosition, offsetMin + size * _pivot);
     ApplyLayout();
 }
 
 void RectTransform::Stretch() {
-    _anchorMin = glm::vec2(0.0f);
-    _anchorMax = glm::vec2(1.0f);
-    _anchoredPosition = glm::vec2(0.0f);
-    _sizeDelta = glm::vec2(0.0f);
+    Set(_anchorMin, glm::vec2(0.0f));
+    Set(_anchorMax, glm::vec2(1.0f));
+    Set(_anchoredPosition, glm::vec2(0.0f));
+    Set(_sizeDelta, glm::vec2(0.0f));
     ApplyLayout();
 }
 
 void RectTransform::Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 anchoredPosition) {
-    _anchorMin = _anchorMax = _pivot = anchor;
-    _sizeDelta = size;
-    _anchoredPosition = anchoredPosition;
+    Set(_anchorMin, anchor);
+    Set(_anchorMax, anchor);
+    Set(_pivot, anchor);
+    Set(_sizeDelta, size);
+    Set(_anchoredPosition, anchoredPosition);
     ApplyLayout();
-}
-
-bool RectTransform::IsRootCanvas() const {
-    Canvas* canvas = Object().GetBehaviour<Canvas>();
-    return canvas != nullptr && canvas->IsRootCanvas();
 }
 
 UiRect RectTransform::ParentRect() const {
     if (Transform* parent = GetTransform().Parent()) {
         if (RectTransform* p = parent->Object().GetBehaviour<RectTransform>()) {
-            return p->Rect();
+            return p->CurrentRect();
         }
     }
     return {glm::vec2(0.0f), Canvas::ScreenSize()};
 }
 
-UiRect RectTransform::Rect() const {
-    if (IsRootCanvas()) {
-        // The root canvas is driven by the screen: the whole of it, origin bottom-left.
-        return {glm::vec2(0.0f), Object().GetBehaviour<Canvas>()->CanvasSize()};
+const UiRect& RectTransform::CurrentRect() const {
+    RectEpoch& epoch = TheRectEpoch();
+    const glm::vec2 screen = Canvas::ScreenSize();
+    if (screen != epoch.Screen) {
+        epoch.Screen = screen;
+        ++epoch.Epoch;
     }
-    glm::vec2 parentSize = ParentRect().Size();
-    glm::vec2 size = parentSize * (_anchorMax - _anchorMin) + _sizeDelta;
-    glm::vec2 min = -size * _pivot;
-    return {min, min + size};
+    if (!_rectKept || _rectEpoch != epoch.Epoch || _rectHierarchy != Transform::HierarchyVersion()) {
+        const Canvas* canvas = Object().GetBehaviour<Canvas>();
+        _isRootCanvas = canvas != nullptr && canvas->IsRootCanvas();
+        if (!_isRootCanvas) {
+            const glm::vec2 size = ParentRect().Size() * (_anchorMax - _anchorMin) + _sizeDelta;
+            const glm::vec2 min = -size * _pivot;
+            _rect = {min, min + size};
+        }
+        _rectKept = true;
+        _rectEpoch = epoch.Epoch;
+        _rectHierarchy = Transform::HierarchyVersion();
+    }
+    if (_isRootCanvas) {
+        // The root canvas is driven by the screen: the whole of it, origin bottom-left. Its size
+        // also follows its scaler, which says nothing when changed, so it is read every time and
+        // a new size forgets every rectangle laid out on the old one.
+        const UiRect root{glm::vec2(0.0f), Object().GetBehaviour<Canvas>()->CanvasSize()};
+        if (root != _rect) {
+            _rect = root;
+            ForgetAllRects();
+            _rectEpoch = epoch.Epoch;
+        }
+    }
+    return _rect;
+}
+
+UiRect RectTransform::Rect() const {
+    return CurrentRect();
 }
 
 glm::vec2 RectTransform::PivotInParent() const {
-    if (IsRootCanvas()) {
+    CurrentRect();
+    if (_isRootCanvas) {
         return glm::vec2(0.0f);
     }
     UiRect parent = ParentRect();

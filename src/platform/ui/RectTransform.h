@@ -9,6 +9,11 @@
 //
 // The layout is applied when a property changes and by the canvas before each frame's drawing
 // and each raycast, so parents that changed size move their children before they are seen.
+//
+// A rectangle is computed once and kept: a property that changes forgets the kept rectangles of
+// this element and everything below it, and a change of the hierarchy, of the screen or of the
+// root canvas's size, or a rect transform or canvas made or destroyed, forgets them all. So the
+// per-frame layout reads kept rectangles instead of climbing to the root for every element.
 #pragma once
 
 #include "platform/scene/Behaviour.h"
@@ -60,7 +65,10 @@ public:
     // Both anchors at the point, pivot there too, and the given size.
     void Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 anchoredPosition = glm::vec2(0.0f));
 
-    // The rectangle in local space (the pivot at the origin), computed now from the parents.
+    RectTransform();
+    ~RectTransform() override;
+
+    // The rectangle in local space (the pivot at the origin), from the parents.
     UiRect Rect() const;
     glm::vec2 Size() const { return Rect().Size(); }
     // The parent's rectangle in the parent's local space; the screen in canvas units for an
@@ -78,14 +86,32 @@ public:
     // Writes the pivot's place into the Transform's local x and y.
     void ApplyLayout();
 
+    // Every kept rectangle is computed again when next asked (a canvas or its scaler was made,
+    // destroyed or changed).
+    static void ForgetAllRects();
+
+protected:
+    void OnDestroyed() override;
+
 private:
-    bool IsRootCanvas() const;
+    // Keeps the rectangle current; the root canvas's is read from the canvas each time.
+    const UiRect& CurrentRect() const;
+    // This element's and every kept rectangle below it are computed again when next asked.
+    void ForgetRectsBelow();
+    // Sets a property; a new value forgets the kept rectangles below, and the layout is applied.
+    void Set(glm::vec2& field, glm::vec2 v);
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
     glm::vec2 _pivot{0.5f};
     glm::vec2 _anchoredPosition{0.0f};
     glm::vec2 _sizeDelta{100.0f};
+
+    mutable UiRect _rect;
+    mutable bool _rectKept = false;
+    mutable bool _isRootCanvas = false;
+    mutable unsigned _rectEpoch = 0;     // the epoch of ForgetAllRects it was computed in
+    mutable unsigned _rectHierarchy = 0; // Transform::HierarchyVersion() then
 };
 
 } // namespace wf

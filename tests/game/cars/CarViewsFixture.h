@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace wf::test {
@@ -123,6 +124,9 @@ protected:
         view.ShouldDraw = shouldDraw;
         view.WorldPosition = position;
         view.TSRMatrix[3] = glm::vec4(position, 1.0f);
+        if constexpr (std::is_same_v<Record, LCRoadView>) {
+            view.Place(view.TSRMatrix);
+        }
     }
     // Deletes every entity that has a Record.
     template <class Record> void DeleteEvery() {

@@ -1,6 +1,7 @@
 // The circle and road views: which records are drawn, in how many calls, and the records they keep
 // for the cities and roads of the map.
 #include "CarViewsFixture.h"
+#include "game/cars/ViewRecords.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CRoad.h"
 #include "platform/scene/Transform.h"
@@ -50,24 +51,50 @@ TEST_F(LSCityAndRoadViewTest, RoadsAreSplitIntoCallsOf1023AndOnlyLaidOutOnesAreD
     for (const Case& c : cases) {
         SCOPED_TRACE(c.roads);
         DeleteEvery<LCRoadView>();
-        for (std::size_t i = 0; i < c.roads; ++i) {
-            AddRecord<LCRoadView>({float(i % 50) * 2.0f - 50.0f, float(i / 50) * 0.3f, 0.0f});
+        for (std::size_t i = 0; i < c.roads; ++i) { // all in view
+            AddRecord<LCRoadView>({float(i % 50) * 0.1f - 2.5f, float(i / 50) * 0.2f - 4.5f, 0.0f});
         }
         AddRecord<LCRoadView>({0.0f, 0.0f, 0.0f}, /*shouldDraw=*/false); // made, not laid out yet
-        AddRecord<LCRoadView>({500.0f, 500.0f, 0.0f}); // far off screen: roads are not culled
         Draw();
         std::vector<std::uint32_t> sizes;
         for (const RecordedCall* call : CallsAt(MapDepth::Road)) {
             sizes.push_back(call->InstanceCount);
         }
-        std::vector<std::uint32_t> expected = c.calls;
-        // The far road comes on top of the others.
-        if (expected.back() == 1023) {
-            expected.push_back(1);
-        } else {
-            ++expected.back();
-        }
-        EXPECT_EQ(sizes, expected);
+        EXPECT_EQ(sizes, c.calls);
+    }
+}
+
+// A road is drawn while its quad meets the culling bounds, wherever its middle lies.
+TEST_F(LSCityAndRoadViewTest, RoadsAreDrawnWhileTheirQuadMeetsTheCullingBounds) {
+    StartViews();
+    const ViewRect bounds = mCamera->CullingBounds();
+    const glm::quat level(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat upright = glm::angleAxis(1.5707964f, glm::vec3(0.0f, 0.0f, 1.0f));
+    struct Case {
+        const char* name;
+        glm::vec2 middle;
+        glm::quat turn;
+        glm::vec2 lengthAndWidth;
+        bool drawn;
+    };
+    const float beyond = bounds.Max.x + 1.0f;
+    const std::vector<Case> cases = {
+        {"inside", {0.0f, 0.0f}, level, {1.0f, 0.1f}, true},
+        {"far off", {500.0f, 500.0f}, level, {1.0f, 0.1f}, false},
+        {"across the view, both ends outside", {0.0f, 0.0f}, level, {4.0f * bounds.Size().x, 0.1f}, true},
+        {"middle beyond the edge, one end inside", {beyond, 0.0f}, level, {2.2f, 0.1f}, true},
+        {"middle beyond the edge, short of it", {beyond, 0.0f}, level, {1.8f, 0.1f}, false},
+        {"turned upright beyond the edge", {beyond, 0.0f}, upright, {2.2f, 0.1f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteEvery<LCRoadView>();
+        LCRoadView& road = World().Add<LCRoadView>(World().NewEntity());
+        road.ShouldDraw = true;
+        road.WorldPosition = {c.middle, 0.0f};
+        road.Place(ViewRecords::Tsr(road.WorldPosition, c.turn, {c.lengthAndWidth, 1.0f}));
+        Draw();
+        EXPECT_EQ(InstancesAt(MapDepth::Road).size(), c.drawn ? 1u : 0u);
     }
 }
 

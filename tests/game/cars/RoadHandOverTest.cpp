@@ -58,6 +58,9 @@ TEST_F(RoadHandOverTest, AFinishedRoadDropsItsLineAndIsDrawnInstanced) {
     EXPECT_TRUE(road.RoadLine->Enabled()); // still growing: the line is the look
     EXPECT_TRUE(DrawnRoads().empty());
 
+    // Roads off the view are culled: look at this one (the fixture's view ends just short of it).
+    const glm::vec3 middle = (City(0).GetTransform().Position() + City(2).GetTransform().Position()) * 0.5f;
+    mainCamera->GetTransform().SetPosition({middle.x, middle.y, MCamera::CameraZ});
     Seconds(1.5);
     EXPECT_FALSE(road.RoadLine->Enabled());
     const std::vector<glm::mat4> drawn = DrawnRoads();

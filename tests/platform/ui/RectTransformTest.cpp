@@ -116,6 +116,61 @@ TEST(RectTransformTest, ScalerKeepsTheLayoutOnOtherScreens) {
     }
 }
 
+// A stretched child of a 400 x 200 panel, its rectangle read (and kept) before each change: the
+// change must reach the kept rectangle without a frame in between.
+TEST(RectTransformTest, KeptRectanglesFollowEveryChangeTheyDependOn) {
+    struct Case {
+        const char* name;
+        void (*change)(test::UiScene&, SceneObject& canvas, SceneObject& panel, SceneObject& child);
+        glm::vec2 size; // the child's afterwards
+    };
+    const Case cases[] = {
+        {"the panel resized",
+         [](test::UiScene&, SceneObject&, SceneObject& panel, SceneObject&) {
+             RectTransform::Of(panel).SetSizeDelta({300, 100});
+         },
+         {300, 100}},
+        {"the panel stretched over the canvas",
+         [](test::UiScene&, SceneObject&, SceneObject& panel, SceneObject&) {
+             RectTransform::Of(panel).Stretch();
+         },
+         {1080, 1920}},
+        {"the child moved under the canvas",
+         [](test::UiScene&, SceneObject& canvas, SceneObject&, SceneObject& child) {
+             child.GetTransform().SetParent(&canvas.GetTransform(), false);
+         },
+         {1080, 1920}},
+        {"the screen rotated",
+         [](test::UiScene& ui, SceneObject& canvas, SceneObject& panel, SceneObject& child) {
+             RectTransform::Of(panel).Stretch();
+             RectTransform::Of(child).Rect(); // kept on the old screen
+             static_cast<HeadlessBackend&>(ui.engine.GetBackend()).SetScreenSize({1920, 1080});
+             (void)canvas;
+         },
+         {1920, 1080}},
+        {"the canvas's scaler matching the width only",
+         [](test::UiScene& ui, SceneObject& canvas, SceneObject& panel, SceneObject& child) {
+             static_cast<HeadlessBackend&>(ui.engine.GetBackend()).SetScreenSize({540, 1920});
+             RectTransform::Of(panel).Stretch();
+             RectTransform::Of(child).Rect(); // kept at the blended scale
+             canvas.GetBehaviour<CanvasScaler>()->MatchWidthOrHeight = 0.0f;
+         },
+         {1080, 3840}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::UiScene ui;
+        SceneObject& canvas = ui.AddCanvas("canvas");
+        SceneObject& panel = test::UiScene::AddElement(canvas, "panel", {400, 200});
+        SceneObject& child = test::UiScene::AddStretched(panel, "child");
+        ExpectNear(RectTransform::Of(child).Size(), {400, 200}, "before");
+        c.change(ui, canvas, panel, child);
+        // The scaler says nothing when changed: its root canvas reads it when next asked.
+        RectTransform::Of(canvas).Rect();
+        ExpectNear(RectTransform::Of(child).Size(), c.size, "after");
+    }
+}
+
 TEST(RectTransformTest, ScalerRejectsAnEmptyScreen) {
     CanvasScaler scaler;
     EXPECT_THROW(scaler.ScaleFactorFor({0, 1920}), std::invalid_argument);

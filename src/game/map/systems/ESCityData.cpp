@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fmt/format.h>
+#include <unordered_set>
 #include <vector>
 
 namespace wf {
@@ -64,26 +65,44 @@ void ESCityData::LoadCityConnections(CCity& city) {
     if (!record) {
         return;
     }
-    // The cities by id, looked up once: a saved list may be long (a hostile or damaged record holds
-    // millions of entries), so each entry costs one look-up, not a walk over every city.
-    std::vector<CCity*> byId;
-    for (CCity* other : CCity::GetAllComponents()) {
-        if (other && other->UniqueID >= 0) {
-            byId.resize(std::max(byId.size(), size_t(other->UniqueID) + 1), nullptr);
-            byId[size_t(other->UniqueID)] = other;
-        }
-    }
     // A copy: every road built from the queue rewrites the saved list. A repeated id or the city's
     // own id asks for no road beyond the one its first mention queued.
     const std::vector<int> saved = record->ConnectedCities;
-    std::vector<uint8_t> queued(byId.size(), 0);
+    if (saved.empty()) {
+        return;
+    }
+    // The cities by id are kept between registrations: every city of a map registers within a few
+    // frames, and a table of every city built for each one made a large map's start quadratic. An
+    // entry is believed only while its city lives and still has that id; a miss rebuilds the table
+    // once per city, so a saved list of millions of bad ids costs one look-up each.
+    bool rebuilt = false;
+    auto cityById = [&](int id) -> CCity* {
+        while (true) {
+            if (size_t(id) < _citiesById.size()) {
+                if (CCity* other = _citiesById[size_t(id)].Get(); other && other->UniqueID == id) {
+                    return other;
+                }
+            }
+            if (rebuilt) {
+                return nullptr;
+            }
+            rebuilt = true;
+            _citiesById.clear();
+            for (CCity* other : CCity::GetAllComponents()) {
+                if (other && other->UniqueID >= 0) {
+                    _citiesById.resize(std::max(_citiesById.size(), size_t(other->UniqueID) + 1));
+                    _citiesById[size_t(other->UniqueID)] = WeakRef<CCity>(other);
+                }
+            }
+        }
+    };
+    std::unordered_set<int> queued;
     for (int id : saved) {
-        if (id < 0 || size_t(id) >= byId.size() || !byId[size_t(id)] || queued[size_t(id)] ||
-            byId[size_t(id)] == &city) {
+        CCity* other = id >= 0 ? cityById(id) : nullptr;
+        if (!other || other == &city || !queued.insert(id).second) {
             continue;
         }
-        queued[size_t(id)] = 1;
-        city.RoadsToBuild.Add({&city, byId[size_t(id)]});
+        city.RoadsToBuild.Add({&city, other});
     }
 }
 

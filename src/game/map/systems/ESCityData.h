@@ -3,11 +3,14 @@
 // afterwards every grade change and every new road is written back, and the first positive grade
 // of each registration counts the city as connected (the continent reset waits for all of them).
 //
-// Holds no state of its own beyond the managers it observes; every subscription belongs to the
-// city's registration.
+// Holds no state of its own beyond the managers it observes and a table of the cities by id (weak
+// references, checked on use); every subscription belongs to the city's registration.
 #pragma once
 
 #include "framework/ecs/OnEntitySystem.h"
+#include "platform/scene/LifeFlag.h"
+
+#include <vector>
 
 namespace wf {
 
@@ -35,6 +38,7 @@ private:
 
     MData* _mData = nullptr;
     MMeta* _mMeta = nullptr;
+    std::vector<WeakRef<CCity>> _citiesById; // kept between registrations; see LoadCityConnections
 };
 
 } // namespace wf

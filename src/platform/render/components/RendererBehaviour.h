@@ -1,7 +1,7 @@
-// The base of every behaviour that draws into the world. A renderer is on the list of renderers
-// from its construction to its destruction, so the SceneRenderer finds what to draw without
-// looking at every behaviour of every object each frame; switching a renderer off and on (a
-// pooled label each time it is spawned) leaves the list as it is.
+// The base of every behaviour that draws into the world. A renderer is in the draw order
+// (RendererOrder) from its construction to its destruction, so the SceneRenderer finds what to
+// draw without looking at every behaviour of every object each frame; switching a renderer off and
+// on (a pooled label each time it is spawned) leaves the order as it is.
 //
 // A renderer that knows where its items fall says so in WorldBounds; the SceneRenderer then skips
 // it while that rectangle is off screen.
@@ -35,16 +35,16 @@ public:
     RendererBehaviour();
     ~RendererBehaviour() override;
 
-    // Every renderer that exists, on or off, in no particular order.
-    static const std::vector<RendererBehaviour*>& AllRenderers();
-    // Increases whenever a renderer is made or destroyed.
-    static unsigned AllVersion();
-
     // The world rectangle a local rectangle covers once placed by world.
     static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
 
+protected:
+    void RunningChanged() final;
+
 private:
-    std::size_t _listIndex = 0; // place in AllRenderers()
+    friend class RendererOrder;
+    int _orderSlot = -1;   // place in the draw order, -1 while waiting for one
+    int _waitingSlot = -1; // place among those waiting for a place, -1 when not waiting
 };
 
 } // namespace wf

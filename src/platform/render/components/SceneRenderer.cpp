@@ -2,10 +2,8 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/components/RendererBehaviour.h"
+#include "platform/render/components/RendererOrder.h"
 #include "platform/scene/SceneManager.h"
-#include "platform/scene/Transform.h"
-
-#include <algorithm>
 
 namespace wf {
 
@@ -20,45 +18,19 @@ void SceneRenderer::RemovePass(int id) {
     std::erase_if(_passes, [id](const PassEntry& p) { return p.Id == id; });
 }
 
-void SceneRenderer::OrderRenderers(const SceneManager& scenes) {
-    const std::vector<RendererBehaviour*>& all = RendererBehaviour::AllRenderers();
-    _byAddress.assign(all.begin(), all.end());
-    std::sort(_byAddress.begin(), _byAddress.end());
-    _ordered.clear();
-    scenes.ForEachRootObject([this](const SceneObject& root) {
-        root.Walk(true, [this](const SceneObject& object) {
-            for (const auto& behaviour : object.Behaviours()) {
-                // Found among the renderers, so it is one: no type test needed.
-                if (std::binary_search(_byAddress.begin(), _byAddress.end(), behaviour.get()))
-                    _ordered.push_back(static_cast<RendererBehaviour*>(behaviour.get()));
-            }
-            return true;
-        });
-    });
-    _orderedScenes = &scenes;
-    _orderedAllVersion = RendererBehaviour::AllVersion();
-    _orderedHierarchyVersion = Transform::HierarchyVersion();
-}
-
 void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera& camera) {
-    if (_orderedScenes != &scenes || _orderedAllVersion != RendererBehaviour::AllVersion() ||
-        _orderedHierarchyVersion != Transform::HierarchyVersion())
-        OrderRenderers(scenes);
-
+    RendererOrder::Current(scenes);
     const ViewRect view = camera.VisibleRect();
     _collected.clear();
     _culled = 0;
-    for (RendererBehaviour* r : _ordered) {
-        if (!r->IsActiveAndEnabled()) {
-            continue;
-        }
+    RendererOrder::ForEachRunning([&](RendererBehaviour& r) {
         ViewRect bounds;
-        if (r->WorldBounds(bounds) && !bounds.Overlaps(view)) {
+        if (r.WorldBounds(bounds) && !bounds.Overlaps(view)) {
             ++_culled;
-            continue;
+            return;
         }
-        _collected.push_back(r);
-    }
+        _collected.push_back(&r);
+    });
 
     _renderer.BeginFrame(camera);
     RenderContext context{_renderer, camera, _glyphs};

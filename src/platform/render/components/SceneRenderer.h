@@ -2,11 +2,9 @@
 // bounds lie off the camera's view, lets the others prepare and submit, lets the extra passes
 // (the UI toolkit) add theirs, and ends the frame. Owns the glyph textures; observes the Renderer.
 //
-// The hierarchy order of every renderer, on or off, is found by one walk of the scenes, and only
-// again when a renderer is made or destroyed or an object moves in the hierarchy. A renderer or
-// its object switched off and on keeps its place and walks nothing: the frame skips the renderers
-// that are off. Pooled labels do that every frame, and a full walk for each was a sixth of a frame
-// of the large map.
+// The hierarchy order of every renderer, on or off, is kept by RendererOrder: renderers made or
+// destroyed and objects moved are put in place without walking the scenes. A renderer or its
+// object switched off and on keeps its place: the frame skips the renderers that are off.
 #pragma once
 
 #include "platform/render/components/GlyphTextures.h"
@@ -49,19 +47,11 @@ private:
         Pass Run;
     };
 
-    // Puts every renderer into _ordered in the order a walk of the scenes meets them.
-    void OrderRenderers(const SceneManager& scenes);
-
     Renderer& _renderer;
     GlyphTextures _glyphs;
     std::vector<PassEntry> _passes;
     int _nextPassId = 1;
     std::vector<RendererBehaviour*> _collected; // in view this frame; reused every frame
-    std::vector<RendererBehaviour*> _ordered;   // every renderer in the scenes, in hierarchy order
-    std::vector<const Behaviour*> _byAddress;   // every renderer, sorted for look-up
-    const SceneManager* _orderedScenes = nullptr;
-    unsigned _orderedAllVersion = 0;
-    unsigned _orderedHierarchyVersion = 0;
     int _culled = 0;
 };
 
