@@ -129,10 +129,14 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
         line.Seconds = j["seconds"].get<double>();
         return true;
     }
-    if (!SubjectMember(j, {"timeout"}, kind, fault)) {
+    if (!SubjectMember(j, {"timeout", "hold"}, kind, fault)) {
         return false;
     }
     const nlohmann::json& value = j[kind];
+    if (j.contains("hold") && type != "drag") {
+        fault = "only a drag can \"hold\" its finger down at the end";
+        return false;
+    }
     if (type == "tap" || type == "pan") {
         line.What = type == "tap" ? ScriptLine::Action::Tap : ScriptLine::Action::Pan;
         line.Targets.emplace_back();
@@ -142,6 +146,13 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
         }
     } else if (type == "drag") {
         line.What = ScriptLine::Action::Drag;
+        if (j.contains("hold")) {
+            if (!j["hold"].is_boolean()) {
+                fault = "\"hold\" must be true or false";
+                return false;
+            }
+            line.Hold = j["hold"].get<bool>();
+        }
         if (!value.is_array() || value.size() < 2) {
             fault = "\"" + kind + "\" of a drag lists where it begins, passes and ends: two or more";
             return false;
