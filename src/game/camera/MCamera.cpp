@@ -6,6 +6,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -202,6 +203,24 @@ void MCamera::MoveAndZoomSmoothlyTo(glm::vec3 target, float camSize, float durat
     _camMoveDisposable.Clear();
     StartRoutine(LerpMoveTo(target, duration)).AddTo(_camMoveDisposable);
     StartRoutine(LerpZoomTo(camSize, duration)).AddTo(_camMoveDisposable);
+}
+
+std::pair<glm::vec3, float> MCamera::FrameToReach(const ViewRect& reach, float designSize,
+                                                  float tapRadius) const {
+    const OrthographicCamera& cam = Cam();
+    const float aspect = cam.Aspect();
+    const Backend& backend = Engine::Current().GetBackend();
+    const float heightPoints = float(backend.ScreenSize().y) / backend.PixelsPerPoint();
+    // The view shows heightPoints / (2 size) points per world unit.
+    const float tapSize = heightPoints * tapRadius / MinTapPoints;
+    const glm::vec2 extent = reach.Size() + glm::vec2(2.0f * FrameMargin);
+    const float free = 1.0f - FrameTopShare - FrameBottomShare;
+    const float fit = std::max(extent.x / (2.0f * aspect), extent.y / (2.0f * free));
+    const float size = std::clamp(std::max(fit, std::min(designSize, tapSize)), _settings.MinMaxSize.x,
+                                  _settings.MinMaxSize.y);
+    // The middle of what must show sits in the middle of the room the top panel leaves.
+    const glm::vec2 centre = reach.Center() + glm::vec2(0.0f, size * (FrameTopShare - FrameBottomShare));
+    return {glm::vec3(centre, CameraZ), size};
 }
 
 glm::vec3 MCamera::UpgradeMoveTarget(glm::vec3 target) const {

@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <utility>
 
 namespace wf {
 
@@ -56,6 +57,13 @@ public:
     static constexpr float MaxShaderScale = 14.0f;
     // The camera's z while it moves smoothly (it looks along +z at the map plane z 0).
     static constexpr float CameraZ = -10.0f;
+    // The smallest tap target a framing keeps, in window points.
+    static constexpr float MinTapPoints = 44.0f;
+    // World units kept round what a framing must show, and the shares of the view's height the
+    // top panel and the bottom edge's buttons take.
+    static constexpr float FrameMargin = 0.6f;
+    static constexpr float FrameTopShare = 0.12f;
+    static constexpr float FrameBottomShare = 0.04f;
 
     // A smooth move has finished (not raised for a move cut short by another request).
     Signal<> OnMoveEnded;
@@ -99,6 +107,11 @@ public:
     // Moves the least distance that lets the upgrade popup, drawn above target, fit inside its limit
     // zone (without a popup: that target is inside the view), then as MoveSmoothlyTo.
     void MoveSmoothlyToUpgrade(glm::vec3 target, float duration);
+    // The camera's centre and size that show every point of reach on this screen with a margin,
+    // clear of the top panel, at no larger a size than designSize or than the size that keeps a
+    // tap area of tapRadius world units MinTapPoints across, unless reach needs more (then reach
+    // wins).
+    std::pair<glm::vec3, float> FrameToReach(const ViewRect& reach, float designSize, float tapRadius) const;
     // Where MoveSmoothlyToUpgrade goes for that target, before the move clamps it to the bounds.
     glm::vec3 UpgradeMoveTarget(glm::vec3 target) const;
 
