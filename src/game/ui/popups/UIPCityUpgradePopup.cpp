@@ -71,7 +71,7 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
                                               PopupParts::InkColor, {200.0f, -48.0f});
 
         const glm::vec2 bottom{0.5f, 0.0f};
-        const glm::vec2 buttonSize{470.0f, 124.0f};
+        const glm::vec2 buttonSize{470.0f, PopupParts::MinTapSize};
         popup.UpgradeButtonEnough = &PopupParts::PriceButton(
             bubble, "UpgradeButtonEnough", bottom, buttonSize, kEnoughGreen, popup.UpgradeCostLabelEnough);
         popup.UpgradeButtonNotEnough =

@@ -1,6 +1,7 @@
 #include "game/ui/reset/UIPResetPopup.h"
 
 #include "game/ui/PIButton.h"
+#include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
 #include "platform/scene/SceneObject.h"
 
@@ -12,18 +13,18 @@ void UIPResetPopup::Build(SceneObject& root, UIPResetPopup& popup, const Texts& 
     const glm::vec2 bottom{0.5f, 0.0f};
     if (row == ButtonRow::Stacked) {
         popup.ResetButton =
-            &ResetPopupParts::LabelButton(card, "ResetButton", texts.Reset, bottom, {0.0f, 170.0f},
-                                          {600.0f, 130.0f}, ResetPopupParts::GoGreen);
+            &ResetPopupParts::LabelButton(card, "ResetButton", texts.Reset, bottom, {0.0f, 192.0f},
+                                          {600.0f, PopupParts::MinTapSize}, ResetPopupParts::GoGreen);
         popup.CloseButton1 =
-            &ResetPopupParts::LabelButton(card, "CloseButton", texts.Close, bottom, {0.0f, 50.0f},
-                                          {360.0f, 100.0f}, ResetPopupParts::LaterGrey);
+            &ResetPopupParts::LabelButton(card, "CloseButton", texts.Close, bottom, {0.0f, 40.0f},
+                                          {360.0f, PopupParts::MinTapSize}, ResetPopupParts::LaterGrey);
     } else {
         popup.CloseButton1 =
             &ResetPopupParts::LabelButton(card, "CloseButton", texts.Close, bottom, {-200.0f, 70.0f},
-                                          {340.0f, 130.0f}, ResetPopupParts::LaterGrey);
+                                          {340.0f, PopupParts::MinTapSize}, ResetPopupParts::LaterGrey);
         popup.ResetButton =
             &ResetPopupParts::LabelButton(card, "ResetButton", texts.Reset, bottom, {200.0f, 70.0f},
-                                          {340.0f, 130.0f}, ResetPopupParts::ResetRed);
+                                          {340.0f, PopupParts::MinTapSize}, ResetPopupParts::ResetRed);
     }
     ResetPopupParts::Animate(popup, root, card);
 }
