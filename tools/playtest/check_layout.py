@@ -9,8 +9,9 @@ shown UI element and tappable map object. A screen fails on:
 - an element clipped by the screen (it reaches past an edge; map objects are exempt: the map runs
   on past the screen);
 - two interactive elements overlapping, among those a finger can reach (a popup's backdrop covers
-  the screens under it, which are then out of reach; a popup over the map stands over cities by
-  design);
+  the screens under it, which are then out of reach); a button over a map object counts where the
+  game chose the view (the first start's framing), not after the player panned, nor for a popup
+  that stands over the map by design;
 - a tap target under 44 points across;
 - (gameplay screens at 1920 x 1080) UI covering a fifth of the screen or more.
 Prints a table (size x screen: clipped, overlapping, smallest tap target, UI cover) and exits 1
@@ -106,7 +107,7 @@ def cover(elements, width, height):
     return len(cells) * step * step / (width * height)
 
 
-def check(elements, width, height, desktop_gameplay):
+def check(elements, width, height, desktop_gameplay, framed):
     faults = []
     clipped = []
     for e in elements:
@@ -120,7 +121,7 @@ def check(elements, width, height, desktop_gameplay):
     pairs = []
     for i, a in enumerate(reach):
         for b in reach[i + 1:]:
-            if is_map(a) != is_map(b) and any(e["name"].startswith(MAP_POPUPS) for e in (a, b)):
+            if is_map(a) != is_map(b) and (not framed or any(e["name"].startswith(MAP_POPUPS) for e in (a, b))):
                 continue
             # A button inside a button's face is one target.
             if a["name"].startswith(b["name"] + "/") or b["name"].startswith(a["name"] + "/"):
@@ -172,7 +173,8 @@ def main():
                     check_first_country.check_playthrough(json.load(open(state)))
                 elements = json.load(open(dump))
                 found, clipped, pairs, smallest, share = check(
-                    elements, width, height, size == "1920x1080" and screen in ("first start", "stat buttons"))
+                    elements, width, height, size == "1920x1080" and screen in ("first start", "stat buttons"),
+                    screen == "first start")
                 faults += [f"{tag}: {f}" for f in found]
                 rows.append((size, screen, str(clipped), str(pairs),
                              "-" if smallest is None else f"{smallest:.0f}", f"{share:.0%}",

@@ -141,6 +141,7 @@ void MCamera::HandleTapGesture() {
 }
 
 void MCamera::HandlePanGesture(const PointerEventData& event) {
+    _beforeUpgrade.reset(); // the player chose where to look
     HideUpgradePopup();
     const OrthographicCamera& cam = Cam();
     glm::vec2 v = event.Delta / glm::vec2(cam.ScreenSize());
@@ -152,6 +153,7 @@ void MCamera::HandlePanGesture(const PointerEventData& event) {
 }
 
 void MCamera::HandleZoomGesture(float deltaScale) {
+    _beforeUpgrade.reset();
     HideUpgradePopup();
     float size = Cam().OrthographicSize() - (deltaScale - 1.0f) * _settings.ZoomSpeed;
     SetSize(std::clamp(size, _settings.MinMaxSize.x, _settings.MinMaxSize.y));
@@ -260,7 +262,20 @@ glm::vec3 MCamera::UpgradeMoveTarget(glm::vec3 target) const {
 }
 
 void MCamera::MoveSmoothlyToUpgrade(glm::vec3 target, float duration) {
-    MoveSmoothlyTo(UpgradeMoveTarget(target), duration);
+    const glm::vec3 moveTo = UpgradeMoveTarget(target);
+    if (!_beforeUpgrade && moveTo != CamTrans().Position()) {
+        _beforeUpgrade = CamTrans().Position(); // the first popup's origin: tapping on keeps it
+    }
+    MoveSmoothlyTo(moveTo, duration);
+}
+
+void MCamera::ReturnFromUpgrade(float duration) {
+    const MConfig* config = Managers::Resolve<MConfig>();
+    const std::optional<glm::vec3> back = _beforeUpgrade;
+    _beforeUpgrade.reset();
+    if (back && config && config->Camera().ReturnAfterUpgradePopup) {
+        MoveSmoothlyTo(*back, duration);
+    }
 }
 
 FrameRoutine MCamera::LerpMoveTo(glm::vec3 target, float duration) {

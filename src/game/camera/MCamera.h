@@ -20,6 +20,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <utility>
 
 namespace wf {
@@ -112,6 +113,10 @@ public:
     // tap area of tapRadius world units MinTapPoints across, unless reach needs more (then reach
     // wins).
     std::pair<glm::vec3, float> FrameToReach(const ViewRect& reach, float designSize, float tapRadius) const;
+    // The upgrade popup has closed: when the camera moved to make room for it and the player has
+    // not panned or zoomed since, it goes back where it was over duration seconds, so what the
+    // player was reaching for is on the screen again (CameraConfig ReturnAfterUpgradePopup).
+    void ReturnFromUpgrade(float duration);
     // Where MoveSmoothlyToUpgrade goes for that target, before the move clamps it to the bounds.
     glm::vec3 UpgradeMoveTarget(glm::vec3 target) const;
 
@@ -140,6 +145,9 @@ private:
                                            "the map closes no upgrade popup and makes no room for one"};
     // The running smooth move and zoom.
     SubscriptionBag _camMoveDisposable;
+    // Where the camera was before it first made room for an upgrade popup; none once the player
+    // has moved the map.
+    std::optional<glm::vec3> _beforeUpgrade;
 };
 
 } // namespace wf

@@ -1,9 +1,11 @@
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 
 #include "framework/core/Manager.h"
+#include "game/camera/MCamera.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
 #include "game/data/format/UtilityCalculations.h"
+#include "game/map/systems/ESCityClick.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
 #include "game/ui/popups/PopupParts.h"
@@ -148,6 +150,9 @@ void UIPCityUpgradePopup::ShowPrice(double cost) {
 
 void UIPCityUpgradePopup::OnHideBegin() {
     OnPopupClosed.Execute();
+    if (MCamera* camera = Camera()) {
+        camera->ReturnFromUpgrade(ESCityClick::CameraMoveSeconds);
+    }
     UIPMapPopup::OnHideBegin();
 }
 
