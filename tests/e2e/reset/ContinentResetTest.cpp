@@ -17,8 +17,12 @@
 #include "game/map/components/CRoad.h"
 #include "game/services/EventTracker.h"
 #include "game/ui/PIButton.h"
+#include "game/ui/gameplay/UIPInGameTopPanel.h"
+#include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "game/ui/settings/UIPSettingsButton.h"
+#include "game/ui/settings/UIPSettingsPopUp.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -329,6 +333,89 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
     const ContinentLook restarted = ContinentLook::Of(next);
     EXPECT_TRUE(restarted.FullyReset()) << restarted;
     EXPECT_FALSE(next.Popup<UIPReadyToResetPopup>()->IsOpen.Value());
+}
+
+// A popup opened by a double tap stays open: the second tap lands where the popup's backdrop now
+// lies, and must not close it. Both popups with a backdrop that a top-of-screen button opens.
+TEST_F(ContinentResetTest, APopupOpenedByADoubleTapStaysOpen) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
+        },
+        kOfferFrames));
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
+    run.Frames(30);
+    struct Case {
+        const char* Name;
+        std::function<const Behaviour&()> Opener;
+        std::function<UIEntity*()> Popup;
+    };
+    const Case cases[] = {
+        {"RESET on the top panel",
+         [&]() -> const Behaviour& { return *run.Popup<UIPInGameTopPanel>()->ResetButton; },
+         [&]() -> UIEntity* { return run.Popup<UIPReadyToResetPopup>(); }},
+        {"the settings gear", [&]() -> const Behaviour& { return *run.Popup<UIPSettingsButton>()->Button; },
+         [&]() -> UIEntity* { return run.Popup<UIPSettingsPopUp>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Popup()->IsOpen.Value());
+        run.DoubleTap(c.Opener());
+        run.Frames(30);
+        EXPECT_TRUE(c.Popup()->IsOpen.Value());
+        EXPECT_TRUE(c.Popup()->IsVisible());
+        // Later, a tap beside the card closes it as before.
+        run.TapAt({20.0f, 20.0f});
+        run.Frames(30);
+        EXPECT_FALSE(c.Popup()->IsOpen.Value());
+    }
+}
+
+// A city's upgrade popup open when the continent is reset closes with the reset: the city it
+// offered to upgrade is closed again.
+TEST_F(ContinentResetTest, TheResetClosesACitysUpgradePopup) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
+        },
+        kOfferFrames));
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
+    run.Frames(60);
+    // The city nearest the middle of the screen, tapped.
+    const OrthographicCamera& camera = CameraBehaviour::Main()->Camera();
+    const glm::vec2 middle = glm::vec2(camera.ScreenSize()) * 0.5f;
+    glm::vec2 city{0.0f};
+    float nearest = 1e9f;
+    for (const CCity* c : CCity::GetAllComponents()) {
+        const glm::vec2 at(camera.WorldToScreenPoint(c->GetTransform().Position()));
+        if (glm::distance(at, middle) < nearest) {
+            nearest = glm::distance(at, middle);
+            city = at;
+        }
+    }
+    run.TapAt(city);
+    run.Frames(60);
+    auto* upgrade = run.Popup<UIPCityUpgradePopup>();
+    ASSERT_TRUE(upgrade && upgrade->IsOpen.Value());
+
+    run.Tap(*run.Popup<UIPInGameTopPanel>()->ResetButton);
+    run.Frames(30);
+    ASSERT_TRUE(run.Popup<UIPReadyToResetPopup>()->IsOpen.Value());
+    run.Tap(*run.Popup<UIPReadyToResetPopup>()->ResetButton);
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPResetConfirmationPopup>()->ResetButton);
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Data()->CCData.Level == 0; }, 120));
+    run.Frames(120);
+    EXPECT_FALSE(upgrade->IsOpen.Value());
+    EXPECT_FALSE(upgrade->IsVisible());
 }
 
 // Where in the reset the process dies, and what the next start must show.

@@ -7,6 +7,7 @@
 #include "game/data/MMeta.h"
 #include "game/map/components/CContinent.h"
 #include "game/map/components/CCountry.h"
+#include "game/ports/ICityUpgradePopup.h"
 #include "game/ui/UIEntityRoot.h"
 #include "platform/async/Awaiters.h"
 #include "platform/async/CancellationToken.h"
@@ -47,6 +48,10 @@ void UIPResetConfirmationPopup::OnResetClicked() {
 AsyncTask<> UIPResetConfirmationPopup::ResetUnderFade() {
     co_await UIM::Fade(FadeSeconds);
     Hide(false).Forget();
+    // A city's upgrade popup must not outlive its city's grade: the reset closes every city.
+    if (ICityUpgradePopup* upgrade = Managers::Resolve<ICityUpgradePopup>()) {
+        upgrade->HideWithAnimation();
+    }
     // Saved and flushed before the overlay clears: what the player sees next is what is stored.
     _mMeta->ResetContinent();
     ShowStartCountry();

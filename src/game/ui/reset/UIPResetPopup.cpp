@@ -30,9 +30,9 @@ void UIPResetPopup::Build(SceneObject& root, UIPResetPopup& popup, const Texts& 
 }
 
 void UIPResetPopup::OnShowBegin() {
-    for (PIButton* close : {CloseButton1, CloseButton2}) {
-        close->OnClick.Subscribe([this] { Hide(true).Forget(); }).AddTo(ShowtimeDisposables());
-    }
+    CloseButton1->OnClick.Subscribe([this] { Hide(true).Forget(); }).AddTo(ShowtimeDisposables());
+    ResetPopupParts::OnBackdropClick(
+        *CloseButton2, [this] { Hide(true).Forget(); }, ShowtimeDisposables());
 }
 
 void UIPResetPopup::OnShowEnd() {

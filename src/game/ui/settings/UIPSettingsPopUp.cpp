@@ -133,9 +133,9 @@ void UIPSettingsPopUp::OnShowBegin() {
             UrlOpener::Open(_mConfig->UrlsConfig().PrivacyPolicyUrl);
         }
     }));
-    for (PIButton* close : {CloseButton1, CloseButton2}) {
-        showtime.Add(close->OnClick.Subscribe([this] { Hide(true).Forget(); }));
-    }
+    showtime.Add(CloseButton1->OnClick.Subscribe([this] { Hide(true).Forget(); }));
+    ResetPopupParts::OnBackdropClick(
+        *CloseButton2, [this] { Hide(true).Forget(); }, showtime);
 }
 
 } // namespace wf
