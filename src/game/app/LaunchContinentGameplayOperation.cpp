@@ -15,8 +15,37 @@
 #include "platform/scene/SceneObject.h"
 
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
+#include <optional>
+#include <tuple>
 
 namespace wf {
+
+namespace {
+
+void Include(ViewRect& rect, glm::vec2 p) {
+    rect.Min = glm::min(rect.Min, p);
+    rect.Max = glm::max(rect.Max, p);
+}
+
+// The badge nearest to `from`, of another area that can be bought now.
+std::optional<glm::vec2> NearestOffer(const CArea& except, glm::vec2 from) {
+    std::optional<glm::vec2> nearest;
+    for (const CArea* area : CArea::GetAllComponents()) {
+        const AreaState state = area->State.Value();
+        if (area == &except || !area->AreaUnlock ||
+            (state != AreaState::CanUnlockForMoney && state != AreaState::CanUnlockForFree)) {
+            continue;
+        }
+        const glm::vec2 badge(area->AreaUnlock->GetTransform().Position());
+        if (!nearest || glm::distance(badge, from) < glm::distance(*nearest, from)) {
+            nearest = badge;
+        }
+    }
+    return nearest;
+}
+
+} // namespace
 
 AsyncTask<> LaunchContinentGameplayOperation::Run(LaunchContinentGameplayOperationArgs /*args*/) {
     MCamera* camera = co_await Managers::ResolveAsync<MCamera>();
@@ -38,14 +67,22 @@ AsyncTask<> LaunchContinentGameplayOperation::Run(LaunchContinentGameplayOperati
                 camera->MoveAndZoomSmoothlyTo(target, CameraSize, MoveSeconds);
                 co_return;
             }
-            // The badge and every city of the area: what the player reaches for next.
+            // The badge and every city of the area: what the player reaches for next, and the
+            // nearest badge that offers a purchase now, where the view can hold it at a size a
+            // finger can still tap.
             ViewRect reach{glm::vec2(target), glm::vec2(target)};
             for (const CCity* city : area->Cities) {
-                const glm::vec2 p(city->GetTransform().Position());
-                reach.Min = glm::min(reach.Min, p);
-                reach.Max = glm::max(reach.Max, p);
+                Include(reach, glm::vec2(city->GetTransform().Position()));
             }
-            const auto [centre, size] = camera->FrameToReach(reach, CameraSize, MapRules::CityTapRadius);
+            auto [centre, size] = camera->FrameToReach(reach, CameraSize, MapRules::CityTapRadius);
+            if (const std::optional<glm::vec2> next = NearestOffer(*area, glm::vec2(target))) {
+                ViewRect wider = reach;
+                Include(wider, *next);
+                const auto withNext = camera->FrameToReach(wider, CameraSize, MapRules::CityTapRadius);
+                if (withNext.second <= camera->TapSize(MapRules::CityTapRadius)) {
+                    std::tie(centre, size) = withNext;
+                }
+            }
             camera->MoveAndZoomSmoothlyTo(centre, size, MoveSeconds);
             co_return;
         }

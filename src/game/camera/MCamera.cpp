@@ -207,14 +207,17 @@ void MCamera::MoveAndZoomSmoothlyTo(glm::vec3 target, float camSize, float durat
     StartRoutine(LerpZoomTo(camSize, duration)).AddTo(_camMoveDisposable);
 }
 
-std::pair<glm::vec3, float> MCamera::FrameToReach(const ViewRect& reach, float designSize,
-                                                  float tapRadius) const {
-    const OrthographicCamera& cam = Cam();
-    const float aspect = cam.Aspect();
+float MCamera::TapSize(float tapRadius) const {
     const Backend& backend = Engine::Current().GetBackend();
     const float heightPoints = float(backend.ScreenSize().y) / backend.PixelsPerPoint();
     // The view shows heightPoints / (2 size) points per world unit.
-    const float tapSize = heightPoints * tapRadius / MinTapPoints;
+    return heightPoints * tapRadius / MinTapPoints;
+}
+
+std::pair<glm::vec3, float> MCamera::FrameToReach(const ViewRect& reach, float designSize,
+                                                  float tapRadius) const {
+    const float aspect = Cam().Aspect();
+    const float tapSize = TapSize(tapRadius);
     const glm::vec2 extent = reach.Size() + glm::vec2(2.0f * FrameMargin);
     const float free = 1.0f - FrameTopShare - FrameBottomShare;
     const float fit = std::max(extent.x / (2.0f * aspect), extent.y / (2.0f * free));

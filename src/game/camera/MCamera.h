@@ -113,6 +113,8 @@ public:
     // tap area of tapRadius world units MinTapPoints across, unless reach needs more (then reach
     // wins).
     std::pair<glm::vec3, float> FrameToReach(const ViewRect& reach, float designSize, float tapRadius) const;
+    // The largest size at which a tap area of tapRadius world units is MinTapPoints across.
+    float TapSize(float tapRadius) const;
     // The upgrade popup has closed: when the camera moved to make room for it and the player has
     // not panned or zoomed since, it goes back where it was over duration seconds, so what the
     // player was reaching for is on the screen again (CameraConfig ReturnAfterUpgradePopup).

@@ -2,7 +2,9 @@
 // continent, the ready-to-reset popup coming by itself, its buttons and the confirmation's tapped
 // through real pointer events (double taps included), what the SQLite store holds, and a process
 // killed while the fade overlay is up: the next start is either the completed continent or the
-// fully reset one, never a mix.
+// fully reset one, never a mix. Beside them, what a finger or a key meets around the popups: a
+// popup opened by a double tap stays open, the back key closes the newest popup and nothing more,
+// and the reset closes a city's upgrade popup.
 #include "framework/core/Manager.h"
 #include "framework/modules/JsonRecord.h"
 #include "framework/ui/UIManager.h"
@@ -375,6 +377,64 @@ TEST_F(ContinentResetTest, APopupOpenedByADoubleTapStaysOpen) {
     }
 }
 
+// A tap on the city nearest the middle of the screen: it opens the city's upgrade popup.
+void TapCityNearTheMiddle(ResetGameRun& run) {
+    const OrthographicCamera& camera = CameraBehaviour::Main()->Camera();
+    const glm::vec2 middle = glm::vec2(camera.ScreenSize()) * 0.5f;
+    glm::vec2 city{0.0f};
+    float nearest = 1e9f;
+    for (const CCity* c : CCity::GetAllComponents()) {
+        const glm::vec2 at(camera.WorldToScreenPoint(c->GetTransform().Position()));
+        if (glm::distance(at, middle) < nearest) {
+            nearest = glm::distance(at, middle);
+            city = at;
+        }
+    }
+    run.TapAt(city);
+    run.Frames(60);
+}
+
+// Escape (a phone's back key) closes the newest popup shown, one per press, and then does nothing:
+// the game runs on, its screen still there.
+TEST_F(ContinentResetTest, TheBackKeyClosesTheTopmostPopupThenNothingMore) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
+        },
+        kOfferFrames));
+    run.Frames(30);
+    auto back = [&] {
+        PlatformEvent key;
+        key.Type = PlatformEventType::Key;
+        key.Key = KeyCode::Escape;
+        run.Backend->Push(key);
+        run.Frames(30);
+    };
+    auto* offer = run.Popup<UIPReadyToResetPopup>();
+    auto* settings = run.Popup<UIPSettingsPopUp>();
+    settings->Show(true).Forget();
+    run.Frames(30);
+    ASSERT_TRUE(settings->IsOpen.Value() && offer->IsOpen.Value());
+    back(); // the settings, shown last
+    EXPECT_FALSE(settings->IsOpen.Value());
+    EXPECT_TRUE(offer->IsOpen.Value());
+    back(); // then the offer under it
+    EXPECT_FALSE(offer->IsOpen.Value());
+    back(); // nothing is left to close: nothing happens
+    EXPECT_FALSE(run.Game.GetEngine().QuitRequested());
+    EXPECT_TRUE(run.Popup<UIPInGameTopPanel>()->IsOpen.Value());
+    EXPECT_FALSE(offer->IsOpen.Value());
+    EXPECT_EQ(RecordedResets(dataDir), 0);
+    // The popup over the map answers it too.
+    TapCityNearTheMiddle(run);
+    ASSERT_TRUE(run.Popup<UIPCityUpgradePopup>()->IsOpen.Value());
+    back();
+    EXPECT_FALSE(run.Popup<UIPCityUpgradePopup>()->IsOpen.Value());
+}
+
 // A city's upgrade popup open when the continent is reset closes with the reset: the city it
 // offered to upgrade is closed again.
 TEST_F(ContinentResetTest, TheResetClosesACitysUpgradePopup) {
@@ -389,20 +449,7 @@ TEST_F(ContinentResetTest, TheResetClosesACitysUpgradePopup) {
     run.Frames(30);
     run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
     run.Frames(60);
-    // The city nearest the middle of the screen, tapped.
-    const OrthographicCamera& camera = CameraBehaviour::Main()->Camera();
-    const glm::vec2 middle = glm::vec2(camera.ScreenSize()) * 0.5f;
-    glm::vec2 city{0.0f};
-    float nearest = 1e9f;
-    for (const CCity* c : CCity::GetAllComponents()) {
-        const glm::vec2 at(camera.WorldToScreenPoint(c->GetTransform().Position()));
-        if (glm::distance(at, middle) < nearest) {
-            nearest = glm::distance(at, middle);
-            city = at;
-        }
-    }
-    run.TapAt(city);
-    run.Frames(60);
+    TapCityNearTheMiddle(run);
     auto* upgrade = run.Popup<UIPCityUpgradePopup>();
     ASSERT_TRUE(upgrade && upgrade->IsOpen.Value());
 

@@ -171,4 +171,9 @@ UpgradePopupLayout UIPCityUpgradePopup::Layout() const {
     return layout;
 }
 
+bool UIPCityUpgradePopup::OnBackPressed() {
+    Close();
+    return true;
+}
+
 } // namespace wf

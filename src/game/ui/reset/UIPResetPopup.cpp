@@ -39,4 +39,9 @@ void UIPResetPopup::OnShowEnd() {
     ResetButton->OnClick.Subscribe([this] { OnResetClicked(); }).AddTo(ShowtimeDisposables());
 }
 
+bool UIPResetPopup::OnBackPressed() {
+    CloseButton1->OnClick.Execute(); // what the button does while the popup is shown, and nothing when not
+    return true;
+}
+
 } // namespace wf

@@ -138,4 +138,9 @@ void UIPSettingsPopUp::OnShowBegin() {
         *CloseButton2, [this] { Hide(true).Forget(); }, showtime);
 }
 
+bool UIPSettingsPopUp::OnBackPressed() {
+    CloseButton1->OnClick.Execute(); // what the button does while the popup is shown, and nothing when not
+    return true;
+}
+
 } // namespace wf
