@@ -44,6 +44,8 @@ public:
     void OnTouch(int type, long long identifier, double cssX, double cssY);
     void OnMouse(int type, int button, double cssX, double cssY);
     void OnWheel(double deltaY, unsigned long deltaMode, double cssX, double cssY);
+    // F11: the canvas fills the screen through the Fullscreen API, or leaves it.
+    void ToggleFullscreen();
     void OnKey(const char* code);
     void OnVisibility(bool visible);
 
