@@ -6,13 +6,14 @@ usage: check_layout.py WAYFARE_PROGRAM [SIZE ...]
 Each screen is reached by a script (layout/*.jsonl; the stat buttons by first_country.jsonl, whose
 playthrough is checked as check_first_country.py checks it), and the run's --dump-ui lists every
 shown UI element and tappable map object. A screen fails on:
-- an element clipped by the screen (it reaches past an edge; map objects are exempt: the map runs
-  on past the screen);
+- an element clipped by the screen: partly on it, reaching past an edge (map objects are exempt
+  except in the game's own framings: the map runs on past the screen);
 - two interactive elements overlapping, among those a finger can reach (a popup's backdrop covers
   the screens under it, which are then out of reach); a button over a map object counts where the
   game chose the view (the first start's framing), not after the player panned, nor for a popup
   that stands over the map by design;
 - a tap target under 44 points across;
+- (the game's own framings: the first start, after the reset) a map tap target cut by an edge;
 - (gameplay screens at 1920 x 1080) UI covering a fifth of the screen or more.
 Prints a table (size x screen: clipped, overlapping, smallest tap target, UI cover) and exits 1
 naming every fault.
@@ -36,7 +37,9 @@ SCREENS = [
     ("road cost popup", "layout/cost_popup.jsonl"),
     ("settings popup", "layout/settings_popup.jsonl"),
     ("reset popup", "layout/reset_popup.jsonl"),
+    ("after the reset", "layout/after_reset.jsonl"),
 ]
+MAXED = ("reset popup", "after the reset")  # screens played on a finished continent
 MIN_TAP = 44.0
 SLACK = 0.5  # points: rounding of the dump
 MAP_POPUPS = ("UIPCityUpgradePopup/", "UIPCostPopup/")
@@ -50,7 +53,7 @@ def run(game, args, what):
         raise RuntimeError(f"{what} exited {result.returncode}: {result.stderr.strip()[-300:]}")
 
 
-def maxed_record(game, content, work, size):
+def maxed_record(game, content, work, name):
     """A data folder holding a finished continent, as reset.jsonl's README prepares one."""
     maxed = os.path.join(work, "maxed-content")
     if not os.path.isdir(maxed):
@@ -58,8 +61,8 @@ def maxed_record(game, content, work, size):
         dev = os.path.join(maxed, "config", "DevConfig.json")
         text = open(dev).read().replace('"OpenAllCountry": false', '"OpenAllCountry": true')
         open(dev, "w").write(text)
-    data = os.path.join(work, f"maxed-{size}")
-    run(game, ["--window", size, "--frames", "30", "--data-dir", data, "--content", maxed], "the maxed record")
+    data = os.path.join(work, f"maxed-{name}")
+    run(game, ["--window", name.split("-")[0], "--frames", "30", "--data-dir", data, "--content", maxed], "the maxed record")
     return data
 
 
@@ -111,9 +114,11 @@ def check(elements, width, height, desktop_gameplay, framed):
     faults = []
     clipped = []
     for e in elements:
-        if is_map(e):
+        if is_map(e) and not framed:
             continue
         x0, y0, x1, y1 = box(e)
+        if x1 <= 0 or y1 <= 0 or x0 >= width or y0 >= height:
+            continue  # wholly off the screen: nothing of it is drawn, nothing cut
         if x0 < -SLACK or y0 < -SLACK or x1 > width + SLACK or y1 > height + SLACK:
             clipped.append(e["name"])
             faults.append(f"{e['name']} {e['rect']} is clipped by the {width:g} x {height:g} screen")
@@ -160,7 +165,7 @@ def main():
                 state = os.path.join(work, name + ".state.json")
                 log = os.path.join(work, name + ".log")
                 try:
-                    data = maxed_record(game, content, work, size) if screen == "reset popup" \
+                    data = maxed_record(game, content, work, f"{size}-{len(rows)}") if screen in MAXED \
                         else os.path.join(work, name)
                     run(game, ["--window", size, "--frames", "200000", "--data-dir", data, "--log-file", log,
                                "--script", os.path.join(HERE, script), "--dump-ui", dump,
@@ -174,7 +179,7 @@ def main():
                 elements = json.load(open(dump))
                 found, clipped, pairs, smallest, share = check(
                     elements, width, height, size == "1920x1080" and screen in ("first start", "stat buttons"),
-                    screen == "first start")
+                    screen in ("first start", "after the reset"))
                 faults += [f"{tag}: {f}" for f in found]
                 rows.append((size, screen, str(clipped), str(pairs),
                              "-" if smallest is None else f"{smallest:.0f}", f"{share:.0%}",

@@ -9,6 +9,7 @@
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
 #include "game/map/data/MapDefinition.h"
+#include "game/map/scene/BadgeBounds.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "platform/async/Awaiters.h"
 #include "platform/core/Log.h"
@@ -83,6 +84,11 @@ AsyncTask<> LaunchContinentGameplayOperation::Run(LaunchContinentGameplayOperati
                     std::tie(centre, size) = withNext;
                 }
             }
+            // No badge half on the screen: each shows whole or not at all.
+            const glm::vec2 keepMargin(MCamera::FrameMargin * 0.5f);
+            const ViewRect keep{reach.Min - keepMargin,
+                                reach.Max + keepMargin + glm::vec2(0.0f, size * MCamera::FrameTopShare)};
+            centre = camera->ClearOfEdges(centre, size, BadgeBounds::Shown(), keep);
             camera->MoveAndZoomSmoothlyTo(centre, size, MoveSeconds);
             co_return;
         }

@@ -14,6 +14,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <optional>
 #include <stdexcept>
@@ -205,6 +206,50 @@ void MCamera::MoveAndZoomSmoothlyTo(glm::vec3 target, float camSize, float durat
     _camMoveDisposable.Clear();
     StartRoutine(LerpMoveTo(target, duration)).AddTo(_camMoveDisposable);
     StartRoutine(LerpZoomTo(camSize, duration)).AddTo(_camMoveDisposable);
+}
+
+glm::vec3 MCamera::ClearOfEdges(glm::vec3 centre, float size, const std::vector<ViewRect>& boxes,
+                                const ViewRect& keep) const {
+    const glm::vec2 half(size * Cam().Aspect(), size);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float c = centre[axis];
+        auto clear = [&](float at) {
+            const float lo = at - half[axis];
+            const float hi = at + half[axis];
+            if (keep.Min[axis] < lo || keep.Max[axis] > hi) {
+                return false;
+            }
+            for (const ViewRect& b : boxes) {
+                const bool cutLow = b.Min[axis] < lo && b.Max[axis] > lo;
+                const bool cutHigh = b.Min[axis] < hi && b.Max[axis] > hi;
+                if (cutLow || cutHigh) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (clear(c)) {
+            continue;
+        }
+        // Every move that brings a box's side onto an edge, nearest first.
+        std::vector<float> moves;
+        for (const ViewRect& b : boxes) {
+            for (float side : {b.Min[axis], b.Max[axis]}) {
+                moves.push_back(side - (c - half[axis]));
+                moves.push_back(side - (c + half[axis]));
+            }
+        }
+        std::sort(moves.begin(), moves.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+        for (float move : moves) {
+            // A hair past the side, so the box lies wholly on one side of the edge.
+            const float at = c + move + (move < 0.0f ? -1e-3f : 1e-3f);
+            if (clear(at)) {
+                centre[axis] = at;
+                break;
+            }
+        }
+    }
+    return centre;
 }
 
 float MCamera::TapSize(float tapRadius) const {

@@ -22,6 +22,7 @@
 #include <glm/vec3.hpp>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace wf {
 
@@ -113,6 +114,11 @@ public:
     // tap area of tapRadius world units MinTapPoints across, unless reach needs more (then reach
     // wins).
     std::pair<glm::vec3, float> FrameToReach(const ViewRect& reach, float designSize, float tapRadius) const;
+    // The view's centre moved the least along each axis so that no box is cut by the view's edge
+    // (each lies wholly inside or wholly outside) while keep stays inside; where no such move
+    // exists along an axis, that axis stays.
+    glm::vec3 ClearOfEdges(glm::vec3 centre, float size, const std::vector<ViewRect>& boxes,
+                           const ViewRect& keep) const;
     // The largest size at which a tap area of tapRadius world units is MinTapPoints across.
     float TapSize(float tapRadius) const;
     // The upgrade popup has closed: when the camera moved to make room for it and the player has

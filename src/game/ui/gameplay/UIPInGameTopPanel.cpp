@@ -156,7 +156,7 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
 
         // Under the strip on the right, while the continent can be started again.
         Text* resetLabel = nullptr;
-        PIButton& reset = PopupParts::PriceButton(strip, "ResetButton", {1.0f, 0.0f},
+        PIButton& reset = PopupParts::PriceButton(strip, "TopPanelResetButton", {1.0f, 0.0f},
                                                   {300.0f, PopupParts::MinTapSize}, kResetColor, resetLabel);
         RectTransform::Of(reset.Object()).SetPivot({1.0f, 1.0f});
         RectTransform::Of(reset.Object()).SetAnchoredPosition({0.0f, -24.0f});

@@ -7,10 +7,12 @@
 #include "game/data/MMeta.h"
 #include "game/map/components/CContinent.h"
 #include "game/map/components/CCountry.h"
+#include "game/map/scene/BadgeBounds.h"
 #include "game/ports/ICityUpgradePopup.h"
 #include "game/ui/UIEntityRoot.h"
 #include "platform/async/Awaiters.h"
 #include "platform/async/CancellationToken.h"
+#include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 
@@ -62,14 +64,19 @@ AsyncTask<> UIPResetConfirmationPopup::ResetUnderFade() {
 void UIPResetConfirmationPopup::ShowStartCountry() const {
     auto* config = Managers::Resolve<MConfig>();
     auto* camera = Managers::Resolve<MCamera>();
-    if (!config || !config->StartContinent || !camera) {
+    if (!config || !config->StartContinent || !camera || !camera->MainCamera()) {
         return;
     }
     const auto& countries = CCountry::GetAllComponents();
     for (int i = 0; i < countries.Count(); ++i) {
         const CCountry* country = countries[i];
         if (country->UniqueID == config->StartContinent->StartCountryId && country->UnlockForFreeGO) {
-            camera->MoveSmoothlyTo(country->UnlockForFreeGO->GetTransform().Position(), CameraMoveSeconds);
+            // The badge in the middle, and no other badge half on the screen.
+            const glm::vec3 badge = country->UnlockForFreeGO->GetTransform().Position();
+            const float size = camera->MainCamera()->Camera().OrthographicSize();
+            const ViewRect keep{glm::vec2(badge) - glm::vec2(1.0f), glm::vec2(badge) + glm::vec2(1.0f)};
+            camera->MoveSmoothlyTo(camera->ClearOfEdges(badge, size, BadgeBounds::Shown(), keep),
+                                   CameraMoveSeconds);
             return;
         }
     }
