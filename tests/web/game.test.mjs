@@ -25,21 +25,23 @@ after(async () => {
   server?.stop();
 });
 
-// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
-// camera at its launch view) on the phone: the camera shows the same height of the map, so
-// heights scale with the screen and widths with its height about the middle.
-function fromPlaytest(fx, fy) {
-  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
+// Where the page shows a city now (the middle of its tap area, in CSS pixels), from the game's UI
+// query: the launch frames the start area for the phone's screen.
+async function cityOnScreen(page, id) {
+  const ui = await page.evaluate(() => JSON.parse(window.wayfareUi()));
+  const found = ui.find((e) => e.name === `city ${id}`);
+  assert.ok(found, `city ${id} is not on the screen`);
+  const [x, y, w, h] = found.rect;
+  return [x + w / 2, y + h / 2];
 }
-// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
-const city6 = fromPlaytest(0.2737, 0.5761);
-const city5 = fromPlaytest(0.7206, 0.5864);
 
 function city(game, id) {
   return game.Cities.find((c) => c.Id === id);
 }
 
+// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
 async function buildTutorialRoad(page) {
+  const [city6, city5] = [await cityOnScreen(page, 6), await cityOnScreen(page, 5)];
   await touchPath(page, line(city6, city5, 26).map((point) => [point])); // one finger
   await frames(page, 10);
 }

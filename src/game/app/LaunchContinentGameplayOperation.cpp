@@ -19,6 +19,7 @@
 #include <glm/geometric.hpp>
 #include <optional>
 #include <tuple>
+#include <vector>
 
 namespace wf {
 
@@ -75,20 +76,31 @@ AsyncTask<> LaunchContinentGameplayOperation::Run(LaunchContinentGameplayOperati
             for (const CCity* city : area->Cities) {
                 Include(reach, glm::vec2(city->GetTransform().Position()));
             }
-            auto [centre, size] = camera->FrameToReach(reach, CameraSize, MapRules::CityTapRadius);
-            if (const std::optional<glm::vec2> next = NearestOffer(*area, glm::vec2(target))) {
-                ViewRect wider = reach;
-                Include(wider, *next);
-                const auto withNext = camera->FrameToReach(wider, CameraSize, MapRules::CityTapRadius);
-                if (withNext.second <= camera->TapSize(MapRules::CityTapRadius)) {
-                    std::tie(centre, size) = withNext;
+            // The designers' view (the badge, at their size) where it already shows every city's
+            // disc clear of the top panel at a finger's tap; else the framing for this screen.
+            const ViewRect discs{reach.Min - glm::vec2(MapRules::CityRadius),
+                                 reach.Max + glm::vec2(MapRules::CityRadius)};
+            glm::vec3 centre(glm::vec2(target), MCamera::CameraZ);
+            float size = CameraSize;
+            if (size > camera->TapSize(MapRules::CityTapRadius) || !camera->Shows(centre, size, discs)) {
+                std::tie(centre, size) = camera->FrameToReach(reach, CameraSize, MapRules::CityTapRadius);
+                if (const std::optional<glm::vec2> next = NearestOffer(*area, glm::vec2(target))) {
+                    ViewRect wider = reach;
+                    Include(wider, *next);
+                    const auto withNext = camera->FrameToReach(wider, CameraSize, MapRules::CityTapRadius);
+                    if (withNext.second <= camera->TapSize(MapRules::CityTapRadius)) {
+                        std::tie(centre, size) = withNext;
+                    }
                 }
             }
-            // No badge half on the screen: each shows whole or not at all.
-            const glm::vec2 keepMargin(MCamera::FrameMargin * 0.5f);
-            const ViewRect keep{reach.Min - keepMargin,
-                                reach.Max + keepMargin + glm::vec2(0.0f, size * MCamera::FrameTopShare)};
-            centre = camera->ClearOfEdges(centre, size, BadgeBounds::Shown(), keep);
+            // No badge and no city's tap area half on the screen: each shows whole or not at all.
+            std::vector<ViewRect> whole = BadgeBounds::Shown();
+            for (const CCity* city : area->Cities) {
+                const glm::vec2 p(city->GetTransform().Position());
+                whole.push_back(
+                    {p - glm::vec2(MapRules::CityTapRadius), p + glm::vec2(MapRules::CityTapRadius)});
+            }
+            centre = camera->ClearOfEdges(centre, size, whole, discs);
             camera->MoveAndZoomSmoothlyTo(centre, size, MoveSeconds);
             co_return;
         }

@@ -252,6 +252,13 @@ glm::vec3 MCamera::ClearOfEdges(glm::vec3 centre, float size, const std::vector<
     return centre;
 }
 
+bool MCamera::Shows(glm::vec3 centre, float size, const ViewRect& reach) const {
+    const glm::vec2 half(size * Cam().Aspect(), size);
+    const ViewRect room{glm::vec2(centre) - half,
+                        glm::vec2(centre) + half - glm::vec2(0.0f, 2.0f * size * FrameTopShare)};
+    return room.Contains(reach.Min) && room.Contains(reach.Max);
+}
+
 float MCamera::TapSize(float tapRadius) const {
     const Backend& backend = Engine::Current().GetBackend();
     const float heightPoints = float(backend.ScreenSize().y) / backend.PixelsPerPoint();

@@ -119,6 +119,8 @@ public:
     // exists along an axis, that axis stays.
     glm::vec3 ClearOfEdges(glm::vec3 centre, float size, const std::vector<ViewRect>& boxes,
                            const ViewRect& keep) const;
+    // Whether a view of that centre and size shows all of reach below the top panel's share.
+    bool Shows(glm::vec3 centre, float size, const ViewRect& reach) const;
     // The largest size at which a tap area of tapRadius world units is MinTapPoints across.
     float TapSize(float tapRadius) const;
     // The upgrade popup has closed: when the camera moved to make room for it and the player has

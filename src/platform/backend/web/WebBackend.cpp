@@ -220,6 +220,10 @@ void WebBackend::FollowCanvasSize(std::vector<PlatformEvent>& out) {
     }
 }
 
+float WebBackend::PixelsPerPoint() const {
+    return float(emscripten_get_device_pixel_ratio());
+}
+
 glm::vec2 WebBackend::ToDrawable(double cssX, double cssY) const {
     const double ratio = emscripten_get_device_pixel_ratio();
     return {float(cssX * ratio), float(_size.y) - float(cssY * ratio)};

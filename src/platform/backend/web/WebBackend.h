@@ -31,6 +31,8 @@ public:
     double RealTimeSeconds() const override;
     void Present() override {} // the browser shows the canvas when the animation frame ends
     glm::ivec2 ScreenSize() const override { return _size; }
+    // The page's device pixel ratio: a CSS pixel is the page's point.
+    float PixelsPerPoint() const override;
     float Dpi() const override;
     glm::vec4 SafeArea() const override;
     void WaitForNextFrame(double) override {} // the next animation frame is the slot
