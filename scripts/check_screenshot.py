@@ -67,8 +67,10 @@ def main(argv):
     top, bottom = int((1.0 - y1) * height), int((1.0 - y0) * height)
     left, right = int(x0 * width), int(x1 * width)
     counts = {}
-    for row in rows[top:bottom:4]:  # every fourth row and column is plenty for shares
-        for x in range(left * channels, right * channels, channels * 4):
+    # Every other row and column: shares come out the same, and a car a few pixels tall is never
+    # stepped over (every fourth missed one when the camera moved a few pixels).
+    for row in rows[top:bottom:2]:
+        for x in range(left * channels, right * channels, channels * 2):
             key = (row[x] >> 2, row[x + 1] >> 2, row[x + 2] >> 2)
             counts[key] = counts.get(key, 0) + 1
     total = sum(counts.values())

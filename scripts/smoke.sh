@@ -46,7 +46,8 @@ check_upgrade() {
     store road give-upgrade "the money could not be given"
     play upgrade "$playtests/upgrade.jsonl" 600 road
     # The white card above city 6 (taller since it says what the grade gives) with its purple car
-    # and the gold star and coin.
+    # and the gold star and coin (kept inside the screen, it stands a little right of the city near
+    # the left edge).
     python3 "$scripts/check_screenshot.py" "$work/upgrade.png" --region 0.03,0.6,0.53,0.81 \
         "#FFFFFF:0.3" "#F7AE2A:0.0015" "#9B6ADE:0.002" || fail "the upgrade popup is not on the screen"
     store road upgraded "city 6 was not bought its second grade"

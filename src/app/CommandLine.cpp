@@ -116,6 +116,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                  "Print the mean and worst CPU time of the game thread per frame at exit");
     app.add_option("--dump-state", o.DumpState,
                    "Write the game's state (money, level, keys, cities, areas, countries) as JSON at exit");
+    app.add_option("--dump-ui", o.DumpUi,
+                   "Write every shown UI element and every tappable map object on the screen (name, rect in "
+                   "window points from the top left, interactive, text) as JSON at exit");
     app.add_option("--seed", o.Seed,
                    "Seed every random choice of the game, so a scripted run repeats exactly")
         ->check(NonNegative(true));
@@ -136,8 +139,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                    "minutes on), comes back and plays on, e.g. 7:30")
         ->check(Sessions());
     std::string window;
-    app.add_option("--window", window, "Window size in screen points, e.g. 1920x1080 (default 540x960)")
+    app.add_option("--window", window,
+                   "Window size in screen points, e.g. 1920x1080 (default 540x960); headless runs take the "
+                   "same screen")
         ->check(WindowSize());
+    app.add_flag("--fullscreen", o.Fullscreen, "Start the window fullscreen (F11 toggles it)");
     app.add_flag(
         "--steady-clock", o.SteadyClock,
         "Move game time 1/60 s a frame in the window too, so a script replays the same game moments");

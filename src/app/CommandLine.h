@@ -22,6 +22,7 @@ struct CommandLine {
     bool FrameStats = false;  // print the mean and worst CPU time of a frame at exit
     bool SteadyClock = false; // game time moves 1/60 s a frame in the window too
     std::string DumpState;    // write the game's state here as JSON at exit (and on SIGTERM)
+    std::string DumpUi;       // write the shown UI and map tap targets here as JSON at exit
     std::optional<std::uint64_t> Seed;  // the random choices' seed; none: from the clock (logged)
     int TimeScale = 1;                  // headless: draw one frame in this many (the game runs every one)
     bool Autoplay = false;              // the autoplayer plays, through pointer input
@@ -29,8 +30,11 @@ struct CommandLine {
     double AutoplayQuitAfterReset = -1; // quit this many game seconds after its first reset (-1: never)
     double AutoplaySessionPlay = 0;     // --autoplay-sessions PLAY:AWAY in minutes; 0: one long session
     double AutoplaySessionAway = 0;
-    int WindowWidth = 540; // the window's size in screen points: a phone held upright unless asked
+    // The window's size in screen points: a phone held upright unless asked. Headless runs take the
+    // same screen (one pixel a point), so a script plays the screen the window would show.
+    int WindowWidth = 540;
     int WindowHeight = 960;
+    bool Fullscreen = false; // the window starts fullscreen (F11 toggles it)
 };
 
 // The outcome of parsing: the options, or the exit code and the text to print.

@@ -9,6 +9,7 @@
 #include "game/autoplay/Autoplayer.h"
 #include "game/playtest/GameScriptWorld.h"
 #include "game/playtest/StateDump.h"
+#include "game/playtest/UiDump.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/backend/sdl/SdlDevPanelDriver.h"
@@ -89,12 +90,13 @@ void ShowIcon(SdlBackend& window) {
 std::unique_ptr<Backend> MakeBackend(const CommandLine& o, SdlBackend*& window) {
     window = nullptr;
     if (o.Headless) {
-        return std::make_unique<HeadlessBackend>();
+        return std::make_unique<HeadlessBackend>(glm::ivec2(o.WindowWidth, o.WindowHeight));
     }
     std::string error;
     SdlBackendOptions options;
     options.Width = o.WindowWidth;
     options.Height = o.WindowHeight;
+    options.Fullscreen = o.Fullscreen;
     std::unique_ptr<SdlBackend> sdl = SdlBackend::Create(error, options);
     if (!sdl) {
         std::fprintf(stderr,
@@ -303,6 +305,11 @@ int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, Script
     if (!o.DumpState.empty() && !StateDump::Write(o.DumpState, why)) {
         Log::Error("No state dump in " + o.DumpState + ": " + why);
         std::fprintf(stderr, "wayfare: no state dump in %s: %s\n", o.DumpState.c_str(), why.c_str());
+        exitCode = 1;
+    }
+    if (!o.DumpUi.empty() && !UiDump::Write(o.DumpUi, why)) {
+        Log::Error("No UI dump in " + o.DumpUi + ": " + why);
+        std::fprintf(stderr, "wayfare: no UI dump in %s: %s\n", o.DumpUi.c_str(), why.c_str());
         exitCode = 1;
     }
     return exitCode;

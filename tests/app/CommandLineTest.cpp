@@ -29,6 +29,9 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
                                             "1920x1080",
                                             "--dump-state",
                                             "state.json",
+                                            "--dump-ui",
+                                            "ui.json",
+                                            "--fullscreen",
                                             "--seed",
                                             "42",
                                             "--time-scale",
@@ -49,6 +52,8 @@ TEST(CommandLineTest, FlagsFillTheOptions) {
     EXPECT_EQ(o.WindowWidth, 1920);
     EXPECT_EQ(o.WindowHeight, 1080);
     EXPECT_EQ(o.DumpState, "state.json");
+    EXPECT_EQ(o.DumpUi, "ui.json");
+    EXPECT_TRUE(o.Fullscreen);
     EXPECT_EQ(o.Seed, 42u);
     EXPECT_EQ(o.TimeScale, 20);
 }

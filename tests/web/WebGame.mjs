@@ -162,22 +162,6 @@ export function line(a, b, n) {
   return Array.from({ length: n + 1 }, (_, i) => [a[0] + (b[0] - a[0]) * i / n, a[1] + (b[1] - a[1]) * i / n]);
 }
 
-// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
-// camera at its launch view) on the phone: the camera shows the same height of the map, so
-// heights scale with the screen and widths with its height about the middle.
-function fromPlaytest(fx, fy) {
-  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
-}
-// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
-const city6 = fromPlaytest(0.2737, 0.5761);
-const city5 = fromPlaytest(0.7206, 0.5864);
-
-// One finger drags the tutorial's first road, from city 6 to city 5.
-export async function buildTutorialRoad(page) {
-  await touchPath(page, line(city6, city5, 26).map((point) => [point]));
-  await frames(page, 10);
-}
-
 // The price of the road between two cities, by the economy's formula on the content's numbers
 // (32-bit floats, as the game computes it; the start area's tier raises nothing).
 export function roadPrice(from, to) {
@@ -189,22 +173,24 @@ export function roadPrice(from, to) {
   return f(f(core.RoadCostPerUnit) * distance);
 }
 
-// A point of the desktop playtests (fractions of a 1080 x 1920 screen from the bottom-left, the
-// camera at its launch view) on the phone: the camera shows the same height of the map, so
-// heights scale with the screen and widths with its height about the middle.
-export function fromPlaytest(fx, fy) {
-  return [phone.width / 2 + (fx - 0.5) * (1080 / 1920) * phone.height, phone.height * (1 - fy)];
-}
-// Cities 6 and 5 of the start area, the tutorial's first road (tools/playtest/road.jsonl).
-export const city6 = fromPlaytest(0.2737, 0.5761);
-export const city5 = fromPlaytest(0.7206, 0.5864);
-
 export function city(game, id) {
   return game.Cities.find((c) => c.Id === id);
 }
 
-// One finger drags from city 6 to city 5: the tutorial's road is built and paid for.
+// Where the page shows a city now (the middle of its tap area, in CSS pixels), from the game's UI
+// query: the launch frames the start area for the phone's screen.
+export async function cityOnScreen(page, id) {
+  const ui = await page.evaluate(() => JSON.parse(window.wayfareUi()));
+  const found = ui.find((e) => e.name === `city ${id}`);
+  if (!found) throw new Error(`city ${id} is not on the screen`);
+  const [x, y, w, h] = found.rect;
+  return [x + w / 2, y + h / 2];
+}
+
+// One finger drags from city 6 to city 5, the tutorial's first road (tools/playtest/road.jsonl):
+// it is built and paid for.
 export async function buildTutorialRoad(page) {
+  const [city6, city5] = [await cityOnScreen(page, 6), await cityOnScreen(page, 5)];
   await touchPath(page, line(city6, city5, 26).map((point) => [point]));
   await frames(page, 10);
 }

@@ -11,7 +11,7 @@ usage: check_first_country.py WAYFARE_PROGRAM
 2. The same seed and script on another fresh folder give the same dump, byte for byte.
 3. --time-scale 1 (every frame drawn) gives the same dump too: skipping drawing changes nothing.
 4. Another seed gives another dump: the seed reaches the game's random choices.
-5. A run ended by SIGTERM writes its dump on the way out.
+5. A run ended by SIGTERM writes its dumps (the state and the UI) on the way out.
 Exits 1 naming what failed.
 """
 import json
@@ -79,8 +79,10 @@ def check_playthrough(state):
 def check_dump_on_sigterm(game, work):
     data = os.path.join(work, "term")
     dump = os.path.join(work, "term.json")
+    ui = os.path.join(work, "term.ui.json")
     log = os.path.join(work, "term.log")
-    proc = subprocess.Popen([game, "--headless", "--data-dir", data, "--log-file", log, "--dump-state", dump],
+    proc = subprocess.Popen([game, "--headless", "--data-dir", data, "--log-file", log, "--dump-state", dump,
+                             "--dump-ui", ui],
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         # Wait until the game is up (its log says so), then ask it to stop as a system would.
@@ -102,6 +104,11 @@ def check_dump_on_sigterm(game, work):
     state = json.load(open(dump))
     if state["Money"] <= 0 or len(state["Cities"]) == 0:
         fail("the SIGTERM dump holds no game")
+    if not os.path.exists(ui) or os.path.exists(ui + ".tmp"):
+        fail("a run ended by SIGTERM left no UI dump, or a half-written one")
+    elements = json.load(open(ui))
+    if not isinstance(elements, list) or not all({"name", "rect", "interactive"} <= set(e) for e in elements):
+        fail("the SIGTERM UI dump is not a list of elements")
 
 
 def main():

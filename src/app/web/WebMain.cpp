@@ -8,6 +8,7 @@
 #include "framework/core/Manager.h"
 #include "game/app/GameStartup.h"
 #include "game/data/MData.h"
+#include "game/playtest/UiDump.h"
 #include "platform/backend/web/LocalStorageSlots.h"
 #include "platform/backend/web/PageNetworkProbe.h"
 #include "platform/backend/web/PageVibration.h"
@@ -115,6 +116,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void wayfare_taken_over() {
 extern "C" EMSCRIPTEN_KEEPALIVE const char* wayfare_state() {
     static std::string json;
     json = wf::GameStateJson();
+    return json.c_str();
+}
+
+// The read-only UI query: every shown UI element and tappable map object on the page, as JSON
+// (the desktop's --dump-ui), so a test taps a city where the page shows it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* wayfare_ui() {
+    static std::string json;
+    json = wf::UiDump::Capture().dump();
     return json.c_str();
 }
 

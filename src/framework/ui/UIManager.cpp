@@ -3,6 +3,7 @@
 #include "platform/async/Awaiters.h"
 #include "platform/async/FrameRoutine.h"
 #include "platform/core/TypeName.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/reactive/Observable.h"
 #include "platform/scene/ObjectTemplate.h"
@@ -103,6 +104,26 @@ void UIManager::OnEnabled() {
             c->RegisterManager<UIManager>(this);
         }
     }
+    _backKey = Engine::Current().PlatformEvents().Subscribe([this](const PlatformEvent& e) {
+        if (e.Type == PlatformEventType::Key && e.Key == KeyCode::Escape) {
+            Back();
+        }
+    });
+}
+
+bool UIManager::Back() {
+    if (FadeBlocksInput()) {
+        return false;
+    }
+    // A copy: closing changes the list.
+    const std::vector<UIPanel*> shown = _showedPanels;
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        if ((*it)->OnBackPressed()) {
+            OptionalLog(fmt::format("Back: {} answered", (*it)->Object().Name()));
+            return true;
+        }
+    }
+    return false;
 }
 
 void UIManager::OnDisabled() {
@@ -117,6 +138,7 @@ void UIManager::OnDisabled() {
         }
     }
     _lifetimeDisposables.Clear();
+    _backKey.Dispose();
 }
 
 // --- Building

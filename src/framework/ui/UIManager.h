@@ -128,6 +128,9 @@ public:
     AsyncTask<> FadeTo(float targetAlpha, float duration);
     float FadeAlpha() const;
     bool FadeBlocksInput() const;
+    // The back key: the newest shown panel that answers it closes (OnBackPressed); nothing more
+    // happens, and nothing while the fade overlay blocks input. True when a panel answered.
+    bool Back();
 
     // Interactivity of the whole UI (the manager's own canvas group).
     void SetAllUiInteractable(bool interactable);
@@ -194,6 +197,8 @@ private:
     Image* _fadeImage = nullptr;
     SubscriptionBag _fadeDisposable;
     SubscriptionBag _lifetimeDisposables;
+    // The back key's subscription, while the manager is enabled.
+    Subscription _backKey;
     bool _started = false;
 };
 

@@ -6,6 +6,12 @@
 
 namespace wf {
 
-class UIPanel : public UIEntity {};
+class UIPanel : public UIEntity {
+public:
+    // The back key (Escape, a phone's back) while this is the newest shown panel that answers it:
+    // the panel closes as its own close button would and returns true. False (the default): it
+    // does not answer, and the key goes to the panel shown before it.
+    virtual bool OnBackPressed() { return false; }
+};
 
 } // namespace wf

@@ -5,6 +5,11 @@
 
 namespace wf {
 
-class UIPopUpPanel : public UIPanel {};
+class UIPopUpPanel : public UIPanel {
+public:
+    // A popup takes the back key even when it has no close (it asks for an answer): nothing under
+    // it closes instead.
+    bool OnBackPressed() override { return true; }
+};
 
 } // namespace wf

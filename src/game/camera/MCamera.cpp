@@ -6,6 +6,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/input/EventSystem.h"
+#include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/render/ShaderGlobals.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -13,6 +14,7 @@
 #include "platform/scene/Transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/geometric.hpp>
 #include <optional>
 #include <stdexcept>
@@ -140,6 +142,7 @@ void MCamera::HandleTapGesture() {
 }
 
 void MCamera::HandlePanGesture(const PointerEventData& event) {
+    _beforeUpgrade.reset(); // the player chose where to look
     HideUpgradePopup();
     const OrthographicCamera& cam = Cam();
     glm::vec2 v = event.Delta / glm::vec2(cam.ScreenSize());
@@ -151,6 +154,7 @@ void MCamera::HandlePanGesture(const PointerEventData& event) {
 }
 
 void MCamera::HandleZoomGesture(float deltaScale) {
+    _beforeUpgrade.reset();
     HideUpgradePopup();
     float size = Cam().OrthographicSize() - (deltaScale - 1.0f) * _settings.ZoomSpeed;
     SetSize(std::clamp(size, _settings.MinMaxSize.x, _settings.MinMaxSize.y));
@@ -204,6 +208,78 @@ void MCamera::MoveAndZoomSmoothlyTo(glm::vec3 target, float camSize, float durat
     StartRoutine(LerpZoomTo(camSize, duration)).AddTo(_camMoveDisposable);
 }
 
+glm::vec3 MCamera::ClearOfEdges(glm::vec3 centre, float size, const std::vector<ViewRect>& boxes,
+                                const ViewRect& keep) const {
+    const glm::vec2 half(size * Cam().Aspect(), size);
+    for (int axis = 0; axis < 2; ++axis) {
+        const float c = centre[axis];
+        auto clear = [&](float at) {
+            const float lo = at - half[axis];
+            const float hi = at + half[axis];
+            if (keep.Min[axis] < lo || keep.Max[axis] > hi) {
+                return false;
+            }
+            for (const ViewRect& b : boxes) {
+                const bool cutLow = b.Min[axis] < lo && b.Max[axis] > lo;
+                const bool cutHigh = b.Min[axis] < hi && b.Max[axis] > hi;
+                if (cutLow || cutHigh) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        if (clear(c)) {
+            continue;
+        }
+        // Every move that brings a box's side onto an edge, nearest first.
+        std::vector<float> moves;
+        for (const ViewRect& b : boxes) {
+            for (float side : {b.Min[axis], b.Max[axis]}) {
+                moves.push_back(side - (c - half[axis]));
+                moves.push_back(side - (c + half[axis]));
+            }
+        }
+        std::sort(moves.begin(), moves.end(), [](float a, float b) { return std::abs(a) < std::abs(b); });
+        for (float move : moves) {
+            // A hair past the side, so the box lies wholly on one side of the edge.
+            const float at = c + move + (move < 0.0f ? -1e-3f : 1e-3f);
+            if (clear(at)) {
+                centre[axis] = at;
+                break;
+            }
+        }
+    }
+    return centre;
+}
+
+bool MCamera::Shows(glm::vec3 centre, float size, const ViewRect& reach) const {
+    const glm::vec2 half(size * Cam().Aspect(), size);
+    const ViewRect room{glm::vec2(centre) - half,
+                        glm::vec2(centre) + half - glm::vec2(0.0f, 2.0f * size * FrameTopShare)};
+    return room.Contains(reach.Min) && room.Contains(reach.Max);
+}
+
+float MCamera::TapSize(float tapRadius) const {
+    const Backend& backend = Engine::Current().GetBackend();
+    const float heightPoints = float(backend.ScreenSize().y) / backend.PixelsPerPoint();
+    // The view shows heightPoints / (2 size) points per world unit.
+    return heightPoints * tapRadius / MinTapPoints;
+}
+
+std::pair<glm::vec3, float> MCamera::FrameToReach(const ViewRect& reach, float designSize,
+                                                  float tapRadius) const {
+    const float aspect = Cam().Aspect();
+    const float tapSize = TapSize(tapRadius);
+    const glm::vec2 extent = reach.Size() + glm::vec2(2.0f * FrameMargin);
+    const float free = 1.0f - FrameTopShare - FrameBottomShare;
+    const float fit = std::max(extent.x / (2.0f * aspect), extent.y / (2.0f * free));
+    const float size = std::clamp(std::max(fit, std::min(designSize, tapSize)), _settings.MinMaxSize.x,
+                                  _settings.MinMaxSize.y);
+    // The middle of what must show sits in the middle of the room the top panel leaves.
+    const glm::vec2 centre = reach.Center() + glm::vec2(0.0f, size * (FrameTopShare - FrameBottomShare));
+    return {glm::vec3(centre, CameraZ), size};
+}
+
 glm::vec3 MCamera::UpgradeMoveTarget(glm::vec3 target) const {
     const OrthographicCamera& cam = Cam();
     const float s = cam.OrthographicSize();
@@ -241,7 +317,20 @@ glm::vec3 MCamera::UpgradeMoveTarget(glm::vec3 target) const {
 }
 
 void MCamera::MoveSmoothlyToUpgrade(glm::vec3 target, float duration) {
-    MoveSmoothlyTo(UpgradeMoveTarget(target), duration);
+    const glm::vec3 moveTo = UpgradeMoveTarget(target);
+    if (!_beforeUpgrade && moveTo != CamTrans().Position()) {
+        _beforeUpgrade = CamTrans().Position(); // the first popup's origin: tapping on keeps it
+    }
+    MoveSmoothlyTo(moveTo, duration);
+}
+
+void MCamera::ReturnFromUpgrade(float duration) {
+    const MConfig* config = Managers::Resolve<MConfig>();
+    const std::optional<glm::vec3> back = _beforeUpgrade;
+    _beforeUpgrade.reset();
+    if (back && config && config->Camera().ReturnAfterUpgradePopup) {
+        MoveSmoothlyTo(*back, duration);
+    }
 }
 
 FrameRoutine MCamera::LerpMoveTo(glm::vec3 target, float duration) {

@@ -20,6 +20,9 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace wf {
 
@@ -56,6 +59,13 @@ public:
     static constexpr float MaxShaderScale = 14.0f;
     // The camera's z while it moves smoothly (it looks along +z at the map plane z 0).
     static constexpr float CameraZ = -10.0f;
+    // The smallest tap target a framing keeps, in window points.
+    static constexpr float MinTapPoints = 44.0f;
+    // World units kept round what a framing must show, and the shares of the view's height the
+    // top panel and the bottom edge's buttons take.
+    static constexpr float FrameMargin = 0.6f;
+    static constexpr float FrameTopShare = 0.12f;
+    static constexpr float FrameBottomShare = 0.04f;
 
     // A smooth move has finished (not raised for a move cut short by another request).
     Signal<> OnMoveEnded;
@@ -99,6 +109,24 @@ public:
     // Moves the least distance that lets the upgrade popup, drawn above target, fit inside its limit
     // zone (without a popup: that target is inside the view), then as MoveSmoothlyTo.
     void MoveSmoothlyToUpgrade(glm::vec3 target, float duration);
+    // The camera's centre and size that show every point of reach on this screen with a margin,
+    // clear of the top panel, at no larger a size than designSize or than the size that keeps a
+    // tap area of tapRadius world units MinTapPoints across, unless reach needs more (then reach
+    // wins).
+    std::pair<glm::vec3, float> FrameToReach(const ViewRect& reach, float designSize, float tapRadius) const;
+    // The view's centre moved the least along each axis so that no box is cut by the view's edge
+    // (each lies wholly inside or wholly outside) while keep stays inside; where no such move
+    // exists along an axis, that axis stays.
+    glm::vec3 ClearOfEdges(glm::vec3 centre, float size, const std::vector<ViewRect>& boxes,
+                           const ViewRect& keep) const;
+    // Whether a view of that centre and size shows all of reach below the top panel's share.
+    bool Shows(glm::vec3 centre, float size, const ViewRect& reach) const;
+    // The largest size at which a tap area of tapRadius world units is MinTapPoints across.
+    float TapSize(float tapRadius) const;
+    // The upgrade popup has closed: when the camera moved to make room for it and the player has
+    // not panned or zoomed since, it goes back where it was over duration seconds, so what the
+    // player was reaching for is on the screen again (CameraConfig ReturnAfterUpgradePopup).
+    void ReturnFromUpgrade(float duration);
     // Where MoveSmoothlyToUpgrade goes for that target, before the move clamps it to the bounds.
     glm::vec3 UpgradeMoveTarget(glm::vec3 target) const;
 
@@ -127,6 +155,9 @@ private:
                                            "the map closes no upgrade popup and makes no room for one"};
     // The running smooth move and zoom.
     SubscriptionBag _camMoveDisposable;
+    // Where the camera was before it first made room for an upgrade popup; none once the player
+    // has moved the map.
+    std::optional<glm::vec3> _beforeUpgrade;
 };
 
 } // namespace wf

@@ -1,15 +1,10 @@
 #include "game/playtest/GameScriptWorld.h"
 
 #include "framework/core/Manager.h"
-#include "framework/core/Triggerable.h"
-#include "framework/ui/UIEntity.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/MData.h"
-#include "game/map/components/CArea.h"
-#include "game/map/components/CAreaUnlock.h"
-#include "game/map/components/CCity.h"
-#include "game/map/components/CCountry.h"
 #include "game/map/components/MapLayers.h"
+#include "game/playtest/ScreenLookup.h"
 #include "platform/core/TypeName.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics2d/components/Physics2D.h"
@@ -36,43 +31,10 @@ int IdOf(const ScriptSubject& s) {
     return int(s.Number);
 }
 
-template <class T> T* WithId(int id) {
-    for (T* item : T::GetAllComponents()) {
-        if (item->UniqueID == id) {
-            return item;
-        }
-    }
-    return nullptr;
-}
-
-// Where a point of the map is on the screen now, inside it or not; nullopt without a camera.
-std::optional<glm::vec2> ScreenOf(const glm::vec3& world, std::string& why) {
-    CameraBehaviour* camera = CameraBehaviour::Main();
-    if (!camera) {
-        why = "there is no map camera";
-        return std::nullopt;
-    }
-    return glm::vec2(camera->Camera().WorldToScreenPoint(world));
-}
-
-glm::vec2 ScreenSize() {
-    return glm::vec2(Engine::Current().GetBackend().ScreenSize());
-}
-
-// The buy badge's tap target on the map; why names the state when there is no badge to tap.
-std::optional<glm::vec3> BadgePoint(const Triggerable* button, bool offered, const char* state,
-                                    std::string& why) {
-    if (!offered || !button || !button->Object().ActiveInHierarchy()) {
-        why = std::string("it offers no purchase now (") + state + ")";
-        return std::nullopt;
-    }
-    return button->Object().GetTransform().Position();
-}
-
 // A screen point over empty map (no city, badge or area in the way), near `wanted` first.
 std::optional<glm::vec2> EmptyMapPoint(glm::vec2 wanted) {
     CameraBehaviour* camera = CameraBehaviour::Main();
-    const glm::vec2 screen = ScreenSize();
+    const glm::vec2 screen = ScreenLookup::ScreenSize();
     for (int ring = 0; ring < 8 && camera; ++ring) {
         for (int step = 0; step < std::max(1, ring * 8); ++step) {
             const float angle = 6.2831853f * float(step) / float(std::max(1, ring * 8));
@@ -87,18 +49,18 @@ std::optional<glm::vec2> EmptyMapPoint(glm::vec2 wanted) {
     return std::nullopt;
 }
 
-// Every screen the button lies on is open and drawn (a hidden popup keeps its objects active), and
-// one of them is of the type named `in`, when a name is given.
-bool OnOpenScreens(const Button& button, const std::string& in) {
-    bool inNamed = in.empty();
+// The button lies on a screen of the type named `in` (on any screen when no name is given).
+bool OnScreenNamed(const Button& button, const std::string& in) {
+    if (in.empty()) {
+        return true;
+    }
     for (const Transform* t = &button.Object().GetTransform(); t; t = t->Parent()) {
         const UIEntity* screen = t->Object().GetBehaviour<UIEntity>();
-        if (screen && (!screen->IsOpen.Value() || !screen->IsVisible())) {
-            return false;
+        if (screen && ShortTypeName(typeid(*screen)) == in) {
+            return true;
         }
-        inNamed = inNamed || (screen && ShortTypeName(typeid(*screen)) == in);
     }
-    return inNamed;
+    return false;
 }
 
 } // namespace
@@ -121,16 +83,15 @@ std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, st
         if (!button) {
             return std::nullopt;
         }
-        const auto corners = RectTransform::Of(button->Object()).ScreenCorners();
-        return (corners[0] + corners[2]) * 0.5f;
+        return ScreenLookup::ScreenRect(RectTransform::Of(button->Object())).Center();
     }
     std::optional<glm::vec3> world = MapPoint(target, why);
-    std::optional<glm::vec2> at = world ? ScreenOf(*world, why) : std::nullopt;
+    std::optional<glm::vec2> at = world ? ScreenLookup::ScreenOf(*world, why) : std::nullopt;
     if (!at) {
         return std::nullopt;
     }
-    const glm::vec2 screen = ScreenSize();
-    if (at->x < 0.0f || at->y < 0.0f || at->x > screen.x || at->y > screen.y) {
+    const glm::vec2 screen = ScreenLookup::ScreenSize();
+    if (!ScreenLookup::OnScreen(*at)) {
         why = fmt::format("it is off the screen, at ({:.0f}, {:.0f}) of {:.0f} x {:.0f}: pan to it first",
                           at->x, at->y, screen.x, screen.y);
         return std::nullopt;
@@ -145,7 +106,7 @@ std::optional<std::vector<glm::vec2>> GameScriptWorld::PanPath(const ScriptSubje
         return std::nullopt;
     }
     std::optional<glm::vec3> world = MapPoint(target, why);
-    std::optional<glm::vec2> at = world ? ScreenOf(*world, why) : std::nullopt;
+    std::optional<glm::vec2> at = world ? ScreenLookup::ScreenOf(*world, why) : std::nullopt;
     if (!at) {
         return std::nullopt;
     }
@@ -153,7 +114,7 @@ std::optional<std::vector<glm::vec2>> GameScriptWorld::PanPath(const ScriptSubje
     // the finger starts as far on the other side as that move needs. It stays on the screen, so a
     // long way is cut short and a second pan goes on. It keeps clear of the top panel and the
     // stat buttons along the top and bottom edges, which would take the press.
-    const glm::vec2 screen = ScreenSize();
+    const glm::vec2 screen = ScreenLookup::ScreenSize();
     const glm::vec2 margin = screen * glm::vec2(0.05f, 0.15f);
     const glm::vec2 move = screen * 0.5f - *at;
     std::optional<glm::vec2> start =
@@ -177,35 +138,7 @@ std::optional<glm::vec3> GameScriptWorld::MapPoint(const ScriptSubject& target, 
         why = "a " + target.Kind + " is named by its id, a whole number of 0 or more";
         return std::nullopt;
     }
-    if (target.Kind == "city") {
-        const CCity* city = WithId<CCity>(id);
-        if (!city) {
-            why = "the map has no such city now";
-            return std::nullopt;
-        }
-        return city->GetTransform().Position();
-    }
-    if (target.Kind == "area") {
-        const CArea* area = WithId<CArea>(id);
-        if (!area || !area->AreaUnlock) {
-            why = "the map has no such area now";
-            return std::nullopt;
-        }
-        const AreaState state = area->State.Value();
-        const bool free = state == AreaState::CanUnlockForFree;
-        return BadgePoint(free ? area->AreaUnlock->UnlockForFreeButton
-                               : area->AreaUnlock->UnlockForMoneyButton,
-                          free || state == AreaState::CanUnlockForMoney, AreaStateName(state), why);
-    }
-    const CCountry* country = WithId<CCountry>(id);
-    if (!country) {
-        why = "the map has no such country now";
-        return std::nullopt;
-    }
-    const CountryState state = country->State.Value();
-    const bool free = state == CountryState::CanUnlockForFree;
-    return BadgePoint(free ? country->UnlockForFreeButton : country->UnlockButton,
-                      free || state == CountryState::CanUnlock, CountryStateName(state), why);
+    return ScreenLookup::MapPoint(target.Kind, id, why);
 }
 
 bool GameScriptWorld::Holds(const ScriptSubject& condition) {
@@ -245,8 +178,8 @@ Button* GameScriptWorld::ShownButton(const ScriptSubject& named, std::string& wh
     Button* found = nullptr;
     int shown = 0;
     for (Button* button : Engine::Current().Scenes().FindBehaviours<Button>()) {
-        if (button->Object().Name() == named.Name && button->Object().ActiveInHierarchy() &&
-            button->IsInteractable() && OnOpenScreens(*button, named.In)) {
+        if (button->Object().Name() == named.Name && ScreenLookup::Usable(*button) &&
+            OnScreenNamed(*button, named.In)) {
             found = button;
             ++shown;
         }

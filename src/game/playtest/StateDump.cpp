@@ -5,12 +5,11 @@
 #include "game/map/components/CArea.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CCountry.h"
+#include "game/playtest/DumpFile.h"
 #include "platform/loop/Time.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <system_error>
 
 namespace wf {
 
@@ -102,30 +101,7 @@ bool StateDump::Capture(nlohmann::ordered_json& out, std::string& why) {
 
 bool StateDump::Write(const std::filesystem::path& path, std::string& why) {
     nlohmann::ordered_json state;
-    if (!Capture(state, why)) {
-        return false;
-    }
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::trunc);
-        file << state.dump(2) << '\n';
-        file.close();
-        if (!file) {
-            why = "cannot write " + temporary.string();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        why = "cannot rename " + temporary.string() + " to " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return Capture(state, why) && DumpFile::Write(path, state, why);
 }
 
 } // namespace wf

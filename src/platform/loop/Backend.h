@@ -25,6 +25,8 @@ public:
     virtual void Present() = 0;
     // Drawable size in pixels.
     virtual glm::ivec2 ScreenSize() const = 0;
+    // Drawable pixels per window point (2 on a high-density display; 1 headless).
+    virtual float PixelsPerPoint() const { return 1.0f; }
     // Dots per inch of the screen (160 when unknown).
     virtual float Dpi() const = 0;
     // The device's safe area in pixels (x, y from bottom-left, width, height); the whole screen on desktop.

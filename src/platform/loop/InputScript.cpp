@@ -129,10 +129,14 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
         line.Seconds = j["seconds"].get<double>();
         return true;
     }
-    if (!SubjectMember(j, {"timeout", "in"}, kind, fault)) {
+    if (!SubjectMember(j, {"timeout", "in", "hold"}, kind, fault)) {
         return false;
     }
     const nlohmann::json& value = j[kind];
+    if (j.contains("hold") && type != "drag") {
+        fault = "only a drag can \"hold\" its finger down at the end";
+        return false;
+    }
     std::string in;
     if (j.contains("in")) {
         if (type != "tap" && type != "wait") {
@@ -155,6 +159,13 @@ bool ParseAction(const nlohmann::json& j, const std::string& type, ScriptLine& l
         line.Targets.back().In = in;
     } else if (type == "drag") {
         line.What = ScriptLine::Action::Drag;
+        if (j.contains("hold")) {
+            if (!j["hold"].is_boolean()) {
+                fault = "\"hold\" must be true or false";
+                return false;
+            }
+            line.Hold = j["hold"].get<bool>();
+        }
         if (!value.is_array() || value.size() < 2) {
             fault = "\"" + kind + "\" of a drag lists where it begins, passes and ends: two or more";
             return false;

@@ -20,7 +20,8 @@
 //                                                the one of that name on that screen (by its type),
 //                                                where other screens show one of the same name
 //   {"type": "drag", "city": [0, 4, 2]}          from city 0 through city 4 to city 2, ten frames
-//                                                a leg, lifted on the last
+//                                                a leg, lifted on the last ("hold": true keeps
+//                                                the finger down there: what follows sees the drag)
 //   {"type": "pan", "area": 1}                   a slow drag over empty map bringing area 1's badge
 //                                                toward the middle (as far as one drag on the
 //                                                screen goes: pan again for a longer way)

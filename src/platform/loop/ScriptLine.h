@@ -34,6 +34,7 @@ struct ScriptLine {
     std::vector<ScriptSubject> Targets; // Tap and Pan: one; Drag: the objects in order, two or more
     ScriptSubject Condition;            // Wait: what must hold; no Kind for a plain pause
     double Seconds = 0.0;               // Wait: the pause, or how long the condition may take at most
+    bool Hold = false;                  // Drag: the finger stays down at the end (no lift)
     std::string Where;                  // "file:line", for the messages about this line
 };
 

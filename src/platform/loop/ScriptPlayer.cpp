@@ -138,7 +138,9 @@ void ScriptPlayer::Plan(const ScriptLine& line, const std::vector<glm::vec2>& po
                 points[leg - 1] + (points[leg] - points[leg - 1]) * (float(i) / DragStepsPerLeg));
         }
     }
-    add(PlatformEventType::PointerUp, points.back());
+    if (!line.Hold) {
+        add(PlatformEventType::PointerUp, points.back());
+    }
 }
 
 void ScriptPlayer::Fail(const ScriptLine& line, const std::string& why) {

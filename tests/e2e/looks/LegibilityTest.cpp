@@ -8,12 +8,16 @@
 #include "../GameRun.h"
 #include "FrameRaster.h"
 #include "framework/core/Manager.h"
+#include "framework/core/Triggerable.h"
 #include "framework/ui/UIEntity.h"
 #include "framework/ui/UIManager.h"
+#include "game/camera/MCamera.h"
 #include "game/cars/LCIncomeText.h"
 #include "game/cars/MSimWorld.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CAreaUnlock.h"
 #include "game/services/rateus/UIEStar.h"
 #include "game/services/rateus/UIPRateUsPopup.h"
 #include "game/ui/consent/UIPGdrp.h"
@@ -216,12 +220,28 @@ TEST_P(LegibilityTest, EveryTextOfEveryScreenStandsOutFromWhatIsDrawnUnderIt) {
     // the look of money short and then of money enough.
     Meta().AddExp(Meta().CCPointsToCompleteLevel * 1.01);
     run.Frames(120);
+    // The launch frames the start area for the phone; the player looks over at the priced badge.
+    MCamera& camera = *Managers::Resolve<MCamera>();
+    const CArea* priced = nullptr;
+    for (CArea* area : CArea::GetAllComponents()) {
+        if (area && area->State.Value() == AreaState::CanUnlockForMoney && area->AreaUnlock) {
+            priced = area;
+            break;
+        }
+    }
+    ASSERT_NE(priced, nullptr) << "a level's opening offers no area for money";
+    camera.MoveSmoothlyTo(priced->AreaUnlock->UnlockForMoneyButton->Object().GetTransform().Position(), 0.2f);
+    run.Frames(60);
     Measure(run, "area price", true);
     Data().CCData.Money = 1e6;
     run.Frames(30);
     Measure(run, "area affordable", true);
     Data().CCData.Money = 500;
-    run.Frames(30);
+    camera.MoveSmoothlyTo(
+        (GameRun::FindCity(6)->GetTransform().Position() + GameRun::FindCity(5)->GetTransform().Position()) *
+            0.5f,
+        0.2f);
+    run.Frames(60);
 
     // A road held mid-drag shows its price beside the target city.
     constexpr int from = 6, to = 5, finger = 7;

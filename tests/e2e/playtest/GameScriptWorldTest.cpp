@@ -118,9 +118,9 @@ TEST_F(GameScriptWorldTest, AScriptBuildsARoadOpensTheCitysPopupAndPansToAFarBad
     EXPECT_EQ(record.CountriesData[1].Unlocked, false) << "a pan buys nothing";
 }
 
-// On a completed continent the top panel shows its RESET and the ready-to-reset popup its own
-// ResetButton: a tap by the name alone cannot say which, one that names the popup taps the popup's.
-TEST_F(GameScriptWorldTest, ATapNamesThePopupItsButtonLiesOnWhenTwoScreensShowThatName) {
+// On a completed continent the ready-to-reset popup shows its ResetButton and the confirmation
+// (not shown yet) has one of the same name: a tap that names its popup taps only that popup's.
+TEST_F(GameScriptWorldTest, ATapNamesThePopupItsButtonLiesOn) {
     {
         GameRun first(dataDir);
         ASSERT_TRUE(first.Game.Ok()) << first.Game.Error();
@@ -141,8 +141,6 @@ TEST_F(GameScriptWorldTest, ATapNamesThePopupItsButtonLiesOnWhenTwoScreensShowTh
                            "{\"type\": \"wait\", \"seconds\": 1}\n",
                            1800, error))
         << error;
-    EXPECT_FALSE(PlayScript(run, "{\"type\": \"tap\", \"button\": \"ResetButton\"}\n", 10, error));
-    EXPECT_NE(error.find("2 buttons of that name are shown"), std::string::npos) << error;
 
     struct Case {
         const char* Line;

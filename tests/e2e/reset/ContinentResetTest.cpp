@@ -3,7 +3,9 @@
 // through real pointer events (double taps included), what the SQLite store holds, and a process
 // killed while the fade overlay is up: the next start is either the completed continent or the
 // fully reset one with the continent counted for the reset bonus, never a mix. The offer says what
-// the next run will have and the top panel shows the bonus once there is one.
+// the next run will have and the top panel shows the bonus once there is one. Beside them, what a
+// finger or a key meets around the popups: a popup opened by a double tap stays open, the back key
+// closes the newest popup and nothing more, and the reset closes a city's upgrade popup.
 #include "framework/core/Manager.h"
 #include "framework/modules/JsonRecord.h"
 #include "framework/ui/UIManager.h"
@@ -20,8 +22,11 @@
 #include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
+#include "game/ui/popups/UIPCityUpgradePopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "game/ui/settings/UIPSettingsButton.h"
+#include "game/ui/settings/UIPSettingsPopUp.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -475,6 +480,134 @@ TEST_F(ContinentResetTest, AfterAResetTheHandPointsAtAFreeCountryBadgeUntilOneIs
         << "the tap did not open the country";
     run.Frames(120);
     EXPECT_FALSE(finger->IsVisible()) << "the hand stays after a country was opened";
+}
+
+// A popup opened by a double tap stays open: the second tap lands where the popup's backdrop now
+// lies, and must not close it. Both popups with a backdrop that a top-of-screen button opens.
+TEST_F(ContinentResetTest, APopupOpenedByADoubleTapStaysOpen) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
+        },
+        kOfferFrames));
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
+    run.Frames(30);
+    struct Case {
+        const char* Name;
+        std::function<const Behaviour&()> Opener;
+        std::function<UIEntity*()> Popup;
+    };
+    const Case cases[] = {
+        {"RESET on the top panel",
+         [&]() -> const Behaviour& { return *run.Popup<UIPInGameTopPanel>()->ResetButton; },
+         [&]() -> UIEntity* { return run.Popup<UIPReadyToResetPopup>(); }},
+        {"the settings gear", [&]() -> const Behaviour& { return *run.Popup<UIPSettingsButton>()->Button; },
+         [&]() -> UIEntity* { return run.Popup<UIPSettingsPopUp>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(c.Popup()->IsOpen.Value());
+        run.DoubleTap(c.Opener());
+        run.Frames(30);
+        EXPECT_TRUE(c.Popup()->IsOpen.Value());
+        EXPECT_TRUE(c.Popup()->IsVisible());
+        // Later, a tap beside the card closes it as before.
+        run.TapAt({20.0f, 20.0f});
+        run.Frames(30);
+        EXPECT_FALSE(c.Popup()->IsOpen.Value());
+    }
+}
+
+// A tap on the city nearest the middle of the screen: it opens the city's upgrade popup.
+void TapCityNearTheMiddle(ResetGameRun& run) {
+    const OrthographicCamera& camera = CameraBehaviour::Main()->Camera();
+    const glm::vec2 middle = glm::vec2(camera.ScreenSize()) * 0.5f;
+    glm::vec2 city{0.0f};
+    float nearest = 1e9f;
+    for (const CCity* c : CCity::GetAllComponents()) {
+        const glm::vec2 at(camera.WorldToScreenPoint(c->GetTransform().Position()));
+        if (glm::distance(at, middle) < nearest) {
+            nearest = glm::distance(at, middle);
+            city = at;
+        }
+    }
+    run.TapAt(city);
+    run.Frames(60);
+}
+
+// Escape (a phone's back key) closes the newest popup shown, one per press, and then does nothing:
+// the game runs on, its screen still there.
+TEST_F(ContinentResetTest, TheBackKeyClosesTheTopmostPopupThenNothingMore) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
+        },
+        kOfferFrames));
+    run.Frames(30);
+    auto back = [&] {
+        PlatformEvent key;
+        key.Type = PlatformEventType::Key;
+        key.Key = KeyCode::Escape;
+        run.Backend->Push(key);
+        run.Frames(30);
+    };
+    auto* offer = run.Popup<UIPReadyToResetPopup>();
+    auto* settings = run.Popup<UIPSettingsPopUp>();
+    settings->Show(true).Forget();
+    run.Frames(30);
+    ASSERT_TRUE(settings->IsOpen.Value() && offer->IsOpen.Value());
+    back(); // the settings, shown last
+    EXPECT_FALSE(settings->IsOpen.Value());
+    EXPECT_TRUE(offer->IsOpen.Value());
+    back(); // then the offer under it
+    EXPECT_FALSE(offer->IsOpen.Value());
+    back(); // nothing is left to close: nothing happens
+    EXPECT_FALSE(run.Game.GetEngine().QuitRequested());
+    EXPECT_TRUE(run.Popup<UIPInGameTopPanel>()->IsOpen.Value());
+    EXPECT_FALSE(offer->IsOpen.Value());
+    EXPECT_EQ(RecordedResets(dataDir), 0);
+    // The popup over the map answers it too.
+    TapCityNearTheMiddle(run);
+    ASSERT_TRUE(run.Popup<UIPCityUpgradePopup>()->IsOpen.Value());
+    back();
+    EXPECT_FALSE(run.Popup<UIPCityUpgradePopup>()->IsOpen.Value());
+}
+
+// A city's upgrade popup open when the continent is reset closes with the reset: the city it
+// offered to upgrade is closed again.
+TEST_F(ContinentResetTest, TheResetClosesACitysUpgradePopup) {
+    ResetGameRun run(dataDir);
+    ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
+    ASSERT_TRUE(run.Started());
+    ASSERT_TRUE(run.FramesUntil(
+        [&] {
+            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
+        },
+        kOfferFrames));
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
+    run.Frames(60);
+    TapCityNearTheMiddle(run);
+    auto* upgrade = run.Popup<UIPCityUpgradePopup>();
+    ASSERT_TRUE(upgrade && upgrade->IsOpen.Value());
+
+    run.Tap(*run.Popup<UIPInGameTopPanel>()->ResetButton);
+    run.Frames(30);
+    ASSERT_TRUE(run.Popup<UIPReadyToResetPopup>()->IsOpen.Value());
+    run.Tap(*run.Popup<UIPReadyToResetPopup>()->ResetButton);
+    run.Frames(30);
+    run.Tap(*run.Popup<UIPResetConfirmationPopup>()->ResetButton);
+    ASSERT_TRUE(run.FramesUntil([&] { return run.Data()->CCData.Level == 0; }, 120));
+    run.Frames(120);
+    EXPECT_FALSE(upgrade->IsOpen.Value());
+    EXPECT_FALSE(upgrade->IsVisible());
 }
 
 // Where in the reset the process dies, and what the next start must show.

@@ -487,5 +487,97 @@ TEST_F(SmoothMoveTest, UpgradeMoveMakesTheLeastRoomForThePopup) {
     EXPECT_TRUE(Near2(m->UpgradeMoveTarget({4.0f, -7.0f, 0.0f}), glm::vec2(4.0f - 5.0f * Aspect, -2.0f)));
 }
 
+// Closing the upgrade popup takes the camera back from the room it made, unless the player moved
+// the map in between; a second popup opened meanwhile keeps the first one's way back.
+TEST_F(SmoothMoveTest, TheCameraComesBackFromTheUpgradePopupUnlessThePlayerMovedTheMap) {
+    FakePopup popup;
+    popup.Shape = {{540.0f, 480.0f}, {1080.0f, 1920.0f}, {54.0f, 96.0f}, {-54.0f, -192.0f}};
+    Subscription handle = Managers::Provide<ICityUpgradePopup>(popup);
+    for (bool panned : {false, true}) {
+        SCOPED_TRACE(panned);
+        Place({0.0f, 0.0f}, 5.0f);
+        m->MoveSmoothlyToUpgrade({2.0f, 3.0f, 0.0f}, 0.5f);
+        Frames(40);
+        m->MoveSmoothlyToUpgrade({2.5f, 3.0f, 0.0f}, 0.5f); // another city, tapped with it open
+        Frames(40);
+        ASSERT_FALSE(Near2(Position(), glm::vec2(0.0f)));
+        const glm::vec2 moved(Position());
+        if (panned) {
+            PointerEventData drag;
+            drag.Delta = {0.0f, 0.0f};
+            m->HandlePanGesture(drag);
+        }
+        m->ReturnFromUpgrade(0.5f);
+        Frames(40);
+        EXPECT_TRUE(Near2(Position(), panned ? moved : glm::vec2(0.0f)));
+    }
+}
+
+// The launch's framing: whatever the screen's shape, what must be reached fits in the room under
+// the top panel, and a city's tap area is a finger's 44 points wherever that room allows it.
+TEST_F(MCameraTest, TheFramingFitsWhatMustBeReachedAtATappableZoom) {
+    MCamera& m = StartCamera();
+    const ViewRect reach{{-1.1f, -19.9f}, {4.3f, -14.0f}}; // the start area's cities and badge
+    for (glm::ivec2 screen :
+         {glm::ivec2(360, 640), glm::ivec2(390, 844), glm::ivec2(844, 390), glm::ivec2(1920, 1080)}) {
+        SCOPED_TRACE(::testing::Message() << screen.x << " x " << screen.y);
+        backend->SetScreenSize(screen);
+        Frames(1);
+        const auto [centre, size] = m.FrameToReach(reach, 7.0f, 0.5f);
+        const float halfWidth = size * float(screen.x) / float(screen.y);
+        EXPECT_LE(centre.x - halfWidth, reach.Min.x - MCamera::FrameMargin + 1e-3f);
+        EXPECT_GE(centre.x + halfWidth, reach.Max.x + MCamera::FrameMargin - 1e-3f);
+        EXPECT_LE(centre.y - size * (1.0f - 2.0f * MCamera::FrameBottomShare), reach.Min.y);
+        EXPECT_GE(centre.y + size * (1.0f - 2.0f * MCamera::FrameTopShare), reach.Max.y);
+        // No larger than the designers' 7 unless the reach's width needs it, and then no larger.
+        EXPECT_TRUE(size <= 7.0f + 1e-3f ||
+                    std::abs(2.0f * halfWidth - (reach.Size().x + 2.0f * MCamera::FrameMargin)) < 1e-3f)
+            << size;
+        const float tapPoints = float(screen.y) / (2.0f * size) * 2.0f * 0.5f;
+        EXPECT_GE(tapPoints, MCamera::MinTapPoints - 1e-3f);
+    }
+    backend->SetScreenSize({1080, 1920});
+    // A reach too wide for a tappable zoom still shows whole: reach wins.
+    Frames(1);
+    const auto [centre, size] = m.FrameToReach({{-10.0f, 0.0f}, {10.0f, 1.0f}}, 7.0f, 0.5f);
+    EXPECT_GT(size, 7.0f);
+    EXPECT_GE(size * Aspect, 10.0f + MCamera::FrameMargin - 1e-3f);
+    EXPECT_NEAR(centre.x, 0.0f, 1e-3f);
+}
+
+// A view never cuts a badge at its edge: the least move puts each wholly inside or outside, and
+// what must stay in the view stays; where no move can, the view stays.
+TEST_F(MCameraTest, ClearOfEdgesMovesTheLeastSoNoBadgeIsCut) {
+    MCamera& m = StartCamera();
+    const float half = 5.0f * Aspect; // the view at size 5 is 2 half widths across
+    struct Case {
+        const char* Name;
+        std::vector<ViewRect> Boxes;
+        ViewRect Keep;
+        float ExpectedX;
+    };
+    const Case cases[] = {
+        {"nothing cut: it stays", {{{0.0f, 0.0f}, {1.0f, 0.5f}}}, {{-1.0f, -1.0f}, {1.0f, 1.0f}}, 0.0f},
+        {"mostly outside: pushed out",
+         {{{half - 0.2f, 0.0f}, {half + 1.3f, 0.5f}}},
+         {{-1.0f, -1.0f}, {1.0f, 1.0f}},
+         -0.2f},
+        {"mostly inside: pulled in",
+         {{{half - 1.3f, 0.0f}, {half + 0.2f, 0.5f}}},
+         {{-1.0f, -1.0f}, {1.0f, 1.0f}},
+         0.2f},
+        {"the keep fills the view: it stays",
+         {{{half - 0.5f, 0.0f}, {half + 0.5f, 0.5f}}},
+         {{-half, -1.0f}, {half, 1.0f}},
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const glm::vec3 at = m.ClearOfEdges({0.0f, 0.0f, -10.0f}, 5.0f, c.Boxes, c.Keep);
+        EXPECT_NEAR(at.x, c.ExpectedX, 2e-3f);
+        EXPECT_FLOAT_EQ(at.y, 0.0f);
+    }
+}
+
 } // namespace
 } // namespace wf::test

@@ -37,6 +37,8 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"{\"type\": \"tap\", \"city\": true}", ":1: \"city\" must be a number or a name"},
         {"{\"type\": \"drag\", \"city\": [1]}", ":1: \"city\" of a drag lists"},
         {"{\"type\": \"drag\", \"city\": [1, null]}", ":1: \"city\" must list numbers or names"},
+        {"{\"type\": \"drag\", \"city\": [1, 2], \"hold\": 1}", ":1: \"hold\" must be true or false"},
+        {"{\"type\": \"tap\", \"city\": 1, \"hold\": true}", ":1: only a drag can \"hold\""},
         {"{\"type\": \"wait\", \"seconds\": -1}", ":1: \"seconds\""},
         {"{\"type\": \"wait\", \"money\": 5, \"timeout\": 0}", ":1: \"timeout\""},
         {"{\"type\": \"tap\", \"button\": \"ResetButton\", \"in\": 3}", ":1: \"in\" must name a screen"},

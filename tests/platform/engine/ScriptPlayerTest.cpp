@@ -112,6 +112,22 @@ TEST_F(ScriptPlayerTest, ActionsRunInTurnAsGesturesAtTheObjectsPlaces) {
     EXPECT_TRUE(engine.QuitRequested());
 }
 
+// A drag that holds keeps its finger down at the end: the next line acts while the drag is on.
+TEST_F(ScriptPlayerTest, AHeldDragEndsWithTheFingerStillDown) {
+    ScriptPlayer player = Load("{\"type\": \"drag\", \"city\": [1, 2], \"hold\": true}\n"
+                               "{\"type\": \"tap\", \"city\": 1}\n");
+    Play(player, 100, &world);
+    ASSERT_FALSE(player.Failed()) << player.Error();
+    const int legSteps = ScriptPlayer::DragStepsPerLeg;
+    ASSERT_EQ(seen.size(), size_t(1 + legSteps + 2));
+    EXPECT_EQ(seen[legSteps].Type, PlatformEventType::PointerMove);
+    EXPECT_EQ(seen[legSteps].At, glm::vec2(300.0f, 400.0f));
+    for (const Seen& e : seen) {
+        EXPECT_FALSE(e.Type == PlatformEventType::PointerUp && e.Finger == ScriptPlayer::DragFinger);
+    }
+    EXPECT_EQ(seen[1 + legSteps].Finger, ScriptPlayer::TapFinger);
+}
+
 TEST_F(ScriptPlayerTest, APauseAndALineWithAFrameWaitForTheActionBeforeThem) {
     // 60 frames a second: the pause ends at frame 2 + 30; the down given frame 5 comes after it.
     ScriptPlayer player = Load("{\"type\": \"tap\", \"city\": 2}\n"

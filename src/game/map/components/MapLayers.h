@@ -8,6 +8,7 @@ namespace wf {
 
 struct MapLayers {
     static constexpr int Cities = 3;        // city colliders; the object also carries the CCity
+    static constexpr int CityTaps = 4;      // a city's wider tap area, a child of the city
     static constexpr int BlockingAreas = 6; // closed areas' blocking colliders; pointer events ignore it
     static constexpr int MapButtons = 0;    // badge buttons on the map, hit by pointer events
 

@@ -138,6 +138,10 @@ struct MapDefinition {
 // Distances the map rules are built on.
 struct MapRules {
     static constexpr float CityRadius = 0.25f; // a city circle is 0.5 units across
+    // A finger needs more than the circle: a city takes taps this far round (half the closest two
+    // cities may be, so tap areas never overlap), and a badge's tap box is at least this across.
+    static constexpr float CityTapRadius = 0.5f;
+    static constexpr float MinBadgeTapSize = 1.0f;
     static constexpr float MinCityDistance =
         1.0f; // closer, two grade-3 circles and their roads merge on screen
     static constexpr float RoadCastRadius = 0.25f; // road building catches cities this close to the drag line

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <stdexcept>
 
 namespace wf {
@@ -60,7 +61,7 @@ template <class C> C& AddComponent(SceneObject& object) {
 void AddButtonCollider(SceneObject& button, glm::vec2 size) {
     button.SetLayer(MapLayers::MapButtons);
     BoxShape2D box;
-    box.Size = size;
+    box.Size = glm::max(size, glm::vec2(MapRules::MinBadgeTapSize)); // a finger's size, whatever the art's
     button.AddBehaviour<BoxCollider2D>().SetShape(box);
 }
 
@@ -339,6 +340,13 @@ CCity& ContinentBuilder::BuildCity(const CityDefinition& def, SceneObject& paren
     CircleShape2D hitArea;
     hitArea.Radius = MapRules::CityRadius;
     object.AddBehaviour<CircleCollider2D>().SetShape(hitArea);
+    // Taps and drags begin on a wider circle than the city's own, on a layer of its own: road
+    // building casts against the city's circle alone, so a road still passes a city it misses.
+    SceneObject& tapArea = Child(object, "TapArea");
+    tapArea.SetLayer(MapLayers::CityTaps);
+    CircleShape2D tapShape;
+    tapShape.Radius = MapRules::CityTapRadius;
+    tapArea.AddBehaviour<CircleCollider2D>().SetShape(tapShape);
     CCity& city = AddComponent<CCity>(object);
     city.UniqueID = def.UniqueID;
     city.SetColor = def.SetColor;

@@ -178,7 +178,9 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
     }
     TurnOffSelection();
     if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
-        return; // a pinch, not a road
+        HideCostPopup(); // a pinch, not a road: no price stays on the screen
+        _currentCost = 0.0;
+        return;
     }
     const glm::vec3 end =
         _mCamera->MainCamera()->Camera().ScreenToWorldPoint(glm::vec3(event.Position, -MCamera::CameraZ));
@@ -224,6 +226,11 @@ void ESRoadBuilding::BindDrag(const PointerEventData& event, CCity& city) {
 
 void ESRoadBuilding::BindEndDrag(const PointerEventData&, CCity& city) {
     if (const EventSystem* events = EventSystem::Current(); events && events->TouchCount() > 1) {
+        // The drag became a pinch: it builds nothing, and nothing of it stays.
+        HideCostPopup();
+        _cityDraggedFrom = {};
+        _selectedCity = {};
+        TurnOffSelection();
         return;
     }
     CCity* selected = _selectedCity.Get();

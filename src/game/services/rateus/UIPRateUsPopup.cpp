@@ -145,4 +145,9 @@ void UIPRateUsPopup::OnHideEnd() {
     OpenedFromManager = false;
 }
 
+bool UIPRateUsPopup::OnBackPressed() {
+    CloseButton->OnClick.Execute(); // what the button does while the popup is shown, and nothing when not
+    return true;
+}
+
 } // namespace wf

@@ -52,6 +52,9 @@ public:
     // The stars chosen in this showing, 0 for none.
     int Rated() const { return _rated; }
 
+    // The back key presses the close button.
+    bool OnBackPressed() override;
+
 protected:
     AsyncTask<> OnCreation() override;
     void OnShowBegin() override;

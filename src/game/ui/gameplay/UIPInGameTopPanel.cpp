@@ -9,6 +9,7 @@
 #include "game/data/format/UtilityCalculations.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIFitInParent.h"
 #include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/async/Awaiters.h"
@@ -35,6 +36,8 @@ namespace {
 
 constexpr float kStripHeight = 150.0f;
 constexpr float kStripTop = 36.0f;
+constexpr float kStripSide = 24.0f; // kept from the screen's side edges
+constexpr float kStripWidth = 1080.0f - 2.0f * kStripSide;
 constexpr glm::vec2 kBarSize{300.0f, 40.0f};
 constexpr glm::vec2 kKeySize{96.0f, 96.0f};
 constexpr glm::vec4 kStripColor{0.12f, 0.16f, 0.24f, 0.82f};
@@ -103,13 +106,14 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         panel.FlyRotationCurve =
             Curve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}});
 
-        // The strip, clear of the screen's top edge.
+        // The strip, clear of the screen's top edge, as wide as the reference screen allows: a
+        // narrower phone shrinks it whole (the coin never slides over the bar), a wide screen
+        // keeps it in the middle rather than stretched across.
         SceneObject& strip = root.CreateChild("Strip");
         RectTransform& stripRt = RectTransform::Of(strip);
-        stripRt.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
-        stripRt.SetPivot({0.5f, 1.0f});
-        stripRt.SetSizeDelta({-48.0f, kStripHeight});
-        stripRt.SetAnchoredPosition({0.0f, -kStripTop});
+        stripRt.Place({0.5f, 1.0f}, {kStripWidth, kStripHeight}, {0.0f, -kStripTop});
+        strip.AddBehaviour<UIFitInParent>(
+            glm::vec2(kStripWidth + 2.0f * kStripSide, kStripHeight + kStripTop));
         Image& stripImage = strip.AddBehaviour<Image>();
         stripImage.Type = ImageType::RoundedRect;
         stripImage.Roundness = 48.0f;
@@ -154,9 +158,11 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
 
         // Under the strip on the right, while the continent can be started again.
         Text* resetLabel = nullptr;
-        PIButton& reset = PopupParts::PriceButton(root, "ResetButton", {1.0f, 1.0f}, {300.0f, 110.0f},
-                                                  UIPalette::Warm, resetLabel);
-        RectTransform::Of(reset.Object()).SetAnchoredPosition({-24.0f, -kStripTop - kStripHeight - 24.0f});
+        PIButton& reset =
+            PopupParts::PriceButton(strip, "TopPanelResetButton", {1.0f, 0.0f},
+                                    {300.0f, PopupParts::MinTapSize}, UIPalette::Warm, resetLabel);
+        RectTransform::Of(reset.Object()).SetPivot({1.0f, 1.0f});
+        RectTransform::Of(reset.Object()).SetAnchoredPosition({0.0f, -24.0f});
         resetLabel->SetText("RESET");
         panel.ResetButton = &reset;
         panel.ResetButtonGO = &reset.Object();

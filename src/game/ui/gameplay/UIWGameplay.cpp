@@ -8,6 +8,7 @@
 #include "game/data/MMeta.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
+#include "game/ui/UIFitInParent.h"
 #include "game/ui/UIPalette.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/settings/UIPSettingsButton.h"
@@ -23,6 +24,7 @@ namespace {
 
 constexpr float kButtonsBottom = 60.0f;
 constexpr float kButtonsGap = 36.0f;
+constexpr float kButtonsMargin = 24.0f; // kept from the screen's side edges
 
 // The looks by state (outline, fill, top line, icon opacity, progress text, cost text): green
 // while the money covers the price, grey with faded icons while it does not; white text on both.
@@ -54,6 +56,9 @@ const ObjectTemplate& UIWGameplay::RegisterTemplate() {
         const float width = 3.0f * UIEUpgradeButton::Size.x + 2.0f * kButtonsGap;
         rt.Place({0.5f, 0.0f}, {width, UIEUpgradeButton::Size.y}, {0.0f, kButtonsBottom});
         rt.SetPivot({0.5f, 0.0f});
+        // A narrow phone shrinks the row rather than cut its outer buttons.
+        parent.AddBehaviour<UIFitInParent>(
+            glm::vec2(width + 2.0f * kButtonsMargin, UIEUpgradeButton::Size.y));
         window.UpgradeButtonsParent = &parent;
 
         const char* names[] = {"SpeedButton", "IncomeButton", "ExpButton"};

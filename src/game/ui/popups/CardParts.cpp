@@ -1,6 +1,7 @@
 #include "game/ui/popups/CardParts.h"
 
 #include "game/ui/PIButton.h"
+#include "game/ui/UIFitInParent.h"
 #include "game/ui/UIPalette.h"
 #include "game/ui/popups/PopupParts.h"
 #include "platform/scene/SceneObject.h"
@@ -13,11 +14,17 @@
 namespace wf {
 
 namespace {
-constexpr glm::vec2 kCrossSize{110.0f, 110.0f};
-}
+constexpr float kScreenMargin = 24.0f; // kept from the screen's edges
+constexpr glm::vec2 kCrossSize{PopupParts::MinTapSize, PopupParts::MinTapSize};
+} // namespace
 
 SceneObject& CardParts::Panel(SceneObject& root, glm::vec2 size) {
-    SceneObject& card = root.CreateChild("Card");
+    // The card's own scale belongs to its show and hide animations; a screen too low or narrow for
+    // it (a phone held sideways) shrinks the holder round it instead.
+    SceneObject& fit = root.CreateChild("Fit");
+    RectTransform::Of(fit).Stretch();
+    fit.AddBehaviour<UIFitInParent>(size + glm::vec2(2.0f * kScreenMargin));
+    SceneObject& card = fit.CreateChild("Card");
     RectTransform::Of(card).Place({0.5f, 0.5f}, size);
     Image& image = card.AddBehaviour<Image>();
     image.Type = ImageType::Sliced;

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <glm/common.hpp>
 #include <string>
 
 namespace wf {
@@ -96,7 +97,13 @@ PIButton& PopupParts::PriceButton(SceneObject& parent, std::string_view name, gl
 
 void PopupParts::PlaceOver(RectTransform& frame, const OrthographicCamera& camera, const glm::vec3& world) {
     const glm::vec3 viewport = camera.WorldToViewportPoint(world);
-    frame.SetAnchoredPosition(glm::vec2(viewport) * frame.ParentRect().Size());
+    const glm::vec2 parent = frame.ParentRect().Size();
+    // Near an edge the popup stays whole on the screen, its tail no longer quite at the point.
+    const glm::vec2 size = frame.SizeDelta();
+    const glm::vec2 low{size.x * 0.5f + ScreenMargin, ScreenMargin};
+    const glm::vec2 high =
+        glm::max(low, parent - glm::vec2(size.x * 0.5f + ScreenMargin, size.y + ScreenMargin));
+    frame.SetAnchoredPosition(glm::clamp(glm::vec2(viewport) * parent, low, high));
 }
 
 } // namespace wf

@@ -25,6 +25,9 @@ struct PopupParts {
     static constexpr glm::vec4 ButtonTextColor{1.0f, 1.0f, 1.0f, 1.0f};
     // No label of a popup is smaller than this on the reference screen: legible on a phone.
     static constexpr int MinFontSize = 28;
+    // No button is smaller across: 44 points on the smallest phone, whose canvas has three units to
+    // a point (360 points for the 1080 reference units).
+    static constexpr float MinTapSize = 132.0f;
 
     // The popup's frame under parent: anchored at parent's lower-left corner with its pivot at the
     // middle of its bottom edge (the tail's tip), so it stands on the point it is placed over.
@@ -47,8 +50,12 @@ struct PopupParts {
     static PIButton& PriceButton(SceneObject& parent, std::string_view name, glm::vec2 anchor, glm::vec2 size,
                                  glm::vec4 face, Text*& label);
 
+    // What a popup keeps from the screen's edges.
+    static constexpr float ScreenMargin = 16.0f;
+
     // Places frame over the world point: its anchored position is the point's viewport position
-    // times its parent's size, so the parent stands for the whole view.
+    // times its parent's size, so the parent stands for the whole view; kept ScreenMargin inside
+    // the parent (the tail then points a little beside the point).
     static void PlaceOver(RectTransform& frame, const OrthographicCamera& camera, const glm::vec3& world);
 };
 

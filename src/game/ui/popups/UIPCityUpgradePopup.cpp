@@ -1,10 +1,12 @@
 #include "game/ui/popups/UIPCityUpgradePopup.h"
 
 #include "framework/core/Manager.h"
+#include "game/camera/MCamera.h"
 #include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
 #include "game/data/format/UtilityCalculations.h"
+#include "game/map/systems/ESCityClick.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/UIEntityRoot.h"
 #include "game/ui/UIPalette.h"
@@ -74,7 +76,7 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
                                                     PopupParts::InkColor, {0.0f, -148.0f});
 
         const glm::vec2 bottom{0.5f, 0.0f};
-        const glm::vec2 buttonSize{470.0f, 124.0f};
+        const glm::vec2 buttonSize{470.0f, PopupParts::MinTapSize};
         popup.UpgradeButtonEnough = &PopupParts::PriceButton(
             bubble, "UpgradeButtonEnough", bottom, buttonSize, UIPalette::Go, popup.UpgradeCostLabelEnough);
         popup.UpgradeButtonNotEnough =
@@ -161,6 +163,9 @@ void UIPCityUpgradePopup::ShowPrice(double cost) {
 
 void UIPCityUpgradePopup::OnHideBegin() {
     OnPopupClosed.Execute();
+    if (MCamera* camera = Camera()) {
+        camera->ReturnFromUpgrade(ESCityClick::CameraMoveSeconds);
+    }
     UIPMapPopup::OnHideBegin();
 }
 
@@ -177,6 +182,11 @@ UpgradePopupLayout UIPCityUpgradePopup::Layout() const {
         layout.LimitOffsetMax = LimitZone->OffsetMax();
     }
     return layout;
+}
+
+bool UIPCityUpgradePopup::OnBackPressed() {
+    Close();
+    return true;
 }
 
 } // namespace wf

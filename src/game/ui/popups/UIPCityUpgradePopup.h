@@ -58,6 +58,9 @@ public:
     void HideWithAnimation() override { Close(); }
     UpgradePopupLayout Layout() const override;
 
+    // The back key closes the popup, as a tap on empty map does.
+    bool OnBackPressed() override;
+
 protected:
     AsyncTask<> OnCreation() override;
     void OnHideBegin() override;

@@ -42,6 +42,7 @@ protected:
     // The interfaces the popup provides while it is enabled.
     SubscriptionBag& Provided() { return _provided; }
     MMeta* Meta() const { return _mMeta; }
+    MCamera* Camera() const { return _mCamera; }
 
 private:
     MCamera* _mCamera = nullptr;

@@ -6,6 +6,7 @@
 #include "game/ui/UIAScale.h"
 #include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
+#include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -33,6 +34,15 @@ PIButton& ResetPopupParts::Backdrop(SceneObject& root) {
     // No press animation on the whole screen: the dim stays where it is.
     button.SetOnPressScaleDown(1.0f);
     return button;
+}
+
+void ResetPopupParts::OnBackdropClick(PIButton& backdrop, std::function<void()> close, SubscriptionBag& bag) {
+    const double opened = Time::UnscaledTimeSinceStart();
+    bag.Add(backdrop.OnClick.Subscribe([opened, close = std::move(close)] {
+        if (Time::UnscaledTimeSinceStart() - opened >= BackdropGuardSeconds) {
+            close();
+        }
+    }));
 }
 
 SceneObject& ResetPopupParts::Card(SceneObject& root, std::string_view title, std::string_view message) {

@@ -7,6 +7,9 @@
 // landscape screen (1080 high) too.
 #pragma once
 
+#include "platform/reactive/SubscriptionBag.h"
+
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
 #include <string_view>
@@ -20,8 +23,15 @@ class UIEntity;
 struct ResetPopupParts {
     static constexpr glm::vec2 CardSize{860.0f, 800.0f};
 
+    // A tap on the backdrop this soon after the popup opened is the second tap of the double tap
+    // that opened it (on the button under where the backdrop now lies), not a wish to close it.
+    static constexpr double BackdropGuardSeconds = 0.5;
+
     // A dimmed, full-screen button under everything else of the popup: a tap beside the card.
     static PIButton& Backdrop(SceneObject& root);
+    // Calls close on the backdrop's clicks from BackdropGuardSeconds (unscaled) after now on, for
+    // as long as the subscription kept in bag.
+    static void OnBackdropClick(PIButton& backdrop, std::function<void()> close, SubscriptionBag& bag);
     // The card in the middle of the screen with its title near the top and the message below it;
     // returns the card, the parent of the buttons.
     static SceneObject& Card(SceneObject& root, std::string_view title, std::string_view message);

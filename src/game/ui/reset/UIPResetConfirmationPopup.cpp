@@ -7,9 +7,12 @@
 #include "game/data/MMeta.h"
 #include "game/map/components/CContinent.h"
 #include "game/map/components/CCountry.h"
+#include "game/map/scene/BadgeBounds.h"
+#include "game/ports/ICityUpgradePopup.h"
 #include "game/ui/UIEntityRoot.h"
 #include "platform/async/Awaiters.h"
 #include "platform/async/CancellationToken.h"
+#include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 
@@ -47,6 +50,10 @@ void UIPResetConfirmationPopup::OnResetClicked() {
 AsyncTask<> UIPResetConfirmationPopup::ResetUnderFade() {
     co_await UIM::Fade(FadeSeconds);
     Hide(false).Forget();
+    // A city's upgrade popup must not outlive its city's grade: the reset closes every city.
+    if (ICityUpgradePopup* upgrade = Managers::Resolve<ICityUpgradePopup>()) {
+        upgrade->HideWithAnimation();
+    }
     // Saved and flushed before the overlay clears: what the player sees next is what is stored.
     _mMeta->ResetContinent();
     ShowStartCountry();
@@ -57,14 +64,19 @@ AsyncTask<> UIPResetConfirmationPopup::ResetUnderFade() {
 void UIPResetConfirmationPopup::ShowStartCountry() const {
     auto* config = Managers::Resolve<MConfig>();
     auto* camera = Managers::Resolve<MCamera>();
-    if (!config || !config->StartContinent || !camera) {
+    if (!config || !config->StartContinent || !camera || !camera->MainCamera()) {
         return;
     }
     const auto& countries = CCountry::GetAllComponents();
     for (int i = 0; i < countries.Count(); ++i) {
         const CCountry* country = countries[i];
         if (country->UniqueID == config->StartContinent->StartCountryId && country->UnlockForFreeGO) {
-            camera->MoveSmoothlyTo(country->UnlockForFreeGO->GetTransform().Position(), CameraMoveSeconds);
+            // The badge in the middle, and no other badge half on the screen.
+            const glm::vec3 badge = country->UnlockForFreeGO->GetTransform().Position();
+            const float size = camera->MainCamera()->Camera().OrthographicSize();
+            const ViewRect keep{glm::vec2(badge) - glm::vec2(1.0f), glm::vec2(badge) + glm::vec2(1.0f)};
+            camera->MoveSmoothlyTo(camera->ClearOfEdges(badge, size, BadgeBounds::Shown(), keep),
+                                   CameraMoveSeconds);
             return;
         }
     }

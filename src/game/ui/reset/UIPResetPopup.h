@@ -21,6 +21,9 @@ public:
     PIButton* CloseButton2 = nullptr; // the backdrop
     PIButton* ResetButton = nullptr;
 
+    // The back key presses the close button.
+    bool OnBackPressed() override;
+
 protected:
     // The template's parts: the backdrop, the card with its texts, and the two buttons, either the
     // reset button wide with a smaller close button under it, or close on the left and reset on the

@@ -17,7 +17,7 @@ namespace wf {
 namespace {
 // Below the top strip (36 from the edge, 150 high), at its left end; the reset button takes the right.
 constexpr glm::vec2 kOffset{24.0f, -36.0f - 150.0f - 24.0f};
-constexpr glm::vec2 kSize{120.0f, 120.0f};
+constexpr glm::vec2 kSize{PopupParts::MinTapSize, PopupParts::MinTapSize};
 constexpr glm::vec4 kFace{0.20f, 0.26f, 0.36f, 0.92f};
 } // namespace
 

@@ -130,9 +130,14 @@ void UIPSettingsPopUp::OnShowBegin() {
             UrlOpener::Open(_mConfig->UrlsConfig().PrivacyPolicyUrl);
         }
     }));
-    for (PIButton* close : {CloseButton1, CloseButton2}) {
-        showtime.Add(close->OnClick.Subscribe([this] { Hide(true).Forget(); }));
-    }
+    showtime.Add(CloseButton1->OnClick.Subscribe([this] { Hide(true).Forget(); }));
+    ResetPopupParts::OnBackdropClick(
+        *CloseButton2, [this] { Hide(true).Forget(); }, showtime);
+}
+
+bool UIPSettingsPopUp::OnBackPressed() {
+    CloseButton1->OnClick.Execute(); // what the button does while the popup is shown, and nothing when not
+    return true;
 }
 
 } // namespace wf

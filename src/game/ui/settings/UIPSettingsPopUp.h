@@ -54,6 +54,9 @@ public:
     // The card's height as built.
     float DefaultPanelHeight() const { return _defaultPanelHeight; }
 
+    // The back key presses the close button.
+    bool OnBackPressed() override;
+
 protected:
     AsyncTask<> OnCreation() override;
     void OnShowBegin() override;

@@ -35,6 +35,7 @@ int MousePointerId(std::uint8_t button) {
 KeyCode MapKey(SDL_Keycode key) {
     switch (key) {
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK: // a phone's back key: the same as Escape
         return KeyCode::Escape;
     case SDLK_F1:
         return KeyCode::F1;
@@ -96,7 +97,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                   (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+                   (options.Hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) |
+                   (options.Fullscreen ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u);
     backend->_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         options.Width, options.Height, flags);
     if (backend->_window == nullptr) {
@@ -160,6 +162,12 @@ float SdlBackend::Dpi() const {
     if (display < 0 || SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) != 0 || !(ddpi > 0.0f))
         return 160.0f;
     return ddpi;
+}
+
+float SdlBackend::PixelsPerPoint() const {
+    int points = 0, unused = 0;
+    SDL_GetWindowSize(_window, &points, &unused);
+    return points > 0 ? float(ScreenSize().x) / float(points) : 1.0f;
 }
 
 double SdlBackend::RealTimeSeconds() const {
@@ -317,6 +325,10 @@ void SdlBackend::PumpEvents(std::vector<PlatformEvent>& out) {
             break;
         }
         case SDL_KEYDOWN: {
+            if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+                SetFullscreen(!Fullscreen()); // the window's own business: the game sees the resize
+                break;
+            }
             KeyCode key = MapKey(e.key.keysym.sym);
             if (e.key.repeat == 0 && key != KeyCode::Unknown) {
                 PlatformEvent p;
@@ -330,6 +342,17 @@ void SdlBackend::PumpEvents(std::vector<PlatformEvent>& out) {
             break;
         }
     }
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0u) != 0) {
+        Log::Warning(fmt::format("[SdlBackend]: cannot {} fullscreen ({})", fullscreen ? "go" : "leave",
+                                 SDL_GetError()));
+    }
+}
+
+bool SdlBackend::Fullscreen() const {
+    return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 void SdlBackend::Present() {

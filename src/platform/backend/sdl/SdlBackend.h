@@ -28,7 +28,8 @@ struct SdlBackendOptions {
     int Height = 960;
     std::string Title = "Wayfare";
     bool Vsync = true;
-    bool Hidden = false; // no visible window (tests that only read pixels back)
+    bool Hidden = false;     // no visible window (tests that only read pixels back)
+    bool Fullscreen = false; // fill the display (F11 toggles it either way)
     // An OpenGL ES 3.0 context instead of desktop 3.3 core: checks that the renderer keeps to
     // what WebGL2 and phones have.
     bool Es = false;
@@ -50,6 +51,7 @@ public:
     void Present() override;
     glm::ivec2 ScreenSize() const override;
     float Dpi() const override;
+    float PixelsPerPoint() const override;
     void WaitForNextFrame(double targetFrameSeconds) override;
     double SimulatedFrameSeconds() const override { return _steadyFrameSeconds; }
 
@@ -71,6 +73,9 @@ public:
     void SetWindowIcon(int size, const std::uint8_t* rgba);
 
     bool VsyncEnabled() const { return _vsync; }
+    // Fills the display, or goes back to the window it was; F11 toggles it.
+    void SetFullscreen(bool fullscreen);
+    bool Fullscreen() const;
     SDL_Window* Window() const { return _window; }
     void* GlContext() const { return _context; }
     // Every SDL event as it is pumped, before it becomes a platform event: for what needs SDL's own

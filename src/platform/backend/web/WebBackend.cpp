@@ -61,6 +61,10 @@ EM_BOOL WheelCallback(int, const EmscriptenWheelEvent* e, void*) {
 }
 
 EM_BOOL KeyCallback(int, const EmscriptenKeyboardEvent* e, void*) {
+    if (Live && std::strcmp(e->code, "F11") == 0) {
+        Live->ToggleFullscreen();
+        return EM_TRUE; // the canvas fills the screen, not the browser's whole window
+    }
     if (Live) {
         Live->OnKey(e->code);
     }
@@ -216,6 +220,10 @@ void WebBackend::FollowCanvasSize(std::vector<PlatformEvent>& out) {
     }
 }
 
+float WebBackend::PixelsPerPoint() const {
+    return float(emscripten_get_device_pixel_ratio());
+}
+
 glm::vec2 WebBackend::ToDrawable(double cssX, double cssY) const {
     const double ratio = emscripten_get_device_pixel_ratio();
     return {float(cssX * ratio), float(_size.y) - float(cssY * ratio)};
@@ -299,6 +307,20 @@ void WebBackend::OnWheel(double deltaY, unsigned long deltaMode, double cssX, do
     e.Position = ToDrawable(cssX, cssY);
     e.WheelDelta = float(-deltaY / perNotch);
     _pending.push_back(e);
+}
+
+void WebBackend::ToggleFullscreen() {
+    EmscriptenFullscreenChangeEvent state{};
+    if (emscripten_get_fullscreen_status(&state) == EMSCRIPTEN_RESULT_SUCCESS && state.isFullscreen) {
+        emscripten_exit_fullscreen();
+        return;
+    }
+    // The Fullscreen API on the canvas, asked from within the key's own handler (a user gesture);
+    // the page's resize handling then tells the game the new size.
+    const EMSCRIPTEN_RESULT result = emscripten_request_fullscreen(_canvas.c_str(), EM_TRUE);
+    if (result != EMSCRIPTEN_RESULT_SUCCESS && result != EMSCRIPTEN_RESULT_DEFERRED) {
+        Log::Warning(fmt::format("[WebBackend]: the browser refused fullscreen (code {})", int(result)));
+    }
 }
 
 void WebBackend::OnKey(const char* code) {

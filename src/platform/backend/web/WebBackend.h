@@ -31,6 +31,8 @@ public:
     double RealTimeSeconds() const override;
     void Present() override {} // the browser shows the canvas when the animation frame ends
     glm::ivec2 ScreenSize() const override { return _size; }
+    // The page's device pixel ratio: a CSS pixel is the page's point.
+    float PixelsPerPoint() const override;
     float Dpi() const override;
     glm::vec4 SafeArea() const override;
     void WaitForNextFrame(double) override {} // the next animation frame is the slot
@@ -44,6 +46,8 @@ public:
     void OnTouch(int type, long long identifier, double cssX, double cssY);
     void OnMouse(int type, int button, double cssX, double cssY);
     void OnWheel(double deltaY, unsigned long deltaMode, double cssX, double cssY);
+    // F11: the canvas fills the screen through the Fullscreen API, or leaves it.
+    void ToggleFullscreen();
     void OnKey(const char* code);
     void OnVisibility(bool visible);
 

@@ -252,6 +252,37 @@ TEST_F(ESRoadBuildingTest, APurchaseIsSavedWithItsMoneyInOneFlush) {
     EXPECT_EQ(saved->CitiesData.at(1).ConnectedCities, std::vector<int>{0});
 }
 
+// A second finger during a road drag makes it a pinch: the price of the road the first finger was
+// showing leaves the screen, and lifting the fingers builds nothing.
+TEST_F(ESRoadBuildingTest, ASecondFingerTakesThePriceOffTheScreen) {
+    StartWithOpenAreas({1});
+    ListenToPointers();
+    FakeCostPopup costPopup;
+    Subscription costProvision = Managers::Provide<ICostPopup>(costPopup);
+    Record().Money = 1e6;
+    Finger(PlatformEventType::PointerDown, CityPos(0));
+    Finger(PlatformEventType::PointerMove, (CityPos(0) + CityPos(1)) * 0.5f);
+    Finger(PlatformEventType::PointerMove, CityPos(1));
+    ASSERT_TRUE(roadBuilding->CostPopupOpen());
+    ASSERT_EQ(costPopup.Shown.size(), 1u);
+
+    const glm::vec2 second(EventAt(CityPos(2) + glm::vec3(0.0f, 2.0f, 0.0f)).Position);
+    PushPointer(*backend, PlatformEventType::PointerDown, 101, second);
+    Frames(1);
+    PushPointer(*backend, PlatformEventType::PointerMove, 101, second + glm::vec2(30.0f, 0.0f));
+    Finger(PlatformEventType::PointerMove, CityPos(1) + glm::vec3(0.1f, 0.0f, 0.0f));
+    EXPECT_FALSE(roadBuilding->CostPopupOpen());
+    EXPECT_EQ(costPopup.Hidden, 1);
+
+    Finger(PlatformEventType::PointerUp, CityPos(1));
+    PushPointer(*backend, PlatformEventType::PointerUp, 101, second + glm::vec2(30.0f, 0.0f));
+    Frames(1);
+    EXPECT_FALSE(roadBuilding->CostPopupOpen());
+    EXPECT_FALSE(PairedConnection(0, 1));
+    EXPECT_DOUBLE_EQ(Record().Money, 1e6);
+    EXPECT_EQ(roadBuilding->CityDraggedFrom(), nullptr);
+}
+
 TEST_F(ESRoadBuildingTest, TheLineAndThePriceFollowTheFinger) {
     StartWithOpenAreas({1});
     FakeCostPopup costPopup;

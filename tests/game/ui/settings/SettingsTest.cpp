@@ -4,6 +4,7 @@
 #include "game/services/rateus/RateUsFixture.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
+#include "game/ui/reset/ResetPopupParts.h"
 #include "game/ui/settings/UIPSettingsButton.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -119,8 +120,10 @@ TEST_F(SettingsTest, ThePrivacyButtonOpensThePageAndTheCloseButtonsClose) {
     TapUi(*settingsPopup->CloseButton1);
     Frames(30);
     EXPECT_FALSE(settingsPopup->IsOpen.Value());
-    // Beside the card, on the dimmed backdrop.
+    // Beside the card, on the dimmed backdrop, once the guard against the opening's own double tap
+    // is over.
     OpenSettings();
+    Frames(int(ResetPopupParts::BackdropGuardSeconds * 60.0));
     TapScreen({40.0f, 40.0f});
     Frames(30);
     EXPECT_FALSE(settingsPopup->IsOpen.Value());

@@ -1,0 +1,184 @@
+#include "game/playtest/ScreenLookup.h"
+
+#include "framework/core/Triggerable.h"
+#include "framework/ui/UIEntity.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CAreaUnlock.h"
+#include "game/map/components/CCity.h"
+#include "game/map/components/CCountry.h"
+#include "platform/loop/Engine.h"
+#include "platform/physics2d/components/Collider2DBehaviour.h"
+#include "platform/physics2d/components/Physics2D.h"
+#include "platform/render/components/CameraBehaviour.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <glm/common.hpp>
+
+namespace wf {
+
+namespace {
+
+template <class T> T* WithId(int id) {
+    for (T* item : T::GetAllComponents()) {
+        if (item->UniqueID == id) {
+            return item;
+        }
+    }
+    return nullptr;
+}
+
+// The buy badge's tap target on the map; why names the state when there is no badge to tap.
+const Triggerable* OfferedBadge(const Triggerable* button, bool offered, const char* state,
+                                std::string& why) {
+    if (!offered || !button || !button->Object().ActiveInHierarchy()) {
+        why = std::string("it offers no purchase now (") + state + ")";
+        return nullptr;
+    }
+    return button;
+}
+
+const Triggerable* AreaBadge(const CArea& area, std::string& why) {
+    const AreaState state = area.State.Value();
+    const bool free = state == AreaState::CanUnlockForFree;
+    return OfferedBadge(free ? area.AreaUnlock->UnlockForFreeButton : area.AreaUnlock->UnlockForMoneyButton,
+                        free || state == AreaState::CanUnlockForMoney, AreaStateName(state), why);
+}
+
+const Triggerable* CountryBadge(const CCountry& country, std::string& why) {
+    const CountryState state = country.State.Value();
+    const bool free = state == CountryState::CanUnlockForFree;
+    return OfferedBadge(free ? country.UnlockForFreeButton : country.UnlockButton,
+                        free || state == CountryState::CanUnlock, CountryStateName(state), why);
+}
+
+// The screen box of the colliders of the object and its children (a city's tap area may be a
+// child's): what a finger must land on.
+std::optional<UiRect> HitArea(const SceneObject& object) {
+    CameraBehaviour* camera = CameraBehaviour::Main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    std::optional<Aabb2D> box;
+    for (Collider2DBehaviour* collider : object.GetBehavioursInChildren<Collider2DBehaviour>()) {
+        if (!collider->IsActiveAndEnabled() || !collider->Handle().Generation) {
+            continue;
+        }
+        collider->SyncTransform();
+        const Aabb2D b = Physics2D::World().GetBounds(collider->Handle());
+        box = box ? Aabb2D{glm::min(box->Min, b.Min), glm::max(box->Max, b.Max)} : b;
+    }
+    if (!box) {
+        return std::nullopt;
+    }
+    const glm::vec2 a(camera->Camera().WorldToScreenPoint({box->Min, 0.0f}));
+    const glm::vec2 b(camera->Camera().WorldToScreenPoint({box->Max, 0.0f}));
+    return UiRect{glm::min(a, b), glm::max(a, b)};
+}
+
+void AddTarget(std::vector<MapTapTarget>& out, std::string name, const SceneObject& object) {
+    if (std::optional<UiRect> screen = HitArea(object)) {
+        out.push_back({std::move(name), object.GetTransform().Position(), *screen});
+    }
+}
+
+} // namespace
+
+glm::vec2 ScreenLookup::ScreenSize() {
+    return glm::vec2(Engine::Current().GetBackend().ScreenSize());
+}
+
+std::optional<glm::vec2> ScreenLookup::ScreenOf(const glm::vec3& world, std::string& why) {
+    CameraBehaviour* camera = CameraBehaviour::Main();
+    if (!camera) {
+        why = "there is no map camera";
+        return std::nullopt;
+    }
+    return glm::vec2(camera->Camera().WorldToScreenPoint(world));
+}
+
+bool ScreenLookup::OnScreen(glm::vec2 p) {
+    const glm::vec2 screen = ScreenSize();
+    return p.x >= 0.0f && p.y >= 0.0f && p.x <= screen.x && p.y <= screen.y;
+}
+
+UiRect ScreenLookup::ScreenRect(const RectTransform& rect) {
+    const auto corners = rect.ScreenCorners();
+    UiRect box{corners[0], corners[0]};
+    for (const glm::vec2& c : corners) {
+        box.Min = glm::min(box.Min, c);
+        box.Max = glm::max(box.Max, c);
+    }
+    return box;
+}
+
+bool ScreenLookup::OnOpenScreens(const SceneObject& object) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        const UIEntity* screen = t->Object().GetBehaviour<UIEntity>();
+        if (screen && (!screen->IsOpen.Value() || !screen->IsVisible())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScreenLookup::Usable(const Button& button) {
+    return button.Object().ActiveInHierarchy() && button.IsInteractable() && OnOpenScreens(button.Object());
+}
+
+std::optional<glm::vec3> ScreenLookup::MapPoint(const std::string& kind, int id, std::string& why) {
+    if (kind == "city") {
+        const CCity* city = WithId<CCity>(id);
+        if (!city) {
+            why = "the map has no such city now";
+            return std::nullopt;
+        }
+        return city->GetTransform().Position();
+    }
+    const Triggerable* badge = nullptr;
+    if (kind == "area") {
+        const CArea* area = WithId<CArea>(id);
+        if (!area || !area->AreaUnlock) {
+            why = "the map has no such area now";
+            return std::nullopt;
+        }
+        badge = AreaBadge(*area, why);
+    } else {
+        const CCountry* country = WithId<CCountry>(id);
+        if (!country) {
+            why = "the map has no such country now";
+            return std::nullopt;
+        }
+        badge = CountryBadge(*country, why);
+    }
+    if (!badge) {
+        return std::nullopt;
+    }
+    return badge->Object().GetTransform().Position();
+}
+
+std::vector<MapTapTarget> ScreenLookup::MapTapTargets() {
+    std::vector<MapTapTarget> out;
+    std::string why;
+    for (const CCity* city : CCity::GetAllComponents()) {
+        if (city->Object().ActiveInHierarchy()) {
+            AddTarget(out, fmt::format("city {}", city->UniqueID), city->Object());
+        }
+    }
+    for (const CArea* area : CArea::GetAllComponents()) {
+        const Triggerable* badge = area->AreaUnlock ? AreaBadge(*area, why) : nullptr;
+        if (badge) {
+            AddTarget(out, fmt::format("area {}", area->UniqueID), badge->Object());
+        }
+    }
+    for (const CCountry* country : CCountry::GetAllComponents()) {
+        if (const Triggerable* badge = CountryBadge(*country, why)) {
+            AddTarget(out, fmt::format("country {}", country->UniqueID), badge->Object());
+        }
+    }
+    return out;
+}
+
+} // namespace wf

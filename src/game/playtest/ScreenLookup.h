@@ -1,0 +1,51 @@
+// What a player sees where on the screen now, shared by scripted play (GameScriptWorld) and the UI
+// dump (UiDump): where a map point or a UI element is on the screen, whether a button is shown and
+// usable, and the map objects a finger can tap (cities and the buy badges offered now) with their
+// hit areas on the screen. Reads the map, the camera and the UI; changes nothing.
+//
+// Screen positions are pixels from the bottom-left corner, as pointer events carry them.
+#pragma once
+
+#include "platform/ui/RectTransform.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wf {
+
+class Button;
+class SceneObject;
+
+// A map object a tap reaches: its name, where it is on the map, and its hit area on the screen.
+struct MapTapTarget {
+    std::string Name;
+    glm::vec3 World{0.0f};
+    UiRect Screen;
+};
+
+struct ScreenLookup {
+    // The drawable screen in pixels.
+    static glm::vec2 ScreenSize();
+    // Where a map point is on the screen now, inside it or not; nullopt (with why) without a camera.
+    static std::optional<glm::vec2> ScreenOf(const glm::vec3& world, std::string& why);
+    // Whether the screen point lies on the screen, edges included.
+    static bool OnScreen(glm::vec2 screen);
+    // The box of a UI element's four corners on the screen.
+    static UiRect ScreenRect(const RectTransform& rect);
+    // Every screen (UI entity) the object lies on is open and drawn: a hidden popup keeps its
+    // objects active.
+    static bool OnOpenScreens(const SceneObject& object);
+    // Active, interactable and on open screens.
+    static bool Usable(const Button& button);
+
+    // Where a city (kind "city") or the buy badge an area or a country offers now ("area",
+    // "country") is on the map, by id; nullopt with why when there is none to tap.
+    static std::optional<glm::vec3> MapPoint(const std::string& kind, int id, std::string& why);
+    // Every city and every offered buy badge, with its hit area on the screen (on it or not).
+    static std::vector<MapTapTarget> MapTapTargets();
+};
+
+} // namespace wf
