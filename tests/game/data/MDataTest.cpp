@@ -254,6 +254,8 @@ TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplac
         "[1,2,3]",                                     // not a record at all
         R"({"ContinentId":0,"Money":1e400})",          // a number beyond a double's range
         R"({"Level":1)" + std::string(400, '0') + "}", // an integer beyond it
+        // Nesting deep enough to overflow the stack of any recursive walk of the document.
+        R"({"ContinentId":0,"Money":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
     };
     for (const std::string& text : texts) {
         LogCapture capture;
