@@ -126,6 +126,14 @@ bool JournalHoldsPages(const std::filesystem::path& journal) {
     return pagesBefore > 0;
 }
 
+// One byte of a database file's header (0 when it cannot be read), for messages.
+int HeaderByte(const std::filesystem::path& path, std::streamoff at) {
+    std::ifstream in(path, std::ios::binary);
+    char byte = 0;
+    in.seekg(at);
+    return in.get(byte) ? static_cast<unsigned char>(byte) : 0;
+}
+
 } // namespace
 
 void SqliteKeyValueStore::DbCloser::operator()(sqlite3* db) const {
@@ -255,6 +263,13 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
     }
     if (text != "ok") {
         return fail(true, "integrity check: " + text);
+    }
+    // Only now has SQLite read the header: a file format newer than it writes opens read-only, and
+    // every save would fail. Like a newer game's save, it is left for the software that wrote it.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return fail(false, fmt::format("it is in a newer SQLite file format (write version {}) that this "
+                                       "game can read but not write; update the game to play on",
+                                       HeaderByte(_path, 18)));
     }
     // Nothing is written before the file is known to be ours: a file moved aside stays as it was.
     std::string version;

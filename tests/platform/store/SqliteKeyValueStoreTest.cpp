@@ -408,6 +408,18 @@ const std::vector<UnusableSave> kUnusableSaves = {
      test::FaultyVfs::Fault::None, "SQLite opens paths of at most"},
     {"WrittenByANewerVersion", HealthySaveThen("PRAGMA user_version = 2"), test::FaultyVfs::Fault::None,
      "written by a newer version of Wayfare"},
+    // A file format SQLite may read but not write (header byte 18, its write version, above 2): the
+    // store would open and every save would fail.
+    {"ANewerSqliteFileFormat",
+     [](const std::filesystem::path& testFolder) {
+         HealthySave(testFolder);
+         std::fstream file(testFolder / SqliteKeyValueStore::FileName,
+                           std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(18);
+         file.put('\x04');
+         return testFolder;
+     },
+     test::FaultyVfs::Fault::None, "a newer SQLite file format (write version 4)"},
     {"EmptyFileBesideAWal",
      [](const std::filesystem::path& f) { return EmptyBeside(f, "-wal", std::string(4096, 'w')); },
      test::FaultyVfs::Fault::None, "-wal\" beside it holds 4096 bytes"},
