@@ -100,6 +100,9 @@ public:
 
     // True once a continent record is current.
     bool ContinentLoaded() const { return _continentLoaded; }
+    // The level the continent record held when it was loaded: the level whose area openings the
+    // record already holds, so any level above it reached since still owes its openings.
+    int LevelAtLoad() const { return _levelAtLoad; }
 
 protected:
     AsyncTask<> ManagerInitialization() override;
@@ -133,6 +136,7 @@ private:
 
     MConfig* _mConfig = nullptr;
     bool _continentLoaded = false;
+    int _levelAtLoad = 0;
     double _secondsSinceSave = 0.0;
     int _keysInFlight = 0;
 };
