@@ -15,7 +15,6 @@
 #include "platform/devpanel/HeadlessDevPanelDriver.h"
 #include "platform/loop/InputScript.h"
 #include "platform/loop/ScriptPlayer.h"
-#include "platform/services/AdsSdk.h"
 #include "platform/services/ConsentRegion.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/DataFolderLock.h"
@@ -331,10 +330,7 @@ int RunGame(const CommandLine& o) {
     GameStartup game(std::move(backend), data.Path, std::move(reading));
     // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
     // where the device's region needs it.
-    const std::string region = ConsentRegion::OfThisDevice();
-    AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
-    Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
-              (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
+    ConsentRegion::ApplyToThisDevice();
     int exitCode = PlayGame(game, o, window, player.get(), logFile, launched);
     if (!game.Stop()) {
         exitCode = exitCode ? exitCode : 1;
