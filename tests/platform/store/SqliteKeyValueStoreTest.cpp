@@ -221,6 +221,75 @@ TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotOpenSaysOnceWhatIsAtStakeAndKeep
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// The file at the store's path is checked before every commit: one deleted, or another put in its
+// place, is never written (a stranger's file stays as it is); the whole progress goes to a fresh
+// file beside it, which a reopening reads back whole.
+TEST_F(SqliteKeyValueStoreTest, AStoreFileDeletedOrReplacedWhilePlayingIsLeftAndTheProgressSavedBesideIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& db)> change;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::filesystem::path& db) { std::filesystem::remove(db); },
+         "the file was deleted while the game ran"},
+        {"replaced",
+         [](const std::filesystem::path& db) {
+             const std::filesystem::path elsewhere = db.parent_path() / "elsewhere";
+             std::filesystem::create_directories(elsewhere);
+             {
+                 SqliteKeyValueStore stranger(elsewhere);
+                 stranger.SetString("owner", "a stranger");
+                 ASSERT_TRUE(stranger.Flush());
+             }
+             std::filesystem::rename(elsewhere / SqliteKeyValueStore::FileName, db);
+         },
+         "another file was put in its place while the game ran"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(_folder.Path());
+        std::filesystem::create_directories(_folder.Path());
+        auto store = Open();
+        store->SetInt("level", 3);
+        store->SetString("record", "before");
+        ASSERT_TRUE(store->Flush());
+        ASSERT_TRUE(store->WaitForWrites());
+
+        c.change(DbPath());
+        const bool strangerThere = std::filesystem::exists(DbPath());
+        store->SetString("record", "after");
+        store->Flush();
+        EXPECT_FALSE(store->WaitForWrites()) << "the change is not saved into the file at the path";
+        EXPECT_TRUE(_log.Contains(c.cause));
+        const std::filesystem::path fresh = store->FilePath();
+        EXPECT_NE(fresh, DbPath());
+        EXPECT_EQ(fresh.parent_path(), _folder.Path());
+        EXPECT_EQ(fresh.filename().string().rfind("prefs.kept-", 0), 0u) << fresh;
+        EXPECT_TRUE(_log.Contains("the progress is saved to " + Quoted(fresh)));
+        EXPECT_TRUE(store->Flush());
+        EXPECT_TRUE(store->WaitForWrites());
+        store.reset();
+
+        EXPECT_EQ(std::filesystem::exists(DbPath()), strangerThere);
+        {
+            // Whatever is at the path opens as itself: a stranger's file with nothing of ours read
+            // into it, or, where the file was deleted, a new store (no log of ours left beside it).
+            SqliteKeyValueStore theirs(_folder.Path());
+            ASSERT_TRUE(theirs.IsOpen()) << theirs.OpenError();
+            EXPECT_EQ(theirs.GetString("owner", ""), strangerThere ? "a stranger" : "");
+            EXPECT_FALSE(theirs.HasKey("level"));
+        }
+        // The fresh file holds everything, what was saved before the change included.
+        const std::filesystem::path check = _folder.Path() / "check";
+        std::filesystem::create_directories(check);
+        std::filesystem::copy_file(fresh, check / SqliteKeyValueStore::FileName);
+        const SqliteKeyValueStore kept(check);
+        EXPECT_EQ(kept.GetInt("level", 0), 3);
+        EXPECT_EQ(kept.GetString("record", ""), "after");
+    }
+}
+
 TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRoom) {
     test::FaultyVfs vfs;
     auto store = Open();
