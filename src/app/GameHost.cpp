@@ -333,6 +333,11 @@ int RunGame(const CommandLine& o) {
     ConsentRegion::ApplyToThisDevice();
     int exitCode = PlayGame(game, o, window, player.get(), logFile, launched);
     if (!game.Stop()) {
+        // Said where the player looks, not only in the log: the run's progress is not in the save.
+        if (!game.Unsaved().empty()) {
+            Log::Error("Not saved: " + game.Unsaved());
+            std::fprintf(stderr, "wayfare: not saved: %s\n", game.Unsaved().c_str());
+        }
         exitCode = exitCode ? exitCode : 1;
     }
     Log::CloseFile();

@@ -1,6 +1,6 @@
 // A store that keeps, at every flush, what one key holds then (text as itself, a number in decimal,
 // "" for nothing): what a kill right after that commit would leave of it. It forwards everything
-// to the store it wraps.
+// to the store it wraps, and can play a disk whose saves fail (FailWith), as a full one does.
 #pragma once
 
 #include "platform/store/KeyValueStore.h"
@@ -14,8 +14,12 @@ class FlushedTexts final : public KeyValueStore {
 public:
     FlushedTexts(KeyValueStore& inner, std::string key) : _inner(inner), _key(std::move(key)) {}
 
-    // What the key held at each flush, in order.
+    // What the key held at each flush that landed, in order.
     std::vector<std::string> Texts;
+    // While not empty, every flush fails with this cause and lands nothing.
+    std::string FailWith;
+    // Flushes asked for, landed or not.
+    int Attempts = 0;
 
     void SetInt(std::string_view key, int32_t value) override { _inner.SetInt(key, value); }
     int32_t GetInt(std::string_view key, int32_t def) const override { return _inner.GetInt(key, def); }
@@ -30,14 +34,21 @@ public:
     void DeleteKey(std::string_view key) override { _inner.DeleteKey(key); }
     void DeleteAll() override { _inner.DeleteAll(); }
     bool Flush() override {
+        ++Attempts;
+        _failure = FailWith;
+        if (!FailWith.empty()) {
+            return false;
+        }
         Texts.push_back(_inner.CopyOf(_key).value_or(""));
         return _inner.Flush();
     }
+    std::string SaveFailure() override { return _failure; }
     bool WaitForWrites() override { return _inner.WaitForWrites(); }
 
 private:
     KeyValueStore& _inner;
     std::string _key;
+    std::string _failure; // of the last flush
 };
 
 } // namespace wf::test

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <string>
+#include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include "platform/store/SqliteKeyValueStore.h"
@@ -83,7 +84,25 @@ bool GameStartup::Stop() {
     // A quit waits for the last flush to be written: a kill right after would lose it otherwise.
     const bool flushed = _store->Flush();
     const bool written = _store->WaitForWrites();
-    return flushed && written;
+    if (flushed && written) {
+        return true;
+    }
+    const std::vector<std::string> keys = _store->UnsavedKeys();
+    if (keys.empty()) {
+        return false; // nothing of this run is at stake (a save that could not be used at all)
+    }
+    std::string listed;
+    for (size_t i = 0; i < keys.size() && i < 6; ++i) {
+        listed += (i ? ", " : "") + keys[i];
+    }
+    if (keys.size() > 6) {
+        listed += ", ...";
+    }
+    const std::string cause = _store->SaveFailure();
+    _unsaved = fmt::format("{} changes ({}) were not saved to {}{}; the save holds the game as it was at the "
+                           "last save that worked, and what was played since is lost",
+                           keys.size(), listed, _store->Where(), cause.empty() ? "" : " (" + cause + ")");
+    return false;
 }
 
 } // namespace wf

@@ -185,6 +185,20 @@ void MData::CountPlayTime() {
     if (_secondsSinceSave >= AutosaveSeconds) {
         SaveContinentData();
     }
+    // A failed save keeps its changes pending in the store; trying again is what saves them once
+    // the disk has room.
+    const std::string trouble = Store().SaveFailure();
+    if (trouble != SaveTrouble.Value()) {
+        SaveTrouble.SetValue(trouble);
+        _secondsSinceRetry = 0.0;
+    }
+    if (!trouble.empty()) {
+        _secondsSinceRetry += double(Time::UnscaledDeltaTime());
+        if (_secondsSinceRetry >= SaveRetrySeconds) {
+            _secondsSinceRetry = 0.0;
+            SaveContinentData();
+        }
+    }
 }
 
 void MData::HandleAppVersion() {

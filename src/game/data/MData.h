@@ -40,6 +40,8 @@ public:
     static constexpr const char* KeysKey = "Keys";
     // Seconds of play between two saves of the record, so a crash loses at most this much.
     static constexpr double AutosaveSeconds = 30.0;
+    // Seconds between two tries to save while saves are failing (a full disk, an I/O error).
+    static constexpr double SaveRetrySeconds = 5.0;
     // Where unreadable records and counters are copied, below the data folder.
     static constexpr const char* BrokenFolderName = "broken";
 
@@ -64,6 +66,11 @@ public:
     ObservableValue<DateTime> LastShownRateUsTime;
     ObservableValue<int> RateUsStatus{0};
     ObservableValue<int> RateUsClosedCount{0};
+
+    // Why the progress is not being saved now (the store's cause, "database or disk is full"), or
+    // empty while saves land; the screen tells the player, and a save is tried again every
+    // SaveRetrySeconds until one lands.
+    ObservableValue<std::string> SaveTrouble;
 
     // The current continent record; valid (sized to the continent) once the manager has registered.
     ContinentSaveData CCData;
@@ -138,6 +145,7 @@ private:
     bool _continentLoaded = false;
     int _levelAtLoad = 0;
     double _secondsSinceSave = 0.0;
+    double _secondsSinceRetry = 0.0;
     int _keysInFlight = 0;
 };
 

@@ -529,6 +529,20 @@ bool SqliteKeyValueStore::Flush() {
     return ok;
 }
 
+std::string SqliteKeyValueStore::SaveFailure() {
+    TakeReturned();
+    return _lastFlushFailure;
+}
+
+std::vector<std::string> SqliteKeyValueStore::UnsavedKeys() const {
+    std::vector<std::string> keys;
+    if (_deleteAllPending) {
+        keys.emplace_back("(every key removed)");
+    }
+    keys.insert(keys.end(), _dirty.begin(), _dirty.end());
+    return keys;
+}
+
 bool SqliteKeyValueStore::WaitForWrites() {
     if (_writer) {
         _writer->Wait();

@@ -84,6 +84,9 @@ public:
     bool IsOpen() const { return _db != nullptr; }
     // Why the save cannot be used, naming the file, the cause and what is at stake; empty when open.
     std::string OpenError() const override { return _openError; }
+    // The cause of the last failed flush until one lands again (the open error while it is closed).
+    std::string SaveFailure() override;
+    std::vector<std::string> UnsavedKeys() const override;
     std::string Where() const override;
     // Number of keys changed and not handed to a flush (a pending delete-all counts as one); the keys of
     // a failed flush count again once the store has heard of it, in Flush or WaitForWrites.

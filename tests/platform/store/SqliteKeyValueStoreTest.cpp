@@ -3,10 +3,10 @@
 // keys that are never read as SQL.
 #include "platform/store/SqliteKeyValueStore.h"
 
-#include "FaultyVfs.h"
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
+#include "support/FaultyVfs.h"
 #include "support/SaveSnapshot.h"
 
 #include <functional>
@@ -295,6 +295,7 @@ TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRo
     auto store = Open();
     ASSERT_TRUE(store->IsOpen());
     store->SetInt("money", 10);
+    EXPECT_EQ(store->SaveFailure(), "");
     vfs.Arm(test::FaultyVfs::Fault::DiskFull);
     for (int autosave = 0; autosave < 3; ++autosave) {
         store->SetInt("money", 11 + autosave);
@@ -304,10 +305,16 @@ TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRo
     }
     EXPECT_EQ(1, _log.Count(LogLevel::Error));
     EXPECT_TRUE(_log.Contains("database or disk is full"));
+    // What the game shows and says at quit while saves fail.
+    EXPECT_NE(store->SaveFailure().find("database or disk is full"), std::string::npos)
+        << store->SaveFailure();
+    EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"money"});
     vfs.Arm(test::FaultyVfs::Fault::None);
     EXPECT_TRUE(store->Flush());
     EXPECT_TRUE(store->WaitForWrites());
     EXPECT_TRUE(_log.Contains("again"));
+    EXPECT_EQ(store->SaveFailure(), "");
+    EXPECT_TRUE(store->UnsavedKeys().empty());
     store.reset();
     EXPECT_EQ(13, Open()->GetInt("money", 0));
 }

@@ -40,6 +40,7 @@ constexpr glm::vec4 kStripColor{0.12f, 0.16f, 0.24f, 0.82f};
 constexpr glm::vec4 kBarBackColor{0.05f, 0.07f, 0.11f, 0.9f};
 constexpr glm::vec4 kResetColor{0.96f, 0.58f, 0.13f, 1.0f};
 constexpr int kFlyingKeys = 3;
+constexpr glm::vec2 kNoticeSize{700.0f, 76.0f};
 
 // The bar blinks between its two colours in half-second steps, then hands back.
 FrameRoutine LevelUpBlink(Image& fill, glm::vec4 normal, glm::vec4 back, std::function<void()> done) {
@@ -160,6 +161,21 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         panel.ResetButtonGO = &reset.Object();
         panel.ResetButtonGO->SetActive(false);
 
+        // Centred below the row of the settings and reset buttons, while saves fail: small, in the
+        // strip's colours.
+        SceneObject& notice = root.CreateChild("SaveNotice");
+        RectTransform::Of(notice).Place({0.5f, 1.0f}, kNoticeSize,
+                                        {0.0f, -kStripTop - kStripHeight - 170.0f});
+        Image& noticeImage = notice.AddBehaviour<Image>();
+        noticeImage.Type = ImageType::RoundedRect;
+        noticeImage.Roundness = kNoticeSize.y * 0.5f;
+        noticeImage.Color = kStripColor;
+        noticeImage.RaycastTarget = false;
+        panel.SaveNoticeText = &PopupParts::Label(notice, "SaveNoticeText", {0.5f, 0.5f},
+                                                  kNoticeSize - glm::vec2(32.0f, 0.0f), 30, kResetColor);
+        panel.SaveNoticeGO = &notice;
+        notice.SetActive(false);
+
         SceneObject& flyingParent = root.CreateChild("FlyingKeys");
         RectTransform::Of(flyingParent).Stretch();
         for (int i = 0; i < kFlyingKeys; ++i) {
@@ -211,6 +227,18 @@ void UIPInGameTopPanel::OnShowBegin() {
         CurrentKeysText->SetText(fmt::format("{0}", count));
         StartKeyPulse();
     }));
+    showtime.Add(_mData->SaveTrouble.Subscribe([this](const std::string& trouble) {
+        SaveNoticeGO->SetActive(!trouble.empty());
+        if (!trouble.empty()) {
+            SaveNoticeText->SetText(SaveNoticeFor(trouble));
+        }
+    }));
+}
+
+std::string UIPInGameTopPanel::SaveNoticeFor(const std::string& trouble) {
+    const bool full = trouble.find("full") != std::string::npos;
+    return fmt::format("Not saved: {}. Trying again...",
+                       full ? "the disk is full" : "the disk cannot be written");
 }
 
 void UIPInGameTopPanel::BindProgressBar() {

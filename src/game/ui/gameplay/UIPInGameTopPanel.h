@@ -18,6 +18,7 @@
 
 #include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace wf {
@@ -50,6 +51,9 @@ public:
     glm::vec4 ExperienceFillColor{0.36f, 0.80f, 0.98f, 1.0f};
     glm::vec4 ExperienceFillBackColor{1.0f, 0.93f, 0.45f, 1.0f};
     SceneObject* ResetButtonGO = nullptr;
+    // Shown while the progress is not being saved (MData::SaveTrouble), with what the player may do.
+    SceneObject* SaveNoticeGO = nullptr;
+    Text* SaveNoticeText = nullptr;
     PIButton* ResetButton = nullptr;
     RectTransform* KeyScaleRT = nullptr;
     AnimationCurve KeyScaleCurve;
@@ -63,6 +67,8 @@ public:
 
     // Registers the panel's template.
     static const ObjectTemplate& RegisterTemplate();
+    // The notice's words for a store's cause ("database or disk is full").
+    static std::string SaveNoticeFor(const std::string& trouble);
 
     // Flies a key image from the map point to the key icon; completes when it lands, or with an
     // OperationCanceledError when the panel hides or goes first.
