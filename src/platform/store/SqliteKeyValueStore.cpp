@@ -509,6 +509,17 @@ std::string SqliteKeyValueStore::Where() const {
 
 bool SqliteKeyValueStore::Flush() {
     bool ok = TakeReturned();
+    if (PendingCount() == 0 && _db && _writer && !StrangerCause().empty()) {
+        // Nothing to commit, but a file deleted or replaced since would take all the progress with
+        // it: the check the writer makes before a commit is made here too. The writer may have
+        // found it first and moved to a fresh file already.
+        _writer->Wait();
+        ok = TakeReturned() && ok;
+        if (const std::string cause = StrangerCause(); !cause.empty()) {
+            SaveBesideTheStranger(cause);
+            ok = false;
+        }
+    }
     if (PendingCount() == 0) {
         return ok;
     }

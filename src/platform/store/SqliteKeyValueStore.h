@@ -23,11 +23,11 @@
 // owner stops the game rather than play progress that cannot be saved. A flush that fails the same
 // way as the one before logs nothing new; every line is logged on the thread that uses the store.
 // Before each commit the writer checks that the file at the path is still the one it opened (its
-// device and inode): one deleted or replaced while the game runs is not written to (a stranger's
-// file is never written over); the store says so and saves the whole working copy to a fresh file
-// beside it, "<name>.kept-<UTC stamp>.sqlite", from then on. Its own -wal and -shm, which SQLite
-// leaves behind when the file it opened has moved, are renamed to "<name>.left-<UTC stamp>.sqlite-
-// wal" and "-shm", so they are never read as the sidecars of whatever file is at the path.
+// device and inode; Flush checks too when it has nothing to commit): one deleted or replaced while the game
+// runs is not written to (a stranger's file is never written over); the store says so and saves the whole
+// working copy to a fresh file beside it, "<name>.kept-<UTC stamp>.sqlite", from then on. Its own -wal and
+// -shm, which SQLite leaves behind when the file it opened has moved, are renamed to "<name>.left-<UTC
+// stamp>.sqlite- wal" and "-shm", so they are never read as the sidecars of whatever file is at the path.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"

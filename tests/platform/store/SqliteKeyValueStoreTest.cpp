@@ -258,10 +258,10 @@ TEST_F(SqliteKeyValueStoreTest, AStoreFileDeletedOrReplacedWhilePlayingIsLeftAnd
 
         c.change(DbPath());
         const bool strangerThere = std::filesystem::exists(DbPath());
-        store->SetString("record", "after");
-        store->Flush();
-        EXPECT_FALSE(store->WaitForWrites()) << "the change is not saved into the file at the path";
+        // Noticed at the next flush, even one with nothing new to save: the progress is all at stake.
+        EXPECT_FALSE(store->Flush());
         EXPECT_TRUE(_log.Contains(c.cause));
+        store->SetString("record", "after");
         const std::filesystem::path fresh = store->FilePath();
         EXPECT_NE(fresh, DbPath());
         EXPECT_EQ(fresh.parent_path(), _folder.Path());
