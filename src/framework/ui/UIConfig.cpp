@@ -144,7 +144,7 @@ std::unique_ptr<UIConfig> UIConfig::Load(const std::filesystem::path& file,
         return nullptr;
     }
     return FromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
-                    file.filename().string(), errors);
+                    file.string(), errors);
 }
 
 } // namespace wf
