@@ -11,6 +11,11 @@ fail() { echo "smoke: $*" >&2; exit 1; }
 scripts=$(dirname "$0")
 playtests=$scripts/../tools/playtest
 
+# A region where privacy consent does not apply, so no consent popup stands over the map these runs
+# look at and play (an unknown region, LANG=C.UTF-8 among them, asks).
+unset LC_ALL LC_MESSAGES
+export LANG=en_US.UTF-8
+
 # Plays a script in the window on a steady clock (the same game moment at the same frame on any
 # machine): play NAME SCRIPT FRAMES DATA. Fails on an exit code or an error line.
 play() {

@@ -21,7 +21,6 @@
 #include "platform/devpanel/HeadlessDevPanelDriver.h"
 #include "platform/loop/InputScript.h"
 #include "platform/loop/ScriptPlayer.h"
-#include "platform/services/AdsSdk.h"
 #include "platform/services/ConsentRegion.h"
 #include "platform/store/DataFolder.h"
 #include "platform/store/DataFolderLock.h"
@@ -400,12 +399,14 @@ int RunGame(const CommandLine& o) {
                      folders.Cache / GameStartup::ArtCacheFileName);
     // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
     // where the device's region needs it.
-    const std::string region = ConsentRegion::OfThisDevice();
-    AdsSdk::SetConsentApplies(ConsentRegion::Applies(region));
-    Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
-              (ConsentRegion::Applies(region) ? "applies" : "does not apply"));
+    ConsentRegion::ApplyToThisDevice();
     int exitCode = PlayGame(game, o, window, player.get(), logFile, sessionClock ? &*sessionClock : nullptr);
     if (!game.Stop()) {
+        // Said where the player looks, not only in the log: the run's progress is not in the save.
+        if (!game.Unsaved().empty()) {
+            Log::Error("Not saved: " + game.Unsaved());
+            std::fprintf(stderr, "wayfare: not saved: %s\n", game.Unsaved().c_str());
+        }
         exitCode = exitCode ? exitCode : 1;
     }
     Log::CloseFile();

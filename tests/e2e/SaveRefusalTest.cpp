@@ -27,6 +27,10 @@ void SaveWrittenBy(const fs::path& dataDir, const std::string& version) {
 const std::vector<RefusedSave> kRefusedSaves = {
     {"ANewerGame", [](const fs::path& dir) { SaveWrittenBy(dir, "999.0.0"); },
      "was written by Wayfare 999.0.0, newer than this Wayfare"},
+    {"AVersionBeyondWhatReads", [](const fs::path& dir) { SaveWrittenBy(dir, "99999999999999999999.0.0"); },
+     "names the Wayfare that wrote it as \"99999999999999999999.0.0\", which this Wayfare"},
+    {"AVersionThatIsNoVersion", [](const fs::path& dir) { SaveWrittenBy(dir, "garbage"); },
+     "as \"garbage\", which this Wayfare"},
     {"ANewerStoreFormat",
      [](const fs::path& dir) {
          SaveWrittenBy(dir, MData::AppVersion());
@@ -36,6 +40,15 @@ const std::vector<RefusedSave> kRefusedSaves = {
          sqlite3_close(db);
      },
      "written by a newer version of Wayfare"},
+    {"ANewerSqliteFileFormat",
+     [](const fs::path& dir) {
+         SaveWrittenBy(dir, MData::AppVersion());
+         std::fstream file(dir / SqliteKeyValueStore::FileName,
+                           std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(18); // the file format's write version: above 2, SQLite opens the file read-only
+         file.put('\x04');
+     },
+     "a newer SQLite file format (write version 4)"},
     {"AnEmptyFileBesideItsLog",
      [](const fs::path& dir) {
          std::ofstream(dir / SqliteKeyValueStore::FileName, std::ios::trunc).flush();

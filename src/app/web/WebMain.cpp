@@ -15,6 +15,7 @@
 #include "platform/backend/web/WebAudio.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/core/Log.h"
+#include "platform/services/ConsentRegion.h"
 #include "platform/store/SnapshotKeyValueStore.h"
 
 #include <emscripten.h>
@@ -154,6 +155,9 @@ int main() {
     web.Store = store.get();
     web.Game = std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder,
                                                  wf::ContentReader::Begin(ContentFolder));
+    // The page's first language is LANG here (Emscripten's environment): the same rule as on a
+    // desktop, a language without a region being asked.
+    wf::ConsentRegion::ApplyToThisDevice();
     if (!web.Game->Ok()) {
         wf::Log::Error("The game could not start: " + web.Game->Error());
         ShowFailure(("The game could not start: " + web.Game->Error()).c_str());

@@ -296,11 +296,24 @@ template <class T> struct JsonCodec<std::vector<T>> {
         }
         // Each element is read over the one already at its index, so a stored record read over a new
         // one keeps the new element's value for a member that does not read; elements beyond start
-        // from a default one. Read into a copy: a fault that ends the read leaves v as it was.
-        std::vector<T> out(v.begin(), v.begin() + std::ptrdiff_t(std::min(v.size(), in.size())));
+        // from a default one. A plain value beyond them that does not read has no value to keep and
+        // is left out (a 0 put in its place would be a real id, a road to city 0). Read into a
+        // copy: a fault that ends the read leaves v as it was.
+        const size_t kept = std::min(v.size(), in.size());
+        std::vector<T> out(v.begin(), v.begin() + std::ptrdiff_t(kept));
         out.resize(in.size());
+        std::vector<size_t> unread;
         for (size_t i = 0; i < in.size(); ++i) {
+            const size_t faults = ctx.Faults().size();
             ctx.AtIndex(i, [&] { JsonCodec<T>::Read(in[i], out[i], ctx); });
+            if constexpr (std::is_arithmetic_v<T>) {
+                if (i >= kept && ctx.Faults().size() != faults) {
+                    unread.push_back(i);
+                }
+            }
+        }
+        for (auto i = unread.rbegin(); i != unread.rend(); ++i) {
+            out.erase(out.begin() + std::ptrdiff_t(*i));
         }
         v = std::move(out);
     }

@@ -1,8 +1,13 @@
 #include "framework/modules/JsonRecord.h"
 
+#include "platform/core/JsonNesting.h"
+
 namespace wf {
 
 Json JsonRecord::Parse(std::string_view text) {
+    if (const std::optional<std::string> deep = JsonNestingFault(text)) {
+        throw JsonReadError("", "valid JSON", *deep);
+    }
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {

@@ -51,7 +51,8 @@ public:
     }
 
     // The JSON of the text; throws JsonReadError("", "valid JSON", <parser message>) when it is not,
-    // a number beyond a double's range included.
+    // a number beyond a double's range and arrays or objects nested deeper than MaxJsonNesting
+    // included.
     static Json Parse(std::string_view text);
 };
 

@@ -1,22 +1,20 @@
 #include "framework/ui/UIConfig.h"
 
+#include "framework/modules/JsonRecord.h"
 #include "framework/ui/UIEntity.h"
 #include "framework/ui/UITransition.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace wf {
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string KindOf(const Json& j) {
     if (j.is_null()) {
@@ -81,10 +79,9 @@ std::unique_ptr<UIConfig> UIConfig::FromJson(std::string_view text, std::string_
                                              std::vector<std::string>& errors) {
     Json root;
     try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        errors.push_back(
-            fmt::format("{}: (file): expected JSON, found a syntax error ({})", sourceName, e.what()));
+        root = JsonRecord::Parse(text);
+    } catch (const JsonReadError& e) {
+        errors.push_back(fmt::format("{}: {}", sourceName, e.what()));
         return nullptr;
     }
     if (!root.is_object()) {
@@ -140,14 +137,14 @@ std::unique_ptr<UIConfig> UIConfig::FromJson(std::string_view text, std::string_
 
 std::unique_ptr<UIConfig> UIConfig::Load(const std::filesystem::path& file,
                                          std::vector<std::string>& errors) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        errors.push_back(fmt::format("{}: (file): expected a readable file, found none", file.string()));
+    std::string fault;
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileWithin(file, MaxFileBytes, fault);
+    if (!bytes) {
+        errors.push_back(fmt::format("{}: the UI record {}", file.string(), fault));
         return nullptr;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return FromJson(text.str(), file.filename().string(), errors);
+    return FromJson(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()),
+                    file.string(), errors);
 }
 
 } // namespace wf

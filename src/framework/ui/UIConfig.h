@@ -6,6 +6,7 @@
 // an entry that does not is reported and loses its template (the manager then skips it).
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -42,7 +43,10 @@ public:
     // "<source>: <field>: expected <what>, found <what>"; null when the text gives no record.
     static std::unique_ptr<UIConfig> FromJson(std::string_view text, std::string_view sourceName,
                                               std::vector<std::string>& errors);
-    // The same from a file; a file that cannot be read is an error naming it.
+    // The largest UI record read, in bytes (as for the other config records).
+    static constexpr std::uintmax_t MaxFileBytes = 1u << 20;
+
+    // The same from a file; a file that cannot be read or is larger is an error naming it.
     static std::unique_ptr<UIConfig> Load(const std::filesystem::path& file,
                                           std::vector<std::string>& errors);
 };

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <string>
+#include <vector>
 
 #ifndef __EMSCRIPTEN__
 #include "platform/store/SqliteKeyValueStore.h"
@@ -34,12 +35,22 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyVa
     }
     // Stopping, not playing read-only: an hour played on a save that is never written is lost at
     // quit without a word, and this older game may misread what a newer one wrote. The player keeps
-    // the save as it is and is told to update.
-    if (const std::string saved = _store->GetString(MData::VersionKey, "");
-        SaveVersion::IsNewer(saved, WAYFARE_VERSION)) {
+    // the save as it is and is told to update. A version that does not read is no proof of an older
+    // save, so it is left alone the same way.
+    const std::string saved = _store->CopyOf(MData::VersionKey).value_or("");
+    switch (SaveVersion::Of(saved, WAYFARE_VERSION)) {
+    case SaveVersion::Standing::NotNewer:
+        break;
+    case SaveVersion::Standing::Newer:
         _error = fmt::format("the save {} was written by Wayfare {}, newer than this Wayfare {}; the game "
                              "stops and leaves it as it is: update Wayfare to play on",
                              _store->Where(), saved, WAYFARE_VERSION);
+        return;
+    case SaveVersion::Standing::Unreadable:
+        _error = fmt::format("the save {} names the Wayfare that wrote it as \"{}\", which this Wayfare {} "
+                             "cannot read, so it may be newer; the game stops and leaves it as it is: "
+                             "update Wayfare to play on",
+                             _store->Where(), saved.substr(0, 64), WAYFARE_VERSION);
         return;
     }
     // Both are values of this run: the engine's run began with none.
@@ -74,7 +85,25 @@ bool GameStartup::Stop() {
     // A quit waits for the last flush to be written: a kill right after would lose it otherwise.
     const bool flushed = _store->Flush();
     const bool written = _store->WaitForWrites();
-    return flushed && written;
+    if (flushed && written) {
+        return true;
+    }
+    const std::vector<std::string> keys = _store->UnsavedKeys();
+    if (keys.empty()) {
+        return false; // nothing of this run is at stake (a save that could not be used at all)
+    }
+    std::string listed;
+    for (size_t i = 0; i < keys.size() && i < 6; ++i) {
+        listed += (i ? ", " : "") + keys[i];
+    }
+    if (keys.size() > 6) {
+        listed += ", ...";
+    }
+    const std::string cause = _store->SaveFailure();
+    _unsaved = fmt::format("{} changes ({}) were not saved to {}{}; the save holds the game as it was at the "
+                           "last save that worked, and what was played since is lost",
+                           keys.size(), listed, _store->Where(), cause.empty() ? "" : " (" + cause + ")");
+    return false;
 }
 
 } // namespace wf

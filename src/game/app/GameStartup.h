@@ -56,10 +56,14 @@ public:
     Engine& GetEngine() { return *_engine; }
     RenderHost& Render() { return *_render; }
 
-    // Ends the run as a quit does, flushes the store and waits until it is written; false when
-    // something is left unsaved. Once only: later calls (and the destructor) do nothing, and only
-    // Ok and Error are left to ask.
+    // Ends the run as a quit does, flushes the store (one more try for saves that were failing) and
+    // waits until it is written; false when something is left unsaved, and Unsaved then says
+    // plainly what. Once only: later calls (and the destructor) do nothing, and only Ok, Error and
+    // Unsaved are left to ask.
     bool Stop();
+    // What the last flush at Stop could not save ("3 changes (CD[0], Keys, ...) were not saved to
+    // ... (database or disk is full); ..."), or empty.
+    const std::string& Unsaved() const { return _unsaved; }
 
 private:
     std::unique_ptr<KeyValueStore> _store;
@@ -68,6 +72,7 @@ private:
     std::unique_ptr<RenderHost> _render = std::make_unique<RenderHost>();
     std::unique_ptr<GameScenes> _scenes;
     std::string _error;
+    std::string _unsaved;
 };
 
 } // namespace wf

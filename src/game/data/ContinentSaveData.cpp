@@ -90,7 +90,8 @@ void ContinentSaveData::MakeNew(const Shape& shape, std::vector<std::string>& fa
     }
 }
 
-std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh) {
+std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh,
+                                                  std::span<const int> cityAreas) {
     std::vector<std::string> repairs;
     FitArray(CitiesData, fresh.CitiesData, "CitiesData", repairs);
     FitArray(AreasData, fresh.AreasData, "AreasData", repairs);
@@ -138,7 +139,39 @@ std::vector<std::string> ContinentSaveData::FitTo(const ContinentSaveData& fresh
                 before - connected.size()));
         }
     }
+    FitConnections(cityAreas, repairs);
     return repairs;
+}
+
+void ContinentSaveData::FitConnections(std::span<const int> cityAreas, std::vector<std::string>& repairs) {
+    // A road opens only between cities of open areas; one with an end in a closed area was never
+    // bought, and drawing it would cross closed land.
+    auto closed = [&](int city) {
+        const int area = size_t(city) < cityAreas.size() ? cityAreas[size_t(city)] : -1;
+        // An area that is not known (-1, or none of the record's) gives nothing to judge by.
+        return area >= 0 && size_t(area) < AreasData.size() && !AreasData[size_t(area)].Unlocked;
+    };
+    const int cities = int(CitiesData.size());
+    for (int i = 0; i < cities; ++i) {
+        auto& connected = CitiesData[size_t(i)].ConnectedCities;
+        const size_t before = connected.size();
+        std::erase_if(connected, [&](int id) { return closed(i) || closed(id); });
+        if (connected.size() != before) {
+            repairs.push_back(fmt::format("CitiesData[{}] held {} connections into a closed area: dropped", i,
+                                          before - connected.size()));
+        }
+    }
+    // A road is listed at both its ends; one listed at one end only is still the player's road.
+    for (int i = 0; i < cities; ++i) {
+        for (const int id : std::vector<int>(CitiesData[size_t(i)].ConnectedCities)) {
+            auto& back = CitiesData[size_t(id)].ConnectedCities;
+            if (std::find(back.begin(), back.end(), i) == back.end()) {
+                back.push_back(i);
+                repairs.push_back(fmt::format(
+                    "CitiesData[{}] connects to city {}, which did not connect back: made two-way", i, id));
+            }
+        }
+    }
 }
 
 } // namespace wf

@@ -13,6 +13,7 @@
 #include "game/data/CountrySaveData.h"
 #include "platform/reactive/ObservableValue.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,14 @@ struct ContinentSaveData {
     // and values play never reaches are set to the nearest it does: grades into 0 to
     // CitySaveData::MaxGrade, negative levels, stat levels and counts to 0, counts of openings to
     // at most the areas there are, a level without a next one down by one, and a last opened area
-    // that does not exist to fresh's. Returns one line per repair (empty when the record already
-    // fitted), for the caller to log.
-    std::vector<std::string> FitTo(const ContinentSaveData& fresh);
+    // that does not exist to fresh's. A connection listed at one end only is made two-way, and with
+    // cityAreas (the area id of each city, by city id; -1 where not known) one with an end in a
+    // closed area is dropped. Returns one line per repair (empty when the record already fitted), for the
+    // caller to log.
+    std::vector<std::string> FitTo(const ContinentSaveData& fresh, std::span<const int> cityAreas = {});
+
+private:
+    void FitConnections(std::span<const int> cityAreas, std::vector<std::string>& repairs);
 };
 
 } // namespace wf

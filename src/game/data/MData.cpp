@@ -2,6 +2,8 @@
 
 #include "framework/modules/WallClock.h"
 #include "game/config/MConfig.h"
+#include "game/map/components/CArea.h"
+#include "game/map/components/CCity.h"
 #include "game/map/components/CContinent.h"
 #include "platform/async/Awaiters.h"
 #include "platform/loop/Engine.h"
@@ -18,6 +20,20 @@
 namespace wf {
 
 namespace {
+
+// The area id of each city on the map, by city id (-1 where no city of that id is there), so the
+// stored roads can be checked against the areas that are open.
+std::vector<int> CityAreas(int cityCount) {
+    std::vector<int> areas(size_t(std::max(cityCount, 0)), -1);
+    const auto& cities = CCity::GetAllComponents();
+    for (int i = 0; i < cities.Count(); ++i) {
+        const CCity* city = cities[i];
+        if (city->UniqueID >= 0 && size_t(city->UniqueID) < areas.size() && city->ParentArea) {
+            areas[size_t(city->UniqueID)] = city->ParentArea->UniqueID;
+        }
+    }
+    return areas;
+}
 
 constexpr const char* kDefaultAppVersion = "0.1.0";
 
@@ -194,6 +210,20 @@ void MData::CountPlayTime() {
     if (_secondsSinceSave >= AutosaveSeconds) {
         SaveContinentData();
     }
+    // A failed save keeps its changes pending in the store; trying again is what saves them once
+    // the disk has room.
+    const std::string trouble = Store().SaveFailure();
+    if (trouble != SaveTrouble.Value()) {
+        SaveTrouble.SetValue(trouble);
+        _secondsSinceRetry = 0.0;
+    }
+    if (!trouble.empty()) {
+        _secondsSinceRetry += double(Time::UnscaledDeltaTime());
+        if (_secondsSinceRetry >= SaveRetrySeconds) {
+            _secondsSinceRetry = 0.0;
+            SaveContinentData();
+        }
+    }
 }
 
 void MData::HandleAppVersion() {
@@ -239,6 +269,7 @@ void MData::LoadContinentData(const CContinent& continent) {
     }
 
     CCData.AssignFrom(*record);
+    _levelAtLoad = CCData.Level;
     _continentLoaded = true;
     if (saveNow) {
         SaveContinentData();
@@ -269,7 +300,8 @@ std::unique_ptr<ContinentSaveData> MData::ReadStoredRecord(const std::string& ke
                                       record->ContinentId, fresh.ContinentId, fresh.ContinentId));
         record->ContinentId = fresh.ContinentId;
     }
-    for (std::string& repair : record->FitTo(fresh)) {
+    const std::vector<int> cityAreas = CityAreas(int(fresh.CitiesData.size()));
+    for (std::string& repair : record->FitTo(fresh, cityAreas)) {
         repairs.push_back(std::move(repair));
     }
     for (const std::string& repair : repairs) {

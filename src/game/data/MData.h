@@ -43,6 +43,8 @@ public:
     static constexpr const char* ContinentsCompletedKey = "ContinentsCompleted";
     // Seconds of play between two saves of the record, so a crash loses at most this much.
     static constexpr double AutosaveSeconds = 30.0;
+    // Seconds between two tries to save while saves are failing (a full disk, an I/O error).
+    static constexpr double SaveRetrySeconds = 5.0;
     // Where unreadable records and counters are copied, below the data folder.
     static constexpr const char* BrokenFolderName = "broken";
 
@@ -73,6 +75,11 @@ public:
     // Executed by every save of the record after the record is written and before the store is
     // flushed: what must reach the store in the same commit as the record writes itself here.
     Signal<> Saving;
+
+    // Why the progress is not being saved now (the store's cause, "database or disk is full"), or
+    // empty while saves land; the screen tells the player, and a save is tried again every
+    // SaveRetrySeconds until one lands.
+    ObservableValue<std::string> SaveTrouble;
 
     // The current continent record; valid (sized to the continent) once the manager has registered.
     ContinentSaveData CCData;
@@ -113,6 +120,9 @@ public:
 
     // True once a continent record is current.
     bool ContinentLoaded() const { return _continentLoaded; }
+    // The level the continent record held when it was loaded: the level whose area openings the
+    // record already holds, so any level above it reached since still owes its openings.
+    int LevelAtLoad() const { return _levelAtLoad; }
 
 protected:
     AsyncTask<> ManagerInitialization() override;
@@ -147,7 +157,9 @@ private:
 
     MConfig* _mConfig = nullptr;
     bool _continentLoaded = false;
+    int _levelAtLoad = 0;
     double _secondsSinceSave = 0.0;
+    double _secondsSinceRetry = 0.0;
     int _keysInFlight = 0;
 };
 

@@ -32,6 +32,8 @@ AsyncTask<> MMeta::ManagerInitialization() {
     }
     _coreConf = &_mConfig->Core();
 
+    // The loaded level is no change to save: only the mirror's later changes are.
+    CCLevelRx.SetValue(_mData->CCData.Level);
     LifetimeDisposables.Add(Engine::Current().EveryUpdate().Subscribe([this] { MirrorRecord(); }));
     MirrorRecord();
 
@@ -45,9 +47,6 @@ AsyncTask<> MMeta::ManagerInitialization() {
         }
     }));
 
-    LifetimeDisposables.Add(
-        CCLevelRx.SubscribeToChanges([this](const int&) { _mData->SaveContinentData(); }));
-
     BindResetActivation();
 }
 
@@ -57,7 +56,11 @@ void MMeta::MirrorRecord() {
         CCMoneyRx.SetValue(cc.Money);
     }
     if (CCLevelRx.Value() != cc.Level) {
+        // The level's watchers change the record too (the area part grants an opening per level):
+        // the record is saved once they all have, so a level never reaches the store without them.
+        auto together = _mData->SaveTogether();
         CCLevelRx.SetValue(cc.Level);
+        _mData->SaveContinentData();
     }
     if (std::abs(CCCurrentLevelProgressRx.Value() - cc.CurrentLevelProgress) > MirrorThreshold) {
         CCCurrentLevelProgressRx.SetValue(cc.CurrentLevelProgress);
@@ -228,6 +231,9 @@ AsyncTask<> MMeta::AddKeysFlow(int count, glm::vec2 position) {
 }
 
 void MMeta::ResetContinent() {
+    // One commit for the whole reset: the record, the keys and the openings cleared at the end, so a
+    // kill at any moment restarts on the untouched continent or the fully reset one.
+    auto together = _mData->SaveTogether();
     if (IGameAnalytics* analytics = _analytics.Get()) {
         analytics->ReportGameReset();
     }
@@ -247,8 +253,6 @@ void MMeta::ResetContinent() {
     std::fill(cc.AreasData.begin(), cc.AreasData.end(), AreaSaveData{});
     _mData->CountCompletedContinent();
     ContinentResetting.Execute();
-
-    _mData->SaveContinentData();
 
     // Switching an area off and on takes it out of the list and appends it again: walk a copy.
     const auto& activeAreas = CArea::GetAllComponents();
@@ -295,6 +299,7 @@ void MMeta::ResetContinent() {
     ConnectedCitiesCount.SetValue(0);
     ContinentResetAvailable.SetValue(false);
     ArmResetWatch();
+    _mData->SaveContinentData();
 }
 
 } // namespace wf

@@ -2,7 +2,8 @@
 // consent only, one JSON line per event ({"time", "name", "parameters"}) in the analytics file of
 // the data folder, and, when logging is on, the event's lines in the log.
 //
-// Owns the queue of events tracked while consent is pending and the file. Events wait in the queue,
+// Owns the queue of events tracked while consent is pending and the file, which is written on a
+// thread of its own (EventLogWriter), so no frame waits for the disk. Events wait in the queue,
 // in order, until the consent comes: a grant writes a "consent" line and then every waiting event,
 // so nothing tracked between the start and the player's answer is lost; a refusal drops them and
 // everything after, and nothing at all is written. Without a data folder (tests, a start that could
@@ -10,7 +11,7 @@
 #pragma once
 
 #include "game/services/ConsentState.h"
-#include "platform/services/EventLogFile.h"
+#include "platform/services/EventLogWriter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +57,9 @@ public:
     ConsentState Consent() const { return _consent; }
     std::size_t QueuedCount() const { return _queue.size(); }
     // The analytics file, or null without a data folder.
-    const EventLogFile* File() const { return _file ? &*_file : nullptr; }
+    const EventLogWriter* File() const { return _file ? &*_file : nullptr; }
+    // Waits (at most the writer's drain time) until every line sent so far is in the file.
+    bool WaitForWrites() { return !_file || _file->Drain(EventLogWriter::DrainTime); }
 
 private:
     struct Event {
@@ -68,7 +71,7 @@ private:
     void Send(const Event& event);
 
     Settings _settings;
-    std::optional<EventLogFile> _file;
+    std::optional<EventLogWriter> _file;
     std::deque<Event> _queue;
     ConsentState _consent = ConsentState::Pending;
     bool _overflowReported = false;

@@ -1,6 +1,8 @@
 #include "platform/loop/InputScript.h"
 
+#include "platform/core/JsonNesting.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
@@ -86,20 +88,21 @@ namespace {
 // line's own settings.
 bool SubjectMember(const nlohmann::json& j, std::initializer_list<const char*> settings, std::string& kind,
                    std::string& fault) {
-    std::vector<std::string> named;
+    size_t named = 0;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         if (key != "type" && key != "frame" &&
             std::none_of(settings.begin(), settings.end(), [&](const char* s) { return key == s; })) {
-            named.push_back(key);
+            if (++named == 1) {
+                kind = key;
+            }
         }
     }
-    if (named.size() != 1) {
+    if (named != 1) {
         fault = "an action names one thing it acts on or waits for (e.g. \"city\": 12), not " +
-                std::to_string(named.size());
+                std::to_string(named);
         return false;
     }
-    kind = named.front();
     return true;
 }
 
@@ -225,6 +228,10 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
         ScriptLine e;
         e.Where = sourceName + ":" + std::to_string(lineNo);
         auto where = [&] { return e.Where + ": "; };
+        if (const std::optional<std::string> deep = JsonNestingFault(line)) {
+            error = where() + "not a JSON object: " + *deep;
+            return false;
+        }
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             error = where() + "not a JSON object";
@@ -302,20 +309,14 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
 }
 
 bool InputScript::Load(const std::string& path, std::vector<ScriptLine>& out, std::string& error) {
-    // A folder opens as a stream too and reads as an empty script, which would run as none.
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error = path + ": is a folder, not a script file";
+    std::string fault;
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileWithin(path, MaxFileBytes, fault);
+    if (!bytes) {
+        error =
+            path + ": " + (fault == "is a folder" ? "is a folder, not a script file" : "the script " + fault);
         return false;
     }
-    std::ifstream f(path);
-    if (!f) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << f.rdbuf();
-    return Parse(buffer.str(), path, out, error);
+    return Parse(std::string(bytes->begin(), bytes->end()), path, out, error);
 }
 
 std::string InputScript::ToLine(const ScriptedEvent& e) {

@@ -40,6 +40,7 @@
 #include "platform/loop/ScriptLine.h"
 #include "platform/reactive/Subscription.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,6 +59,10 @@ class InputScript {
 public:
     // How long a wait for a condition lasts at most when its line gives no "timeout".
     static constexpr double DefaultTimeoutSeconds = 3600.0;
+
+    // The largest script read, in bytes: a recorded hour of play is a few megabytes, and a script
+    // of gigabytes (or /dev/zero) is refused before it fills the memory.
+    static constexpr std::uintmax_t MaxFileBytes = 16u << 20;
 
     // Reads a script; on a malformed line gives false with the file, line number and fault in error.
     static bool Load(const std::string& path, std::vector<ScriptLine>& out, std::string& error);

@@ -1,5 +1,8 @@
 #include "platform/services/ConsentRegion.h"
 
+#include "platform/core/Log.h"
+#include "platform/services/AdsSdk.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -29,8 +32,10 @@ std::string ConsentRegion::TerritoryOf(std::string_view locale) {
 }
 
 bool ConsentRegion::Applies(std::string_view territory) {
-    return std::find(kConsentTerritories.begin(), kConsentTerritories.end(), territory) !=
-           kConsentTerritories.end();
+    const bool known = territory.size() == 2 && std::isupper(static_cast<unsigned char>(territory[0])) &&
+                       std::isupper(static_cast<unsigned char>(territory[1]));
+    return !known || std::find(kConsentTerritories.begin(), kConsentTerritories.end(), territory) !=
+                         kConsentTerritories.end();
 }
 
 std::string ConsentRegion::OfThisDevice() {
@@ -41,6 +46,14 @@ std::string ConsentRegion::OfThisDevice() {
         }
     }
     return {};
+}
+
+void ConsentRegion::ApplyToThisDevice() {
+    const std::string region = OfThisDevice();
+    const bool applies = Applies(region);
+    AdsSdk::SetConsentApplies(applies);
+    Log::Info("Device region " + (region.empty() ? std::string("unknown") : region) + "; privacy consent " +
+              (applies ? "applies" : "does not apply"));
 }
 
 } // namespace wf

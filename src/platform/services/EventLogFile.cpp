@@ -1,9 +1,8 @@
 #include "platform/services/EventLogFile.h"
 
-#include "platform/core/Log.h"
-
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace wf {
 
@@ -76,9 +75,13 @@ bool EventLogFile::Rotate() {
 
 void EventLogFile::ReportFailure(const std::string& what) {
     if (!_failureReported) {
-        Log::Warning("[EventLogFile]: " + what + "; events are kept in the log only until it works again");
+        _reports.push_back(what + "; events are kept in the log only until it works again");
         _failureReported = true;
     }
+}
+
+std::vector<std::string> EventLogFile::TakeReports() {
+    return std::exchange(_reports, {});
 }
 
 } // namespace wf

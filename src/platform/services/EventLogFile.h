@@ -5,8 +5,9 @@
 // designer or saved text can point a write anywhere outside the player's data folder. Rotation is
 // one rename (the full file replaces the previous ".1" copy atomically), so a crash mid-rotation
 // leaves the lines in one file or the other, never lost in between; a rotation that fails lets the
-// file grow on. A failed write is reported in the log once until writing works again and never
-// stops the game.
+// file grow on. A failed write is reported once until writing works again (TakeReports: the file
+// may be written on a thread that must not log) and never stops the game. The game writes it
+// through EventLogWriter, off the frame.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -26,6 +28,9 @@ public:
     // Appends line and a newline and flushes it, rotating first when the file would pass the limit
     // (a single line longer than the limit gets a file of its own). False when it was not written.
     bool Append(std::string_view line);
+
+    // What went wrong since the last call, one line each, for the owner to log.
+    std::vector<std::string> TakeReports();
 
     const std::filesystem::path& Path() const { return _path; }
     // Where the previous full file is kept: the file name with ".1" before its extension.
@@ -42,6 +47,7 @@ private:
     std::uintmax_t _size = 0;
     std::ofstream _file;
     bool _failureReported = false;
+    std::vector<std::string> _reports;
 };
 
 } // namespace wf

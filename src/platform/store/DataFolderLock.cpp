@@ -32,25 +32,31 @@ std::string HolderPid(int fd) {
 } // namespace
 
 DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
-    const std::filesystem::path path = folder / LockFileName;
     // Close-on-exec: a program the game starts must not keep the folder locked after the game ends.
-    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (_fd < 0) {
-        _error = "cannot make the lock file " + Quoted(path) + " of the data folder: " + SystemMessage(errno);
+    _folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (_folderFd < 0) {
+        _error = "cannot open the data folder " + Quoted(folder) + " to lock it: " + SystemMessage(errno);
         return;
     }
-    if (::flock(_fd, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
-        if (error == EWOULDBLOCK) {
-            const std::string pid = HolderPid(_fd);
+    const std::filesystem::path path = folder / LockFileName;
+    const bool locked = ::flock(_folderFd, LOCK_EX | LOCK_NB) == 0;
+    const int lockError = errno;
+    _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (!locked) {
+        if (lockError == EWOULDBLOCK) {
+            const std::string pid = _fd >= 0 ? HolderPid(_fd) : std::string();
             _error = "the data folder " + Quoted(folder) + " is in use by another Wayfare" +
                      (pid.empty() ? std::string() : " (pid " + pid + ")") +
                      "; close it first, or give this one another folder with --data-dir";
         } else {
-            _error = "cannot lock the data folder " + Quoted(folder) + ": " + SystemMessage(error);
+            _error = "cannot lock the data folder " + Quoted(folder) + ": " + SystemMessage(lockError);
         }
-        ::close(_fd);
-        _fd = -1;
+        Release();
+        return;
+    }
+    if (_fd < 0) {
+        _error = "cannot make the lock file " + Quoted(path) + " of the data folder: " + SystemMessage(errno);
+        Release();
         return;
     }
     // The pid only names the holder in the other game's message; the lock is what keeps it out.
@@ -62,8 +68,15 @@ DataFolderLock::DataFolderLock(const std::filesystem::path& folder) {
 }
 
 DataFolderLock::~DataFolderLock() {
-    if (_fd >= 0) {
-        ::close(_fd); // closing the only descriptor releases the lock
+    Release();
+}
+
+void DataFolderLock::Release() {
+    for (int* fd : {&_fd, &_folderFd}) {
+        if (*fd >= 0) {
+            ::close(*fd); // closing the folder's only descriptor releases the lock
+            *fd = -1;
+        }
     }
 }
 

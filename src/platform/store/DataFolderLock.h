@@ -1,11 +1,14 @@
-// Keeps one game at a time on a data folder: an exclusive lock on a file in the folder, held for
-// the life of the object.
+// Keeps one game at a time on a data folder: an exclusive lock on the folder itself, held for the
+// life of the object.
 //
 // Two games writing one store would each commit over the other's progress, so a second start must
-// stop before it opens anything. The lock is flock(2) on LockFileName, which also holds the pid of
-// the game that holds it, for the message the second start gives. The system drops the lock when
-// the process ends however it ends, so a killed game never leaves a stale lock behind. Owns the
-// open lock file; the file itself stays in the folder.
+// stop before it opens anything. The lock is flock(2) on a descriptor of the folder, not of a file
+// in it: deleting or replacing any file there (the lock file included) cannot release it, and the
+// folder cannot be removed while it holds the player's files (a folder renamed away is another
+// path, so a game started on the old path starts on a new folder). LockFileName holds the pid of
+// the game that holds the lock, only for the message the second start gives. The system drops the
+// lock when the process ends however it ends, so a killed game never leaves a stale lock behind.
+// Owns the open folder and lock file; the lock file itself stays in the folder.
 #pragma once
 
 #include <filesystem>
@@ -30,6 +33,9 @@ public:
     const std::string& Error() const { return _error; }
 
 private:
+    void Release();
+
+    int _folderFd = -1;
     int _fd = -1;
     std::string _error;
 };

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wf {
 
@@ -55,6 +56,14 @@ public:
     // failed, its changes then kept for the next Flush. Before another process or connection reads
     // the saved file, and before a quit.
     virtual bool WaitForWrites() = 0;
+
+    // Why saves are failing now (a flush that did not land, and none since that did), or empty while
+    // they land; takes what the store's writer has reported without waiting for it. Its owner calls
+    // it every frame to tell the player and to retry.
+    virtual std::string SaveFailure() { return {}; }
+    // The keys whose changes are not saved (pending, or back from a flush that failed), for a plain
+    // account at quit; empty for a store that saves nothing to lose.
+    virtual std::vector<std::string> UnsavedKeys() const { return {}; }
 
     // Empty when the store opened the player's save and can write it; otherwise why not, naming
     // where the save is and what is at stake. Its owner stops rather than play what cannot be saved.

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
 
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -15,8 +16,10 @@
 #include <fstream>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 namespace wf {
 
@@ -124,6 +127,14 @@ bool JournalHoldsPages(const std::filesystem::path& journal) {
     const std::uint32_t pagesBefore = (std::uint32_t(header[16]) << 24) | (std::uint32_t(header[17]) << 16) |
                                       (std::uint32_t(header[18]) << 8) | std::uint32_t(header[19]);
     return pagesBefore > 0;
+}
+
+// One byte of a database file's header (0 when it cannot be read), for messages.
+int HeaderByte(const std::filesystem::path& path, std::streamoff at) {
+    std::ifstream in(path, std::ios::binary);
+    char byte = 0;
+    in.seekg(at);
+    return in.get(byte) ? static_cast<unsigned char>(byte) : 0;
 }
 
 } // namespace
@@ -256,6 +267,13 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
     if (text != "ok") {
         return fail(true, "integrity check: " + text);
     }
+    // Only now has SQLite read the header: a file format newer than it writes opens read-only, and
+    // every save would fail. Like a newer game's save, it is left for the software that wrote it.
+    if (sqlite3_db_readonly(raw, "main") == 1) {
+        return fail(false, fmt::format("it is in a newer SQLite file format (write version {}) that this "
+                                       "game can read but not write; update the game to play on",
+                                       HeaderByte(_path, 18)));
+    }
     // Nothing is written before the file is known to be ours: a file moved aside stays as it was.
     std::string version;
     std::string objects;
@@ -313,6 +331,18 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
         return fail(IsDamage(sqlite3_errcode(raw)), reason);
     }
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    _device = _inode = _walInode = _shmInode = 0;
+    struct stat opened {};
+    if (::stat(_path.c_str(), &opened) == 0) {
+        _device = std::uint64_t(opened.st_dev);
+        _inode = std::uint64_t(opened.st_ino);
+    }
+    if (::stat((_path.string() + "-wal").c_str(), &opened) == 0) {
+        _walInode = std::uint64_t(opened.st_ino);
+    }
+    if (::stat((_path.string() + "-shm").c_str(), &opened) == 0) {
+        _shmInode = std::uint64_t(opened.st_ino);
+    }
     return OpenOutcome::Opened;
 }
 
@@ -479,6 +509,17 @@ std::string SqliteKeyValueStore::Where() const {
 
 bool SqliteKeyValueStore::Flush() {
     bool ok = TakeReturned();
+    if (PendingCount() == 0 && _db && _writer && !StrangerCause().empty()) {
+        // Nothing to commit, but a file deleted or replaced since would take all the progress with
+        // it: the check the writer makes before a commit is made here too. The writer may have
+        // found it first and moved to a fresh file already.
+        _writer->Wait();
+        ok = TakeReturned() && ok;
+        if (const std::string cause = StrangerCause(); !cause.empty()) {
+            SaveBesideTheStranger(cause);
+            ok = false;
+        }
+    }
     if (PendingCount() == 0) {
         return ok;
     }
@@ -499,6 +540,20 @@ bool SqliteKeyValueStore::Flush() {
     return ok;
 }
 
+std::string SqliteKeyValueStore::SaveFailure() {
+    TakeReturned();
+    return _lastFlushFailure;
+}
+
+std::vector<std::string> SqliteKeyValueStore::UnsavedKeys() const {
+    std::vector<std::string> keys;
+    if (_deleteAllPending) {
+        keys.emplace_back("(every key removed)");
+    }
+    keys.insert(keys.end(), _dirty.begin(), _dirty.end());
+    return keys;
+}
+
 bool SqliteKeyValueStore::WaitForWrites() {
     if (_writer) {
         _writer->Wait();
@@ -511,6 +566,11 @@ bool SqliteKeyValueStore::TakeReturned() {
         return true;
     }
     StoreWriter::Returned returned = _writer->TakeReturned();
+    if (_stranger.exchange(false)) {
+        // Everything goes to the fresh file, the keys that came back with the rest.
+        SaveBesideTheStranger(returned.Error);
+        return false;
+    }
     if (returned.Error.empty()) {
         if (returned.Committed > 0 && !_lastFlushFailure.empty()) {
             Log::Info(fmt::format("{}saved the changes to {} again", kTag, Quoted(_path)));
@@ -538,7 +598,73 @@ void SqliteKeyValueStore::ReportFlushFailure(const std::string& error) {
                            PendingCount(), Quoted(_path), error));
 }
 
+std::string SqliteKeyValueStore::StrangerCause() const {
+    struct stat now {};
+    if (::stat(_path.c_str(), &now) != 0) {
+        return errno == ENOENT ? "the file was deleted while the game ran" : std::string();
+    }
+    if (std::uint64_t(now.st_dev) != _device || std::uint64_t(now.st_ino) != _inode) {
+        return "another file was put in its place while the game ran";
+    }
+    return {};
+}
+
+void SqliteKeyValueStore::SaveBesideTheStranger(const std::string& cause) {
+    _writer->Wait(); // nothing of the old connection is in use any more
+    const std::filesystem::path left = _path;
+    const std::string stem = left.stem().string() + ".kept-" + UtcStamp();
+    std::filesystem::path fresh = left.parent_path() / (stem + left.extension().string());
+    std::error_code ignored;
+    for (int n = 2; std::filesystem::exists(fresh, ignored); ++n) {
+        fresh = left.parent_path() / fmt::format("{}-{}{}", stem, n, left.extension().string());
+    }
+    // The working copy is the player's progress: opening the fresh file must not replace it.
+    MemoryKeyValueStore progress = _values;
+    sqlite3_db_config(_db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Close();
+    // SQLite leaves the log of a file that moved where it was: beside a stranger's file (or in place
+    // of a deleted one) it would be read as theirs. Ours are told by their inodes and kept aside.
+    const std::string leftStem = left.stem().string() + ".left-" + UtcStamp() + left.extension().string();
+    for (const auto& [suffix, inode] : {std::pair<const char*, std::uint64_t>{"-wal", _walInode},
+                                        std::pair<const char*, std::uint64_t>{"-shm", _shmInode}}) {
+        struct stat side {};
+        const std::string from = left.string() + suffix;
+        if (inode != 0 && ::stat(from.c_str(), &side) == 0 && std::uint64_t(side.st_ino) == inode) {
+            std::filesystem::rename(from, left.parent_path() / (leftStem + suffix), ignored);
+        }
+    }
+    _path = fresh;
+    std::string reason;
+    const bool opened = TryOpen(reason) == OpenOutcome::Opened;
+    _values = std::move(progress);
+    _unreadable.clear();
+    if (!opened) {
+        Close();
+        _lastFlushFailure =
+            fmt::format("{} is no longer this game's save ({}), and a fresh file {} cannot be "
+                        "made ({}); the progress is kept in memory only",
+                        Quoted(left), cause, Quoted(fresh), reason);
+        Log::Error(std::string(kTag) + _lastFlushFailure);
+        return;
+    }
+    _deleteAllPending = false;
+    _values.ForEach([&](std::string_view key, const StoreValue&) { _dirty.emplace(key); });
+    Log::Error(fmt::format("{}the save {} is no longer the file this game opened ({}); it is left as it is, "
+                           "and the progress is saved to {} from now on",
+                           kTag, Quoted(left), cause, Quoted(fresh)));
+}
+
 bool SqliteKeyValueStore::Commit(const StoreChanges& changes, std::string& error) {
+    if (!_db) {
+        error = "the store is not open";
+        return false;
+    }
+    // Checked on every commit: a file deleted or replaced since would swallow (or overwrite) saves.
+    if (std::string stranger = StrangerCause(); !stranger.empty()) {
+        error = std::move(stranger);
+        _stranger = true;
+        return false;
+    }
     if (WriteChanges(changes, error)) {
         return true;
     }

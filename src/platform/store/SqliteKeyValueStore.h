@@ -22,11 +22,19 @@
 // is: the store does not open, says once why in OpenError, and keeps values in memory only; its
 // owner stops the game rather than play progress that cannot be saved. A flush that fails the same
 // way as the one before logs nothing new; every line is logged on the thread that uses the store.
+// Before each commit the writer checks that the file at the path is still the one it opened (its
+// device and inode; Flush checks too when it has nothing to commit): one deleted or replaced while the game
+// runs is not written to (a stranger's file is never written over); the store says so and saves the whole
+// working copy to a fresh file beside it, "<name>.kept-<UTC stamp>.sqlite", from then on. Its own -wal and
+// -shm, which SQLite leaves behind when the file it opened has moved, are renamed to "<name>.left-<UTC
+// stamp>.sqlite- wal" and "-shm", so they are never read as the sidecars of whatever file is at the path.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"
 #include "platform/store/StoreWriter.h"
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -76,6 +84,9 @@ public:
     bool IsOpen() const { return _db != nullptr; }
     // Why the save cannot be used, naming the file, the cause and what is at stake; empty when open.
     std::string OpenError() const override { return _openError; }
+    // The cause of the last failed flush until one lands again (the open error while it is closed).
+    std::string SaveFailure() override;
+    std::vector<std::string> UnsavedKeys() const override;
     std::string Where() const override;
     // Number of keys changed and not handed to a flush (a pending delete-all counts as one); the keys of
     // a failed flush count again once the store has heard of it, in Flush or WaitForWrites.
@@ -103,6 +114,10 @@ private:
     // False (and refused) when a file could not be moved.
     bool MoveAside(const std::string& reason);
     void ReportFlushFailure(const std::string& error);
+    // On the writer: why the file at the path is no longer the one opened, or empty.
+    std::string StrangerCause() const;
+    // Leaves the file that is no longer ours and saves everything to a fresh file beside it.
+    void SaveBesideTheStranger(const std::string& cause);
     // Takes back what the writer could not commit; false (and logged) when a flush failed.
     bool TakeReturned();
     bool LoadValues(std::string& reason);
@@ -120,6 +135,13 @@ private:
     bool _deleteAllPending = false;
     std::string _openError;
     std::string _lastFlushFailure; // the error of the failed flush before, empty after a success
+    // The file opened, as the system knows it; set before the writer starts.
+    std::uint64_t _device = 0;
+    std::uint64_t _inode = 0;
+    // The inodes of its -wal and -shm, so they can be told from a stranger's sidecars.
+    std::uint64_t _walInode = 0;
+    std::uint64_t _shmInode = 0;
+    std::atomic<bool> _stranger{false}; // set by the writer when the file is no longer the one opened
 
     // Statements are declared after the connection so they are finalised before it closes.
     std::unique_ptr<sqlite3, DbCloser> _db;

@@ -624,7 +624,8 @@ TEST_F(ContinentResetTest, AProcessKilledWhileTheOverlayIsUpRestartsCompletedOrF
         {"covered, before the reset",
          [](ResetGameRun& run) { return run.Ui()->FadeAlpha() == 1.0f && run.Data()->CCData.Level == 100; },
          false},
-        {"inside the reset step", nullptr, true},
+        // The reset is one commit as its step ends: killed inside it, the continent is as it was.
+        {"inside the reset step", nullptr, false},
         {"half uncovered",
          [](ResetGameRun& run) { return run.Data()->CCData.Level == 0 && run.Ui()->FadeAlpha() < 0.5f; },
          true},

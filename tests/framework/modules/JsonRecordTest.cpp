@@ -140,9 +140,10 @@ TEST(JsonRecordTest, AnArrayIsReadOverTheElementsAlreadyThere) {
     const std::vector<Case> cases = {
         {"a bad member", R"([{"Grade":"x","Links":[1]},{"Grade":2,"Links":true}])", {{5, {1}}, {2, {4}}}},
         {"absent members", R"([{"Links":[]},{"Grade":3}])", {{5, {}}, {3, {4}}}},
+        // A plain value beyond the elements there has none to keep: it is left out, not read as 0.
         {"a bad element of a nested array",
          R"([{"Links":[1,"x"]},{"Links":[7,"y"]}])",
-         {{5, {1, 8}}, {6, {7, 0}}}},
+         {{5, {1, 8}}, {6, {7}}}},
         {"more elements",
          R"([{"Grade":1},{},{"Grade":"x"},{"Links":[2]}])",
          {{1, {9, 8}}, {6, {4}}, {0, {}}, {0, {2}}}},

@@ -252,8 +252,8 @@ TEST_F(UIManagerTest, ConfigFromJsonNamesTemplatesAndReportsBadEntries) {
     EXPECT_EQ(good->Transitions.at("Cross"), TemplateRegistry::Find("A"));
 
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     } cases[] = {
         {R"({"UIEntities":[{"Template":"Nope"}]})",
          "UIConfig.json: UIEntities[0].Template: expected a registered template, found \"Nope\""},
@@ -263,6 +263,15 @@ TEST_F(UIManagerTest, ConfigFromJsonNamesTemplatesAndReportsBadEntries) {
         {R"({"Transitions":{"Cross":3}})",
          "UIConfig.json: Transitions.Cross: expected a template name, found number"},
         {R"([1])", "UIConfig.json: (file): expected an object, found array"},
+        // Text that is no JSON document is a fault of the file, as in every other config record.
+        {R"({"UIEntities":[{"Template":"A","LoadAtStartUp":1e400}]})",
+         "UIConfig.json: expected valid JSON, found number overflow parsing '1e400'"},
+        {R"({"UIEntities":[{"Template":)" + std::string(100000, '[') + std::string(100000, ']') + "}]}",
+         "UIConfig.json: expected valid JSON, found arrays and objects nested deeper than 64 levels, at byte "
+         "88"},
+        {"{", "UIConfig.json: expected valid JSON, found parse error at line 1, column 2: syntax error while "
+              "parsing object key - unexpected "
+              "end of input; expected string literal"},
     };
     for (const Case& c : cases) {
         errors.clear();
@@ -270,9 +279,6 @@ TEST_F(UIManagerTest, ConfigFromJsonNamesTemplatesAndReportsBadEntries) {
         ASSERT_EQ(errors.size(), 1u) << c.text;
         EXPECT_EQ(errors[0], c.error);
     }
-    errors.clear();
-    EXPECT_EQ(UIConfig::FromJson("{", "UIConfig.json", errors), nullptr);
-    EXPECT_EQ(errors.size(), 1u);
 }
 
 // --- Fade overlay

@@ -7,6 +7,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "game/data/ContinentSaveData.h"
 #include "game/map/data/MapLoader.h"
+#include "platform/core/JsonNesting.h"
 #include "support/SourceDir.h"
 
 #include <cmath>
@@ -92,6 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const JsonReadError&) {
         read = false; // copied aside, and the game starts from a new record: nothing to fit
     }
+    const bool tooDeep = JsonNestingFault(text).has_value();
+    FuzzCheck(!read || !tooDeep, "a record nested deeper than any reader takes is refused");
     if (read) {
         CheckFitted(whole);
     }
@@ -99,6 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ContinentSaveData kept;
     JsonReadContext collect(JsonReadContext::Mode::CollectAll);
     JsonRecord::FromText(text, kept, collect);
+    FuzzCheck(!tooDeep || !collect.Faults().empty(),
+              "a record nested too deep is a fault when read member by member");
     CheckFitted(kept);
     return 0;
 }

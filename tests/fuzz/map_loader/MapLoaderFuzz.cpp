@@ -4,6 +4,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "game/map/data/MapLoader.h"
 #include "game/map/data/MapWriter.h"
+#include "platform/core/JsonNesting.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,8 @@ using wf::fuzz::FuzzCheck;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const MapLoadResult result = MapLoader::LoadText(text, "fuzz.json");
+    FuzzCheck(!result.Ok() || !JsonNestingFault(text),
+              "a map nested deeper than any reader takes is refused");
     if (!result.Ok()) {
         FuzzCheck(!result.Error.empty(), "a map that does not load names its faults");
         return 0;

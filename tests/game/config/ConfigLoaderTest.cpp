@@ -113,6 +113,8 @@ TEST_F(ConfigDirFixture, BadFilesAreErrorsNamingFileFieldAndExpectation) {
         {"CoreConfig.json", R"({"StartMoney":)" + std::string(400, '9') + "}",
          "expected valid JSON, found number overflow parsing '999"},
         {"CoreConfig.json", R"({"CarSpeed":0.5,})", "expected valid JSON, found "},
+        {"CoreConfig.json", R"({"CarSpeed":)" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "expected valid JSON, found arrays and objects nested deeper than 64 levels, at byte 75"},
         {"CoreConfig.json", "[1]", "expected an object, found an array of 1"},
         {"CoreConfig.json", R"({"CarSpeed":"fast"})",
          "CarSpeed: expected a number, found the string \"fast\""},

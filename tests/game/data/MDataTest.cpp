@@ -272,6 +272,8 @@ TEST_F(MDataTest, AnUnreadableRecordIsCopiedToTheBrokenFolderBeforeANewOneReplac
         "[1,2,3]",                                     // not a record at all
         R"({"ContinentId":0,"Money":1e400})",          // a number beyond a double's range
         R"({"Level":1)" + std::string(400, '0') + "}", // an integer beyond it
+        // Nesting deep enough to overflow the stack of any recursive walk of the document.
+        R"({"ContinentId":0,"Money":)" + std::string(60000, '[') + std::string(60000, ']') + "}",
     };
     for (const std::string& text : texts) {
         LogCapture capture;
@@ -392,6 +394,13 @@ TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
          [](const ContinentSaveData& cc) {
              EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1});
          }},
+        {"a road listed at one end only",
+         R"({"CitiesData":[{"Grade":1,"ConnectedCities":[1]},{"Grade":1,"ConnectedCities":[]}]})",
+         "CitiesData[0] connects to city 1, which did not connect back: made two-way",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1});
+             EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
+         }},
         {"money not a number", R"({"Money":"NaN","CurrentLevelProgress":5})", "Money is nan",
          [](const ContinentSaveData& cc) {
              EXPECT_EQ(cc.Money, 0.0);
@@ -483,7 +492,8 @@ TEST_F(MDataTest, StoredRecordsThatDoNotFitTheContinentAreRepaired) {
              EXPECT_EQ(cc.Level, 4);
              EXPECT_EQ(cc.Money, 70.0);
              ASSERT_EQ(cc.CitiesData.size(), 2u);
-             EXPECT_TRUE(cc.CitiesData[0].ConnectedCities.empty());
+             // City 0's road to the city that is gone is dropped; city 1's road to it is kept at both ends.
+             EXPECT_EQ(cc.CitiesData[0].ConnectedCities, std::vector<int>{1});
              EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
              EXPECT_EQ(cc.AreasData.size(), 1u);
          }},
@@ -591,6 +601,14 @@ TEST_F(MDataTest, AMemberThatDoesNotReadTakesTheNewRecordsValueAndTheRestIsKept)
              EXPECT_FALSE(cc.AreasData[0].AllCitiesConnected);
              EXPECT_EQ(cc.Money, 1234.5);
          }},
+        // An id that does not read is no road at all: a 0 in its place would be a road to city 0.
+        {"a connection that is not an id", R"({"Grade":1,"ConnectedCities":[0]})",
+         R"({"Grade":1,"ConnectedCities":[0,"x"]})",
+         R"(CD[0]: CitiesData[1].ConnectedCities[1]: expected an integer from -2147483648 to 2147483647, found the string "x")",
+         [](const ContinentSaveData& cc) {
+             EXPECT_EQ(cc.CitiesData[1].ConnectedCities, std::vector<int>{0});
+             EXPECT_EQ(cc.CitiesData[1].Grade, 1);
+         }},
         {"a 300-digit level", R"("Level":3)", R"("Level":)" + std::string(300, '9'),
          "CD[0]: Level: expected an integer from -2147483648 to 2147483647, found the number 1e+300",
          [](const ContinentSaveData& cc) {
@@ -617,6 +635,37 @@ TEST_F(MDataTest, AMemberThatDoesNotReadTakesTheNewRecordsValueAndTheRestIsKept)
         ASSERT_EQ(kept.size(), 1u) << c.name;
         EXPECT_EQ(kept.begin()->second, stored) << c.name;
     }
+}
+
+// A road opens only between open areas: one stored into a closed area was never bought, and is
+// dropped at both its ends. A city whose area is not known is judged by the other end alone.
+TEST(ContinentSaveDataTest, RoadsIntoClosedAreasAreDroppedAtBothEnds) {
+    ContinentSaveData::Shape shape;
+    shape.Cities = 4;
+    shape.Areas = 2;
+    shape.Countries = 1;
+    ContinentSaveData fresh;
+    std::vector<std::string> faults;
+    fresh.MakeNew(shape, faults);
+    ASSERT_TRUE(faults.empty());
+    ContinentSaveData stored;
+    stored.AssignFrom(fresh); // area 0 open, area 1 closed
+    stored.CitiesData[0].ConnectedCities = {1, 2};
+    stored.CitiesData[1].ConnectedCities = {0};
+    stored.CitiesData[2].ConnectedCities = {0, 3};
+    stored.CitiesData[3].ConnectedCities = {2};
+    const std::vector<int> cityAreas = {0, 0, 1, -1};
+    const std::vector<std::string> repairs = stored.FitTo(fresh, cityAreas);
+    EXPECT_EQ(stored.CitiesData[0].ConnectedCities, std::vector<int>{1});
+    EXPECT_EQ(stored.CitiesData[1].ConnectedCities, std::vector<int>{0});
+    EXPECT_TRUE(stored.CitiesData[2].ConnectedCities.empty());
+    EXPECT_TRUE(stored.CitiesData[3].ConnectedCities.empty());
+    EXPECT_EQ(repairs, (std::vector<std::string>{
+                           "CitiesData[0] held 1 connections into a closed area: dropped",
+                           "CitiesData[2] held 2 connections into a closed area: dropped",
+                           "CitiesData[3] held 1 connections into a closed area: dropped",
+                       }));
+    EXPECT_TRUE(stored.FitTo(fresh, cityAreas).empty()) << "a fitted record fits again";
 }
 
 } // namespace

@@ -363,7 +363,10 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
     EXPECT_FALSE(cc.AreasData[0].Unlocked);
     ASSERT_EQ(cc.CountriesData.size(), 1u);
     EXPECT_FALSE(cc.CountriesData[0].Unlocked);
-    EXPECT_GT(store.FlushCount(), flushes);
+    // One commit, holding the reset as it ends: the keys, the record and its openings cleared.
+    EXPECT_EQ(store.FlushCount(), flushes + 1);
+    EXPECT_EQ(StoredRecord(), JsonRecord::ToText(cc));
+    EXPECT_EQ(store.GetInt(MData::KeysKey, -1), 0);
     EXPECT_NE(StoredRecord().find(R"("Level":0,"Money":500,)"), std::string::npos) << StoredRecord();
 
     for (CCity* city : map.Cities) {
@@ -389,7 +392,7 @@ TEST_F(MMetaTest, ResetStartsTheContinentAgainFromNothing) {
         EXPECT_FALSE(city->CountedAsConnected);
     }
 
-    // The openings are zeroed after the reset's own save; the level falling to 0 saves again.
+    // The level falling to 0 reaches its watchers a frame later and changes nothing stored.
     Frames(1);
     EXPECT_EQ(StoredRecord(), JsonRecord::ToText(cc));
 }

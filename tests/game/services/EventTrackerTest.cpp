@@ -47,6 +47,7 @@ TEST_F(EventTrackerTest, NothingIsWrittenBeforeConsentAndTheQueueFollowsTheConse
 
     tracker.SetConsent(ConsentState::Granted);
     tracker.Track("area_unlocked", EventTracker::Parameters{{"area_number", 3}, {"player_level", 1}});
+    ASSERT_TRUE(tracker.WaitForWrites());
     const auto lines = Lines();
     EXPECT_EQ(Names(lines),
               (std::vector<std::string>{"consent", "area_unlocked", "game_reset", "area_unlocked"}));
@@ -82,6 +83,7 @@ TEST_F(EventTrackerTest, TheFileIsRotatedAtItsLimitWithoutLosingALine) {
     for (int i = 0; i < 12; ++i) {
         tracker.Track("area_unlocked", EventTracker::Parameters{{"area_number", i}});
     }
+    ASSERT_TRUE(tracker.WaitForWrites());
     const auto rotated = Lines("analytics.1.jsonl");
     const auto current = Lines();
     ASSERT_FALSE(rotated.empty());
@@ -117,6 +119,7 @@ TEST_F(EventTrackerTest, ARateUsAnswerIsNamedByWhoOpenedThePromptAndCarriesTheCo
     tracker.SetConsent(ConsentState::Granted);
     tracker.TrackRateUsResult("4 stars", true, false);
     tracker.TrackRateUsResult("closed 2 time", false, true);
+    ASSERT_TRUE(tracker.WaitForWrites());
     const auto lines = Lines();
     ASSERT_EQ(Names(lines),
               (std::vector<std::string>{"consent", "rateus_result_self", "rateus_result_managed"}));

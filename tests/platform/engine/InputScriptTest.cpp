@@ -5,14 +5,18 @@
 #include "platform/loop/ScriptPlayer.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <utility>
 
 namespace wf::test {
 namespace {
 
 TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* fault;
     };
     const Case cases[] = {
@@ -46,6 +50,8 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
         {"{\"type\": \"drag\", \"city\": [1, 2], \"in\": \"UIWGameplay\"}", ":1: \"in\" names the screen"},
         {"{\"frame\": 9, \"type\": \"quit\"}\n{\"frame\": 3, \"type\": \"tap\", \"city\": 1}",
          ":2: \"frame\""},
+        {"{\"type\": \"tap\", \"city\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+         ":1: not a JSON object: arrays and objects nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         std::vector<ScriptLine> events;
@@ -55,12 +61,28 @@ TEST(InputScriptTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     }
 }
 
-TEST(InputScriptTest, AFolderIsRefusedAsAScript) {
+// What is not a script file, or more than one may hold, is refused before it is read whole: an
+// endless device or a file of gigabytes never fills the memory.
+TEST(InputScriptTest, AFolderAnEndlessDeviceAndAnOversizedFileAreRefused) {
     const std::string folder = std::filesystem::temp_directory_path().string();
-    std::vector<ScriptLine> events;
-    std::string error;
-    EXPECT_FALSE(InputScript::Load(folder, events, error));
-    EXPECT_EQ(error, folder + ": is a folder, not a script file");
+    const std::string big = folder + "/wf_script_oversized_" + std::to_string(::getpid()) + ".jsonl";
+    { std::ofstream(big) << "{\"frame\": 1, \"type\": \"quit\"}\n"; }
+    std::filesystem::resize_file(big, InputScript::MaxFileBytes + 1); // sparse: costs no disk
+    const std::string tooLarge = ": the script holds more than " + std::to_string(InputScript::MaxFileBytes) +
+                                 " bytes, the most it may have";
+    const std::pair<std::string, std::string> cases[] = {
+        {folder, folder + ": is a folder, not a script file"},
+        {"/dev/zero", "/dev/zero" + tooLarge},
+        {big, big + tooLarge},
+        {folder + "/wf_no_such_script.jsonl", folder + "/wf_no_such_script.jsonl: the script cannot be read"},
+    };
+    for (const auto& [path, message] : cases) {
+        std::vector<ScriptLine> events;
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(path, events, error)) << path;
+        EXPECT_EQ(error, message);
+    }
+    std::filesystem::remove(big);
 }
 
 TEST(InputScriptTest, ALineWrittenReadsBackAndPlaysAtItsFrameInScreenPixels) {

@@ -1,11 +1,19 @@
 #include "platform/services/EventLogFile.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/EventLogWriter.h"
 #include "support/TempFolder.h"
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 namespace wf::test {
 namespace {
@@ -71,19 +79,59 @@ TEST_F(EventLogFileTest, OnlyAPlainFileNameInTheFolderIsTaken) {
 }
 
 TEST_F(EventLogFileTest, AFailedWriteIsReportedOnceAndWritingResumesWhenTheFolderIsBack) {
-    LogCapture log;
     const fs::path gone = folder / "not-yet";
     EventLogFile file(gone, "events.jsonl", 100);
     EXPECT_FALSE(file.Append("lost"));
     EXPECT_FALSE(file.Append("lost too"));
-    int warnings = 0;
-    for (const LogLine& l : log.Lines()) {
-        warnings += l.Level == LogLevel::Warning && l.Text.find("[EventLogFile]") != std::string::npos;
-    }
-    EXPECT_EQ(warnings, 1);
+    const std::vector<std::string> reports = file.TakeReports();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("could not open " + (gone / "events.jsonl").string()), std::string::npos);
     fs::create_directories(gone);
     EXPECT_TRUE(file.Append("kept"));
     EXPECT_EQ(ReadFile(file.Path()), "kept\n");
+    EXPECT_TRUE(file.TakeReports().empty());
+}
+
+// A stalled disk holds the writer's thread, never the caller: here the file is a pipe nobody reads
+// yet, whose opening blocks as a frozen file system's writes do. Lines queued meanwhile are written
+// in order once it answers; the writer's end waits a bounded time and says what was not written.
+TEST_F(EventLogFileTest, TheWriterQueuesWhileTheDiskStallsAndItsEndDoesNotWaitForIt) {
+    LogCapture log;
+    const fs::path pipe = folder / "events.jsonl";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto writer = std::make_unique<EventLogWriter>(folder, "events.jsonl", 1000);
+    for (const char* line : {"one", "two", "three"}) {
+        writer->Append(line); // returns though nothing can be written
+    }
+    EXPECT_FALSE(writer->Drain(std::chrono::milliseconds(50)));
+    EXPECT_EQ(writer->Pending(), 3u);
+    writer.reset(); // waits its drain time, then leaves the lines to its thread
+    EXPECT_TRUE(log.Contains("3 analytics lines were not yet written to " + pipe.string()));
+
+    // The disk answers: the thread writes them, then ends and closes the file.
+    std::ifstream reader(pipe);
+    std::string all((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all, "one\ntwo\nthree\n");
+}
+
+TEST_F(EventLogFileTest, TheWriterWritesInOrderAndReportsFailuresWhereItIsCalled) {
+    LogCapture log;
+    const fs::path gone = folder / "not-yet";
+    {
+        EventLogWriter writer(gone, "events.jsonl", 10000);
+        writer.Append("lost");
+        ASSERT_TRUE(writer.Drain(EventLogWriter::DrainTime));
+        EXPECT_TRUE(log.Contains("[EventLogFile]: could not open " + (gone / "events.jsonl").string()));
+        fs::create_directories(gone);
+        for (int i = 0; i < 100; ++i) {
+            writer.Append(std::to_string(i));
+        }
+    } // its end writes what is queued
+    std::string expected;
+    for (int i = 0; i < 100; ++i) {
+        expected += std::to_string(i) + "\n";
+    }
+    EXPECT_EQ(ReadFile(gone / "events.jsonl"), expected);
 }
 
 } // namespace

@@ -1,11 +1,13 @@
-// One game at a time on a data folder: a second lock is refused with the holder named, and a game
-// that dies, however it dies, leaves no lock behind.
+// One game at a time on a data folder: a second lock is refused with the holder named, removing the
+// lock file releases nothing, and a game that dies, however it dies, leaves no lock behind.
 #include "platform/store/DataFolderLock.h"
 
 #include "platform/store/DataFolder.h"
 #include "support/TempFolder.h"
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/wait.h>
@@ -67,12 +69,29 @@ TEST(DataFolderLockTest, AKilledHolderLeavesNoLockBehind) {
     EXPECT_TRUE(afterDeath.Ok()) << afterDeath.Error();
 }
 
-TEST(DataFolderLockTest, AFolderWithoutRoomForTheLockFileSaysWhy) {
+TEST(DataFolderLockTest, AFolderThatIsNotThereSaysWhy) {
     test::TempFolder folder;
     const DataFolderLock lock(folder.Path() / "missing");
     EXPECT_FALSE(lock.Ok());
-    EXPECT_NE(lock.Error().find("cannot make the lock file"), std::string::npos) << lock.Error();
+    EXPECT_NE(lock.Error().find("cannot open the data folder"), std::string::npos) << lock.Error();
     EXPECT_NE(lock.Error().find("No such file or directory"), std::string::npos) << lock.Error();
+}
+
+// The lock is the folder's own: no file removed or put in the folder releases it.
+TEST(DataFolderLockTest, RemovingOrReplacingTheLockFileLetsNoSecondGameIn) {
+    test::TempFolder folder;
+    const std::filesystem::path lockFile = folder.Path() / DataFolderLock::LockFileName;
+    const DataFolderLock first(folder.Path());
+    ASSERT_TRUE(first.Ok()) << first.Error();
+    for (const char* change : {"removed", "replaced"}) {
+        std::filesystem::remove(lockFile);
+        if (std::string(change) == "replaced") {
+            std::ofstream(lockFile) << "1\n";
+        }
+        const DataFolderLock second(folder.Path());
+        EXPECT_FALSE(second.Ok()) << "the lock file " << change;
+        EXPECT_NE(second.Error().find("is in use by another Wayfare"), std::string::npos) << second.Error();
+    }
 }
 
 } // namespace

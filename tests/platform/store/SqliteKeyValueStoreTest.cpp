@@ -3,10 +3,10 @@
 // keys that are never read as SQL.
 #include "platform/store/SqliteKeyValueStore.h"
 
-#include "FaultyVfs.h"
 #include "StoreTestSupport.h"
 #include "platform/core/Log.h"
 #include "platform/store/DataFolder.h"
+#include "support/FaultyVfs.h"
 #include "support/SaveSnapshot.h"
 
 #include <functional>
@@ -221,11 +221,81 @@ TEST_F(SqliteKeyValueStoreTest, AStoreThatCannotOpenSaysOnceWhatIsAtStakeAndKeep
     EXPECT_FALSE(std::filesystem::exists(folder));
 }
 
+// The file at the store's path is checked before every commit: one deleted, or another put in its
+// place, is never written (a stranger's file stays as it is); the whole progress goes to a fresh
+// file beside it, which a reopening reads back whole.
+TEST_F(SqliteKeyValueStoreTest, AStoreFileDeletedOrReplacedWhilePlayingIsLeftAndTheProgressSavedBesideIt) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& db)> change;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"deleted", [](const std::filesystem::path& db) { std::filesystem::remove(db); },
+         "the file was deleted while the game ran"},
+        {"replaced",
+         [](const std::filesystem::path& db) {
+             const std::filesystem::path elsewhere = db.parent_path() / "elsewhere";
+             std::filesystem::create_directories(elsewhere);
+             {
+                 SqliteKeyValueStore stranger(elsewhere);
+                 stranger.SetString("owner", "a stranger");
+                 ASSERT_TRUE(stranger.Flush());
+             }
+             std::filesystem::rename(elsewhere / SqliteKeyValueStore::FileName, db);
+         },
+         "another file was put in its place while the game ran"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(_folder.Path());
+        std::filesystem::create_directories(_folder.Path());
+        auto store = Open();
+        store->SetInt("level", 3);
+        store->SetString("record", "before");
+        ASSERT_TRUE(store->Flush());
+        ASSERT_TRUE(store->WaitForWrites());
+
+        c.change(DbPath());
+        const bool strangerThere = std::filesystem::exists(DbPath());
+        // Noticed at the next flush, even one with nothing new to save: the progress is all at stake.
+        EXPECT_FALSE(store->Flush());
+        EXPECT_TRUE(_log.Contains(c.cause));
+        store->SetString("record", "after");
+        const std::filesystem::path fresh = store->FilePath();
+        EXPECT_NE(fresh, DbPath());
+        EXPECT_EQ(fresh.parent_path(), _folder.Path());
+        EXPECT_EQ(fresh.filename().string().rfind("prefs.kept-", 0), 0u) << fresh;
+        EXPECT_TRUE(_log.Contains("the progress is saved to " + Quoted(fresh)));
+        EXPECT_TRUE(store->Flush());
+        EXPECT_TRUE(store->WaitForWrites());
+        store.reset();
+
+        EXPECT_EQ(std::filesystem::exists(DbPath()), strangerThere);
+        {
+            // Whatever is at the path opens as itself: a stranger's file with nothing of ours read
+            // into it, or, where the file was deleted, a new store (no log of ours left beside it).
+            SqliteKeyValueStore theirs(_folder.Path());
+            ASSERT_TRUE(theirs.IsOpen()) << theirs.OpenError();
+            EXPECT_EQ(theirs.GetString("owner", ""), strangerThere ? "a stranger" : "");
+            EXPECT_FALSE(theirs.HasKey("level"));
+        }
+        // The fresh file holds everything, what was saved before the change included.
+        const std::filesystem::path check = _folder.Path() / "check";
+        std::filesystem::create_directories(check);
+        std::filesystem::copy_file(fresh, check / SqliteKeyValueStore::FileName);
+        const SqliteKeyValueStore kept(check);
+        EXPECT_EQ(kept.GetInt("level", 0), 3);
+        EXPECT_EQ(kept.GetString("record", ""), "after");
+    }
+}
+
 TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRoom) {
     test::FaultyVfs vfs;
     auto store = Open();
     ASSERT_TRUE(store->IsOpen());
     store->SetInt("money", 10);
+    EXPECT_EQ(store->SaveFailure(), "");
     vfs.Arm(test::FaultyVfs::Fault::DiskFull);
     for (int autosave = 0; autosave < 3; ++autosave) {
         store->SetInt("money", 11 + autosave);
@@ -235,10 +305,16 @@ TEST_F(SqliteKeyValueStoreTest, AFlushOnAFullDiskSaysSoOnceAndSavesOnceThereIsRo
     }
     EXPECT_EQ(1, _log.Count(LogLevel::Error));
     EXPECT_TRUE(_log.Contains("database or disk is full"));
+    // What the game shows and says at quit while saves fail.
+    EXPECT_NE(store->SaveFailure().find("database or disk is full"), std::string::npos)
+        << store->SaveFailure();
+    EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"money"});
     vfs.Arm(test::FaultyVfs::Fault::None);
     EXPECT_TRUE(store->Flush());
     EXPECT_TRUE(store->WaitForWrites());
     EXPECT_TRUE(_log.Contains("again"));
+    EXPECT_EQ(store->SaveFailure(), "");
+    EXPECT_TRUE(store->UnsavedKeys().empty());
     store.reset();
     EXPECT_EQ(13, Open()->GetInt("money", 0));
 }
@@ -408,6 +484,18 @@ const std::vector<UnusableSave> kUnusableSaves = {
      test::FaultyVfs::Fault::None, "SQLite opens paths of at most"},
     {"WrittenByANewerVersion", HealthySaveThen("PRAGMA user_version = 2"), test::FaultyVfs::Fault::None,
      "written by a newer version of Wayfare"},
+    // A file format SQLite may read but not write (header byte 18, its write version, above 2): the
+    // store would open and every save would fail.
+    {"ANewerSqliteFileFormat",
+     [](const std::filesystem::path& testFolder) {
+         HealthySave(testFolder);
+         std::fstream file(testFolder / SqliteKeyValueStore::FileName,
+                           std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(18);
+         file.put('\x04');
+         return testFolder;
+     },
+     test::FaultyVfs::Fault::None, "a newer SQLite file format (write version 4)"},
     {"EmptyFileBesideAWal",
      [](const std::filesystem::path& f) { return EmptyBeside(f, "-wal", std::string(4096, 'w')); },
      test::FaultyVfs::Fault::None, "-wal\" beside it holds 4096 bytes"},

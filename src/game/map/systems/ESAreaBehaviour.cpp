@@ -9,11 +9,11 @@
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CCountry.h"
-#include "platform/async/Awaiters.h"
 #include "platform/physics2d/components/PolygonCollider2D.h"
 #include "platform/reactive/Observable.h"
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <fmt/format.h>
 #include <memory>
 #include <vector>
@@ -26,9 +26,9 @@ void ESAreaBehaviour::DeclareSystem(SystemDeclarations& d) const {
 
 AsyncTask<> ESAreaBehaviour::OnSystemEnable() {
     co_await Managers::ResolveAllAsync(*this, "areas keep their state", _mData, _mMeta);
-    for (int i = 0; i < FramesBeforeLevelWatch; ++i) {
-        co_await NextFrame();
-    }
+    // At once: a level the economy raised before the watch began would reach the store without its
+    // openings. The level the record was loaded at is what the watch starts from, so the loaded
+    // level itself grants nothing.
     StartLevelWatch();
 }
 
@@ -36,14 +36,24 @@ void ESAreaBehaviour::StartLevelWatch() {
     if (!_mData || !_mMeta) {
         return;
     }
-    _prevLevel = _mMeta->CCLevelRx.Value();
-    LifetimeDisposables.Add(_mMeta->CCLevelRx.SubscribeToChanges([this](const int& newLevel) {
-        const int delta = newLevel - _prevLevel;
-        _prevLevel = newLevel;
-        ObservableValue<int>& grants = _mData->CCData.CanUnlockNewAreasCount;
-        // Level 0 only comes from a continent reset: the grants of the old run are gone with it.
-        grants.SetValue(newLevel == 0 ? 0 : grants.Value() + delta);
-    }));
+    // Levels reached since the record was loaded (experience that completed a level as the game
+    // loaded) still owe their openings: they are granted now, in the commit of the record.
+    _prevLevel = _mData->LevelAtLoad();
+    if (_mMeta->CCLevelRx.Value() != _prevLevel) {
+        auto together = _mData->SaveTogether();
+        GrantOpenings(_mMeta->CCLevelRx.Value());
+        _mData->SaveContinentData();
+    }
+    LifetimeDisposables.Add(
+        _mMeta->CCLevelRx.SubscribeToChanges([this](const int& newLevel) { GrantOpenings(newLevel); }));
+}
+
+void ESAreaBehaviour::GrantOpenings(int newLevel) {
+    const int delta = newLevel - _prevLevel;
+    _prevLevel = newLevel;
+    ObservableValue<int>& grants = _mData->CCData.CanUnlockNewAreasCount;
+    // Level 0 only comes from a continent reset: the grants of the old run are gone with it.
+    grants.SetValue(newLevel == 0 ? 0 : std::max(0, grants.Value() + delta));
 }
 
 bool ESAreaBehaviour::HasRecords(const CArea& area) const {

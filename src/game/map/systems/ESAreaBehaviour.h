@@ -25,9 +25,6 @@ class MMeta;
 
 class ESAreaBehaviour final : public OnEntitySystem {
 public:
-    // Frames waited after the managers resolved before the level watch starts.
-    static constexpr int FramesBeforeLevelWatch = 3;
-
     // Derives the area's state from the record and sets it (the price first, when it can be bought).
     void UpdateAreaState(CArea& area);
     // Buys the area when the money suffices (spending one level grant); silently nothing otherwise.
@@ -45,6 +42,8 @@ protected:
 
 private:
     void StartLevelWatch();
+    // One opening per level gained since the level last seen; none left after a continent reset.
+    void GrantOpenings(int newLevel);
     void BindGoldEarning(Entity& entity, CArea& area);
     // The button-click vibration of a successful tap on an unlock button.
     void PlayButtonVibration() const;

@@ -100,6 +100,9 @@ void UIPRateUsPopup::BindStarClick(UIEStar& star, int index) {
 
 void UIPRateUsPopup::OnCloseClicked() {
     if (OpenedFromManager && _mData) {
+        // The status, the time and the count decide together when the prompt comes again: one commit.
+        auto together = _mData->SaveTogether();
+        _mData->SaveData();
         _mData->RateUsStatus.SetValue(int(RateUsStatus::Closed));
         _mData->LastShownRateUsTime.SetValue(WallClock::Now());
         _mData->RateUsClosedCount.SetValue(_mData->RateUsClosedCount.Value() + 1);

@@ -45,6 +45,7 @@ constexpr glm::vec4 kBarBackColor{0.05f, 0.07f, 0.11f, 0.9f};
 constexpr int kFlyingKeys = 3;
 constexpr glm::vec2 kBonusSize{290.0f, 76.0f};
 constexpr glm::vec4 kBonusTextColor{1.0f, 0.86f, 0.35f, 1.0f};
+constexpr glm::vec2 kNoticeSize{700.0f, 76.0f};
 
 // The bar blinks between its two colours in half-second steps, then hands back.
 FrameRoutine LevelUpBlink(Image& fill, glm::vec4 normal, glm::vec4 back, std::function<void()> done) {
@@ -182,6 +183,21 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         panel.IncomeMultiplierGO = &bonus;
         bonus.SetActive(false);
 
+        // Centred below the row of the settings and reset buttons, while saves fail: small, in the
+        // strip's colours (the bonus's light text, legible on them).
+        SceneObject& notice = root.CreateChild("SaveNotice");
+        RectTransform::Of(notice).Place({0.5f, 1.0f}, kNoticeSize,
+                                        {0.0f, -kStripTop - kStripHeight - 170.0f});
+        Image& noticeImage = notice.AddBehaviour<Image>();
+        noticeImage.Type = ImageType::RoundedRect;
+        noticeImage.Roundness = kNoticeSize.y * 0.5f;
+        noticeImage.Color = kStripColor;
+        noticeImage.RaycastTarget = false;
+        panel.SaveNoticeText = &PopupParts::Label(notice, "SaveNoticeText", {0.5f, 0.5f},
+                                                  kNoticeSize - glm::vec2(32.0f, 0.0f), 30, kBonusTextColor);
+        panel.SaveNoticeGO = &notice;
+        notice.SetActive(false);
+
         SceneObject& flyingParent = root.CreateChild("FlyingKeys");
         RectTransform::Of(flyingParent).Stretch();
         for (int i = 0; i < kFlyingKeys; ++i) {
@@ -240,6 +256,18 @@ void UIPInGameTopPanel::OnShowBegin() {
         CurrentKeysText->SetText(fmt::format("{0}", count));
         StartKeyPulse();
     }));
+    showtime.Add(_mData->SaveTrouble.Subscribe([this](const std::string& trouble) {
+        SaveNoticeGO->SetActive(!trouble.empty());
+        if (!trouble.empty()) {
+            SaveNoticeText->SetText(SaveNoticeFor(trouble));
+        }
+    }));
+}
+
+std::string UIPInGameTopPanel::SaveNoticeFor(const std::string& trouble) {
+    const bool full = trouble.find("full") != std::string::npos;
+    return fmt::format("Not saved: {}. Trying again...",
+                       full ? "the disk is full" : "the disk cannot be written");
 }
 
 void UIPInGameTopPanel::BindProgressBar() {

@@ -19,6 +19,7 @@
 
 #include <glm/vec4.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace wf {
@@ -53,6 +54,9 @@ public:
     SceneObject* ResetButtonGO = nullptr;
     SceneObject* IncomeMultiplierGO = nullptr;
     Text* IncomeMultiplierText = nullptr;
+    // Shown while the progress is not being saved (MData::SaveTrouble), with what the player may do.
+    SceneObject* SaveNoticeGO = nullptr;
+    Text* SaveNoticeText = nullptr;
     PIButton* ResetButton = nullptr;
     RectTransform* KeyScaleRT = nullptr;
     AnimationCurve KeyScaleCurve;
@@ -66,6 +70,8 @@ public:
 
     // Registers the panel's template.
     static const ObjectTemplate& RegisterTemplate();
+    // The notice's words for a store's cause ("database or disk is full").
+    static std::string SaveNoticeFor(const std::string& trouble);
 
     // Flies a key image from the map point to the key icon; completes when it lands, or with an
     // OperationCanceledError when the panel hides or goes first.

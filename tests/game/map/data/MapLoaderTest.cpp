@@ -2,6 +2,7 @@
 
 #include "game/map/data/MapGeometry.h"
 #include "game/map/data/MapWriter.h"
+#include "platform/core/JsonNesting.h"
 #include "support/SourceDir.h"
 
 #include <algorithm>
@@ -501,6 +502,20 @@ TEST(MapLoaderTest, NumbersBeyondADoubleAreFaultsOfTheFile) {
         EXPECT_FALSE(result.Ok()) << number;
         EXPECT_EQ(result.Error, "huge.json: not valid JSON: number overflow parsing '" + number + "'");
     }
+}
+
+// Nesting deeper than any map has is refused before the parser (and every recursive walk of the
+// document after it) sees it.
+TEST(MapLoaderTest, NestingDeeperThanAnyReaderTakesIsAFaultOfTheFile) {
+    json doc = Fixture();
+    doc["Cities"][1]["Position"] = {4242.5, 0};
+    std::string text = doc.dump();
+    text.replace(text.find("4242.5"), 6, std::string(100000, '[') + std::string(100000, ']'));
+    const MapLoadResult result = MapLoader::LoadText(text, "deep.json");
+    EXPECT_FALSE(result.Ok());
+    const std::string nesting = "deep.json: not valid JSON: arrays and objects nested deeper than " +
+                                std::to_string(MaxJsonNesting) + " levels, at byte ";
+    EXPECT_EQ(result.Error.substr(0, nesting.size()), nesting);
 }
 
 // The size is asked before anything is read: a file far larger than any map is refused whole.

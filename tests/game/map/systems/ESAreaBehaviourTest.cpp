@@ -10,6 +10,7 @@
 #include "platform/physics2d/components/PolygonCollider2D.h"
 #include "platform/store/SqliteKeyValueStore.h"
 #include "platform/store/StoreTestSupport.h"
+#include "support/FlushedTexts.h"
 
 #include <functional>
 #include <string>
@@ -127,6 +128,42 @@ TEST_F(ESAreaBehaviourTest, EachLevelGainedGrantsOneOpening) {
     Settle();
     EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 0);
     EXPECT_EQ(StateOf(1), S::Locked);
+}
+
+// Whatever moment a kill strikes, the store holds a level only with the opening each level grants:
+// a level gained in play and one the stored experience completes as the game loads.
+TEST_F(ESAreaBehaviourTest, ALevelReachesTheStoreOnlyWithItsOpenings) {
+    FlushedTexts flushed(store, MData::ContinentKey(def.UniqueID));
+    PlayerStore::Scope watched{flushed};
+    Restart();
+    GainLevels(1);
+    GainLevels(2);
+    Frames(int(MData::AutosaveSeconds) * 60 + 10); // an autosave too
+    Stop();
+    // A stored record at level 0 whose experience completes the level (750 are needed).
+    std::unique_ptr<ContinentSaveData> stored = SavedRecord();
+    stored->Level = 0;
+    stored->CanUnlockNewAreasCount.SetValue(0);
+    stored->CurrentLevelProgress = 800.0;
+    store.SetString(MData::ContinentKey(def.UniqueID), JsonRecord::ToText(*stored));
+    Start();
+    Settle();
+    EXPECT_EQ(Record().Level, 1);
+    EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 1)
+        << "the level reached while loading grants its opening";
+    ASSERT_GT(flushed.Texts.size(), 3u);
+    int levelsSeen = 0;
+    for (const std::string& text : flushed.Texts) {
+        if (text.empty()) {
+            continue; // a flush before the record's first save
+        }
+        ContinentSaveData saved;
+        JsonRecord::FromText(text, saved);
+        levelsSeen = std::max(levelsSeen, saved.Level);
+        EXPECT_EQ(saved.CanUnlockNewAreasCount.Value(), saved.Level) << text;
+    }
+    EXPECT_EQ(levelsSeen, 3);
+    EXPECT_EQ(SavedRecord()->CanUnlockNewAreasCount.Value(), 1);
 }
 
 TEST_F(ESAreaBehaviourTest, BuyingAnArea) {

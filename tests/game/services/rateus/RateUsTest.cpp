@@ -3,6 +3,8 @@
 // real taps: five stars open the store page, fewer only record, closing counts only when the
 // prompt came by itself.
 #include "RateUsFixture.h"
+#include "platform/store/PlayerStore.h"
+#include "support/FlushedTexts.h"
 
 namespace wf::test {
 namespace {
@@ -49,6 +51,21 @@ TEST_F(RateUsScheduleTest, AClosedPromptComesBackOnlyAfterADayAndAtMostTwice) {
         Quit();
         store.DeleteAll();
     }
+}
+
+// The count of closings decides whether the prompt comes again: it is saved in the commit of the
+// closing itself, not left for a later save that a kill may never reach.
+TEST_F(RateUsScheduleTest, ClosingThePopupSavesItsCountAtOnce) {
+    FlushedTexts flushed(store, "RateUsClosedCount");
+    PlayerStore::Scope watched{flushed};
+    Launch(kQuick);
+    Seconds(kQuickWait + 0.5);
+    ASSERT_TRUE(RateUsShown());
+    const size_t before = flushed.Texts.size();
+    TapUi(*rateUsPopup->CloseButton);
+    ASSERT_EQ(flushed.Texts.size(), before + 1) << "one commit for the closing";
+    EXPECT_EQ(flushed.Texts.back(), "1");
+    Quit();
 }
 
 TEST_F(RateUsScheduleTest, ClosingOnThreeDaysStopsThePromptForGood) {

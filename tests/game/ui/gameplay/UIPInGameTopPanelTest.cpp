@@ -3,8 +3,10 @@
 // reset button that shows only on a complete continent and offers the reset once per double tap.
 #include "GameplayFixture.h"
 #include "game/ui/PIButton.h"
+#include "platform/store/PlayerStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "support/FlushedTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +118,36 @@ TEST_F(UIPInGameTopPanelTest, TheResetButtonShowsOnlyOnACompleteContinentAndADou
 
     mMeta->ContinentResetAvailable.SetValue(false);
     EXPECT_FALSE(panel->ResetButtonGO->ActiveSelf());
+}
+
+// While saves fail the player is told so under the strip, and a save is tried again every few
+// seconds until one lands; then the notice goes.
+TEST_F(UIPInGameTopPanelTest, WhileSavesFailANoticeSaysSoAndTheyAreTriedAgainUntilOneLands) {
+    FlushedTexts disk(store, MData::ContinentKey(0));
+    PlayerStore::Scope watched{disk};
+    StartGameplay(0);
+    EXPECT_FALSE(panel->SaveNoticeGO->ActiveSelf());
+
+    disk.FailWith = "database or disk is full";
+    mData->SaveContinentData();
+    Frames(2);
+    ASSERT_TRUE(panel->SaveNoticeGO->ActiveSelf());
+    EXPECT_EQ(panel->SaveNoticeText->GetText(), "Not saved: the disk is full. Trying again...");
+    const int attempts = disk.Attempts;
+    Seconds(MData::SaveRetrySeconds * 3 + 0.5);
+    EXPECT_GE(disk.Attempts, attempts + 3) << "tried again every few seconds";
+    EXPECT_TRUE(panel->SaveNoticeGO->ActiveSelf());
+
+    disk.FailWith.clear();
+    Seconds(MData::SaveRetrySeconds + 0.5);
+    EXPECT_FALSE(panel->SaveNoticeGO->ActiveSelf());
+    ASSERT_FALSE(disk.Texts.empty());
+    EXPECT_EQ(disk.Texts.back(), JsonRecord::ToText(Record())) << "the retry saved the record";
+
+    disk.FailWith = "disk I/O error";
+    mData->SaveContinentData();
+    Frames(2);
+    EXPECT_EQ(panel->SaveNoticeText->GetText(), "Not saved: the disk cannot be written. Trying again...");
 }
 
 } // namespace
