@@ -92,7 +92,9 @@ bool PrepareNearlyComplete(const std::filesystem::path& folder, const std::files
         record.CountriesData[size_t(kClosedCountry)] = CountrySaveData{};
         keys = map.Countries[size_t(kClosedCountry)].UnlockCost;
     }
-    record.CanUnlockNewAreasCount.SetValue(1);
+    // One opening more than the script spends: a reset must clear the one left in its own commit
+    // (a kill inside it that stores the reset continent with an old grant fails the round).
+    record.CanUnlockNewAreasCount.SetValue(2);
 
     store.SetString(key, JsonRecord::ToText(record));
     store.SetInt(MData::KeysKey, keys);
