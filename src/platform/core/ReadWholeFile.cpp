@@ -48,7 +48,7 @@ std::optional<std::vector<std::uint8_t>> ReadFileWithin(const std::filesystem::p
         return std::nullopt;
     }
     std::vector<std::uint8_t> bytes;
-    constexpr std::size_t chunk = 64 * 1024;
+    constexpr std::size_t chunk = std::size_t{64} * 1024;
     while (file) {
         const std::size_t had = bytes.size();
         bytes.resize(had + chunk);
