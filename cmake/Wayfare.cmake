@@ -61,15 +61,16 @@ function(wayfare_library)
   endif()
 endfunction()
 
-# wayfare_test(NAME <target> [DEPS <targets>...])
-# One test program of every .cpp in the calling folder, run by ctest.
+# wayfare_test(NAME <target> [DEPS <targets>...] [HEAVY])
+# One test program of every .cpp in the calling folder, run by ctest. HEAVY: the test's own code does
+# heavy work (a CPU raster of every frame), so it keeps the tree's optimisation in the sanitizer tree.
 function(wayfare_test)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "HEAVY" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   add_executable(${ARG_NAME} ${sources})
   target_include_directories(${ARG_NAME} PRIVATE "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/tests")
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-  if(WAYFARE_SANITIZE)
+  if(WAYFARE_SANITIZE AND NOT ARG_HEAVY)
     # A test's own code is thin next to the game code it drives, which keeps the tree's -Og: at -O0
     # the instrumented tests compile three times faster and run about as fast.
     target_compile_options(${ARG_NAME} PRIVATE -O0)
