@@ -13,6 +13,7 @@
 #include "game/map/components/CCity.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
+#include "platform/loop/DragPath.h"
 #include "platform/physics2d/components/Physics2D.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
@@ -92,19 +93,14 @@ public:
     // lifted where it last moved or, given liftAt, there without a move before it; a frame after
     // each event, as a player's finger sends them.
     void Drag(std::initializer_list<glm::vec2> through, std::optional<glm::vec2> liftAt = std::nullopt) {
-        constexpr int stepsPerLeg = 10;
         constexpr int finger = 100;
-        const glm::vec2* last = through.begin();
-        Pointer(PlatformEventType::PointerDown, finger, *last);
+        Pointer(PlatformEventType::PointerDown, finger, *through.begin());
         Frames(1);
-        for (const glm::vec2* next = last + 1; next != through.end(); last = next++) {
-            for (int i = 1; i <= stepsPerLeg; ++i) {
-                Pointer(PlatformEventType::PointerMove, finger,
-                        *last + (*next - *last) * (float(i) / stepsPerLeg));
-                Frames(1);
-            }
+        for (const glm::vec2 at : DragPath::Moves(through)) {
+            Pointer(PlatformEventType::PointerMove, finger, at);
+            Frames(1);
         }
-        Pointer(PlatformEventType::PointerUp, finger, liftAt.value_or(*last));
+        Pointer(PlatformEventType::PointerUp, finger, liftAt.value_or(*(through.end() - 1)));
         Frames(1);
     }
     // A tap: press and lift at one point, a frame each.

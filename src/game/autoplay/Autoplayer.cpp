@@ -7,6 +7,7 @@
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CCountry.h"
+#include "game/playtest/ScreenLookup.h"
 #include "game/services/rateus/UIPRateUsPopup.h"
 #include "game/ui/PIButton.h"
 #include "game/ui/consent/UIPGdrp.h"
@@ -19,6 +20,7 @@
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/core/Log.h"
+#include "platform/loop/DragPath.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
@@ -144,7 +146,7 @@ void Autoplayer::Think() {
     if (!_zoomedOut) {
         // A wider view: fewer pans between the things to touch.
         _zoomedOut = true;
-        const std::optional<glm::vec2> bare = PlayerView::BareMapPoint(PlayerView::Screen() * 0.5f);
+        const std::optional<glm::vec2> bare = PlayerView::BareMapPoint(ScreenLookup::ScreenSize() * 0.5f);
         for (int notch = 0; bare && notch < 6; ++notch) {
             const glm::vec2 at = *bare;
             Then([this, at] {
@@ -202,7 +204,7 @@ void Autoplayer::Think() {
 bool Autoplayer::HandlePopups() {
     if (auto* confirm = Open<UIPResetConfirmationPopup>()) {
         Wait(40); // its show animation
-        Tap([confirm] { return PlayerView::CenterOf(confirm->ResetButton->Object()); });
+        Tap([confirm] { return ScreenLookup::CenterOf(confirm->ResetButton->Object()); });
         // The reset runs under the fade; the continent is rebuilt before the overlay clears.
         Then([] { return !Open<UIPResetConfirmationPopup>() && PlayerView::TopPanel().has_value(); });
         Wait(120);
@@ -228,7 +230,7 @@ bool Autoplayer::HandlePopups() {
         Wait(40); // its show animation
         auto amount = std::make_shared<std::optional<double>>();
         Do([welcome, amount] { *amount = PlayerView::Amount(welcome->AmountText); });
-        Tap([welcome] { return PlayerView::CenterOf(welcome->CollectButton->Object()); });
+        Tap([welcome] { return ScreenLookup::CenterOf(welcome->CollectButton->Object()); });
         Wait(30);
         Do([this, amount] {
             // A tap the launch's fade held back leaves it open: the next look taps again.
@@ -243,26 +245,26 @@ bool Autoplayer::HandlePopups() {
     }
     if (auto* offer = Open<UIPReadyToResetPopup>()) {
         Wait(40);
-        Tap([offer] { return PlayerView::CenterOf(offer->ResetButton->Object()); });
+        Tap([offer] { return ScreenLookup::CenterOf(offer->ResetButton->Object()); });
         Wait(40);
         return true;
     }
-    if (auto* panel = Open<UIPInGameTopPanel>(); panel && PlayerView::Shown(panel->ResetButtonGO)) {
+    if (auto* panel = Open<UIPInGameTopPanel>(); panel && ScreenLookup::Shown(panel->ResetButtonGO)) {
         // The offer came while something else was on the screen and went; the top panel keeps a
         // way back to it.
-        Tap([panel] { return PlayerView::CenterOf(panel->ResetButton->Object()); });
+        Tap([panel] { return ScreenLookup::CenterOf(panel->ResetButton->Object()); });
         Wait(40);
         return true;
     }
     if (auto* consent = Open<UIPGdrp>()) {
         Wait(40);
-        Tap([consent] { return PlayerView::CenterOf(consent->AcceptButton->Object()); });
+        Tap([consent] { return ScreenLookup::CenterOf(consent->AcceptButton->Object()); });
         Wait(40);
         return true;
     }
     if (auto* rateUs = Open<UIPRateUsPopup>()) {
         Wait(40);
-        Tap([rateUs] { return PlayerView::CenterOf(rateUs->CloseButton->Object()); });
+        Tap([rateUs] { return ScreenLookup::CenterOf(rateUs->CloseButton->Object()); });
         Wait(40);
         return true;
     }
@@ -271,7 +273,7 @@ bool Autoplayer::HandlePopups() {
 
 bool Autoplayer::HandleFreeOpenings() {
     for (CCountry* country : CCountry::GetAllComponents()) {
-        if (country && country->UnlockForFreeButton && PlayerView::Shown(country->UnlockForFreeGO)) {
+        if (country && country->UnlockForFreeButton && ScreenLookup::Shown(country->UnlockForFreeGO)) {
             TapBadge(country->UnlockForFreeButton->Object(), *country->UnlockForFreeGO,
                      fmt::format("country_free {}", country->UniqueID), 0.0);
             return true;
@@ -279,7 +281,7 @@ bool Autoplayer::HandleFreeOpenings() {
     }
     for (CArea* area : CArea::GetAllComponents()) {
         CAreaUnlock* badge = area ? area->AreaUnlock : nullptr;
-        if (badge && badge->UnlockForFreeButton && PlayerView::Shown(badge->UnlockForFreeGO)) {
+        if (badge && badge->UnlockForFreeButton && ScreenLookup::Shown(badge->UnlockForFreeGO)) {
             TapBadge(badge->UnlockForFreeButton->Object(), *badge->UnlockForFreeGO,
                      fmt::format("area_free {}", area->UniqueID), 0.0);
             return true;
@@ -305,7 +307,7 @@ bool Autoplayer::FollowTutorial() {
     std::vector<CCity*> rested;
     for (const glm::vec2 point : _handSeen) {
         CCity* nearest = nullptr;
-        float best = PlayerView::Screen().y * 0.02f;
+        float best = ScreenLookup::ScreenSize().y * 0.02f;
         for (CCity* city : cities) {
             const float d = glm::distance(PlayerView::ScreenOf(PositionOf(*city)), point);
             if (d < best) {
@@ -370,8 +372,8 @@ bool Autoplayer::Survey() {
 std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
     std::vector<Offer> offers;
     for (CCountry* country : CCountry::GetAllComponents()) {
-        if (country && country->UnlockButton && PlayerView::Shown(country->UnlockGO) &&
-            PlayerView::Shown(country->UnlockButtonEnoughMoneyVariantGO)) {
+        if (country && country->UnlockButton && ScreenLookup::Shown(country->UnlockGO) &&
+            ScreenLookup::Shown(country->UnlockButtonEnoughMoneyVariantGO)) {
             // Keys buy nothing else: a country the keys cover comes first.
             const double keys = PlayerView::Amount(country->EnoughCostLabel).value_or(0.0);
             const std::string name = fmt::format("country {}", country->UniqueID);
@@ -382,8 +384,8 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
     }
     for (CArea* area : CArea::GetAllComponents()) {
         CAreaUnlock* badge = area ? area->AreaUnlock : nullptr;
-        if (badge && badge->UnlockForMoneyButton && PlayerView::Shown(badge->UnlockForMoneyGO) &&
-            PlayerView::Shown(badge->EnoughButtonObject)) {
+        if (badge && badge->UnlockForMoneyButton && ScreenLookup::Shown(badge->UnlockForMoneyGO) &&
+            ScreenLookup::Shown(badge->EnoughButtonObject)) {
             const double price = PlayerView::Amount(badge->EnoughCostLabel).value_or(0.0);
             const std::string name = fmt::format("area {}", area->UniqueID);
             offers.push_back({name, price, [this, badge, price, name] {
@@ -395,7 +397,7 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
     if (auto* gameplay = Open<UIWGameplay>()) {
         for (size_t i = 0; i < gameplay->UpgradeButtons.size(); ++i) {
             UIEUpgradeButton* button = gameplay->UpgradeButtons[i];
-            if (!button || !button->MainButton || !PlayerView::Shown(&button->Object()) ||
+            if (!button || !button->MainButton || !ScreenLookup::Shown(&button->Object()) ||
                 button->State != UpgradeButtonState::Enough) {
                 continue;
             }
@@ -477,20 +479,24 @@ void Autoplayer::Tap(const Where& at) {
     Pointer(PlatformEventType::PointerUp, at);
 }
 
-void Autoplayer::Drag(const Where& from, const Where& to, int steps) {
+void Autoplayer::Drag(const Where& from, const Where& to) {
     Pointer(PlatformEventType::PointerDown, from);
-    for (int i = 1; i <= steps; ++i) {
-        const float t = float(i) / float(steps);
-        Pointer(PlatformEventType::PointerMove, [from, to, t] { return from() + (to() - from()) * t; });
-    }
+    Slide(from, to);
     Pointer(PlatformEventType::PointerUp, to);
+}
+
+void Autoplayer::Slide(const Where& from, const Where& to) {
+    // Each move is placed when it is played: a city's spot on the screen shifts while the map eases.
+    for (int i = 1; i <= DragPath::StepsPerLeg; ++i) {
+        Pointer(PlatformEventType::PointerMove, [from, to, i] { return DragPath::Along(from(), to(), i); });
+    }
 }
 
 void Autoplayer::BringIntoView(glm::vec3 world, int attempt) {
     Then([this, world, attempt] {
-        const glm::vec2 center = PlayerView::Screen() * 0.5f;
+        const glm::vec2 center = ScreenLookup::ScreenSize() * 0.5f;
         const glm::vec2 at = PlayerView::ScreenOf(world);
-        const float near = PlayerView::Screen().y * 0.12f;
+        const float near = ScreenLookup::ScreenSize().y * 0.12f;
         if (glm::distance(at, center) < near || attempt >= 12) {
             return true;
         }
@@ -500,14 +506,14 @@ void Autoplayer::BringIntoView(glm::vec3 world, int attempt) {
         }
         // The map follows the finger: drag from bare map by the way to the middle, a stretch at a time.
         glm::vec2 shift = center - at;
-        const float longest = PlayerView::Screen().y * 0.3f;
+        const float longest = ScreenLookup::ScreenSize().y * 0.3f;
         if (glm::length(shift) > longest) {
             shift *= longest / glm::length(shift);
         }
         const glm::vec2 start = *from;
         const glm::vec2 end = start + shift;
         PlanFirst([&] {
-            Drag([start] { return start; }, [end] { return end; }, 6);
+            Drag([start] { return start; }, [end] { return end; });
             Wait(2);
             BringIntoView(world, attempt + 1);
         });
@@ -520,7 +526,8 @@ void Autoplayer::CloseMapPopups() {
         if (!Open<UIPCityUpgradePopup>()) {
             return true;
         }
-        if (const std::optional<glm::vec2> bare = PlayerView::BareMapPoint(PlayerView::Screen() * 0.5f)) {
+        if (const std::optional<glm::vec2> bare =
+                PlayerView::BareMapPoint(ScreenLookup::ScreenSize() * 0.5f)) {
             const glm::vec2 at = *bare;
             PlanFirst([&] {
                 Tap([at] { return at; });
@@ -549,11 +556,7 @@ void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
         auto before = std::make_shared<ShownState>();
         PlanFirst([&] {
             Pointer(PlatformEventType::PointerDown, atA);
-            for (int i = 1; i <= 8; ++i) {
-                const float t = float(i) / 8.0f;
-                Pointer(PlatformEventType::PointerMove,
-                        [atA, atB, t] { return atA() + (atB() - atA()) * t; });
-            }
+            Slide(atA, atB);
             Wait(3);
             Then([this, key, atA, atB, buy, before] {
                 auto* popup = Open<UIPCostPopup>();
@@ -585,11 +588,7 @@ void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
                         return;
                     }
                     // Back to the city it began on: lifted there, nothing is built.
-                    for (int i = 1; i <= 8; ++i) {
-                        const float t = float(i) / 8.0f;
-                        Pointer(PlatformEventType::PointerMove,
-                                [atA, atB, t] { return atB() + (atA() - atB()) * t; });
-                    }
+                    Slide(atB, atA);
                     Pointer(PlatformEventType::PointerUp, atA);
                     Wait(6);
                 });
@@ -617,7 +616,7 @@ void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
                 if (!popup) {
                     return true;
                 }
-                const bool enough = PlayerView::Shown(&popup->UpgradeButtonEnough->Object());
+                const bool enough = ScreenLookup::Shown(&popup->UpgradeButtonEnough->Object());
                 const std::optional<double> price = PlayerView::Amount(
                     enough ? popup->UpgradeCostLabelEnough : popup->UpgradeCostLabelNotEnough);
                 const int grade = target->Grade.Value();
@@ -629,7 +628,7 @@ void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
                     PlanFirst([&] {
                         // Done when the grade rose, or the popup went (a tap beside it closes it).
                         TapUntil(
-                            [popup] { return PlayerView::CenterOf(popup->UpgradeButtonEnough->Object()); },
+                            [popup] { return ScreenLookup::CenterOf(popup->UpgradeButtonEnough->Object()); },
                             [target, grade] {
                                 return target->Grade.Value() > grade || !Open<UIPCityUpgradePopup>();
                             },
@@ -675,8 +674,8 @@ void Autoplayer::TapBadge(SceneObject& button, SceneObject& look, const std::str
     SceneObject* gone = &look;
     auto before = std::make_shared<ShownState>();
     Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
-    TapUntil([target] { return PlayerView::ScreenOf(*target); }, [gone] { return !PlayerView::Shown(gone); },
-             TapsPerPurchase,
+    TapUntil([target] { return PlayerView::ScreenOf(*target); },
+             [gone] { return !ScreenLookup::Shown(gone); }, TapsPerPurchase,
              [this, before, what, price](bool bought) {
                  if (bought) {
                      _blockedRoads.clear(); // an opening may clear the way for roads across closed land
@@ -691,7 +690,7 @@ void Autoplayer::TapUi(SceneObject& button, const std::function<bool()>& done, c
     SceneObject* target = &button;
     auto before = std::make_shared<ShownState>();
     Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
-    TapUntil([target] { return PlayerView::CenterOf(*target); }, done, TapsPerPurchase,
+    TapUntil([target] { return ScreenLookup::CenterOf(*target); }, done, TapsPerPurchase,
              [this, before, what, price](bool bought) {
                  if (bought) {
                      Record(*before, what, price);

@@ -106,7 +106,10 @@ private:
     void Wait(int frames);
     void Pointer(PlatformEventType type, Where at);
     void Tap(const Where& at);
-    void Drag(const Where& from, const Where& to, int steps);
+    // Down, DragPath's moves, up.
+    void Drag(const Where& from, const Where& to);
+    // DragPath's moves of one leg, the finger kept down.
+    void Slide(const Where& from, const Where& to);
     void BringIntoView(glm::vec3 world, int attempt = 0);
     void CloseMapPopups();
     void ProbeRoad(CCity& a, CCity& b, bool buy);

@@ -4,16 +4,13 @@
 #include "framework/ui/UIManager.h"
 #include "game/autoplay/ShownNumber.h"
 #include "game/map/components/CCity.h"
-#include "game/map/components/MapLayers.h"
 #include "game/map/systems/ESRoadBuilding.h"
+#include "game/playtest/ScreenLookup.h"
 #include "game/tutorial/UIPTutorFinger.h"
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
-#include "platform/physics2d/components/Physics2D.h"
-#include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/components/TextRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 #include <cmath>
@@ -39,57 +36,26 @@ std::optional<ShownState> PlayerView::TopPanel() {
     return ShownState{*money, int(std::lround(*level)), int(std::lround(*keys))};
 }
 
-glm::vec2 PlayerView::Screen() {
-    const CameraBehaviour* camera = CameraBehaviour::Main();
-    return camera ? glm::vec2(camera->Camera().ScreenSize()) : glm::vec2(0.0f);
-}
-
 glm::vec2 PlayerView::ScreenOf(const glm::vec3& world) {
-    const CameraBehaviour* camera = CameraBehaviour::Main();
-    return camera ? glm::vec2(camera->Camera().WorldToScreenPoint(world)) : glm::vec2(-1.0f);
+    std::string why;
+    return ScreenLookup::ScreenOf(world, why).value_or(glm::vec2(-1.0f));
 }
 
 glm::vec2 PlayerView::ScreenOf(const SceneObject& mapObject) {
     return ScreenOf(mapObject.GetTransform().Position());
 }
 
-glm::vec2 PlayerView::CenterOf(SceneObject& uiElement) {
-    const auto corners = RectTransform::Of(uiElement).ScreenCorners();
-    return (corners[0] + corners[2]) * 0.5f;
+UiRect PlayerView::SafeZone() {
+    const glm::vec2 size = ScreenLookup::ScreenSize();
+    return {SafeMin * size, SafeMax * size};
 }
 
 bool PlayerView::InSafeZone(glm::vec2 screen) {
-    const glm::vec2 size = Screen();
-    return screen.x >= SafeMin.x * size.x && screen.x <= SafeMax.x * size.x &&
-           screen.y >= SafeMin.y * size.y && screen.y <= SafeMax.y * size.y;
+    return SafeZone().Contains(screen);
 }
 
 std::optional<glm::vec2> PlayerView::BareMapPoint(glm::vec2 near) {
-    const CameraBehaviour* camera = CameraBehaviour::Main();
-    if (!camera) {
-        return std::nullopt;
-    }
-    const float step = Screen().y * 0.03f;
-    // Rings around `near`, nearest first: the first spot with no city, badge or road builder under it.
-    for (int ring = 0; ring < 12; ++ring) {
-        const int around = ring == 0 ? 1 : 8 * ring;
-        for (int i = 0; i < around; ++i) {
-            const float angle = 6.2831853f * float(i) / float(around);
-            const glm::vec2 p = near + float(ring) * step * glm::vec2(std::cos(angle), std::sin(angle));
-            if (!InSafeZone(p)) {
-                continue;
-            }
-            const glm::vec3 world = camera->Camera().ScreenToWorldPoint({p, 10.0f});
-            if (Physics2D::OverlapPoint(glm::vec2(world), ~MapLayers::BlockingAreasMask).empty()) {
-                return p;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-bool PlayerView::Shown(const SceneObject* object) {
-    return object && object->ActiveInHierarchy();
+    return ScreenLookup::BareMapPoint(near, {12, ScreenLookup::ScreenSize().y * 0.03f, SafeZone()});
 }
 
 std::optional<double> PlayerView::Amount(const Text* label) {
@@ -103,7 +69,7 @@ std::optional<double> PlayerView::Amount(const TextRenderer* label) {
 std::vector<CCity*> PlayerView::ShownCities() {
     std::vector<CCity*> shown;
     for (CCity* city : CCity::GetAllComponents()) {
-        if (city && Shown(&city->Object())) {
+        if (city && ScreenLookup::Shown(&city->Object())) {
             shown.push_back(city);
         }
     }

@@ -1,13 +1,14 @@
-// What the autoplayer sees: the screen as a player reads it. The money, level and keys the top
-// panel shows; where a map point or a UI element is on the screen; which cities are drawn and
-// which roads join them; the looks and price labels of badges, popups and buttons; a spot of bare
-// map to pan from; the tutorial hand's fingertip.
+// What the autoplayer reads off the screen beyond what ScreenLookup answers (where things are, what
+// is shown and usable): the money, level and keys the top panel shows; the amounts labels show;
+// which cities are drawn and which roads join them; where on the map it may touch (the safe zone)
+// and a spot of bare map there to pan from; the tutorial hand's fingertip.
 //
 // Owns nothing: every call reads the scene as it is this frame. Nothing here reads the economy's
 // numbers, only what a label or a look shows.
 #pragma once
 
 #include "game/autoplay/PlayRecord.h"
+#include "platform/ui/RectTransform.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -32,18 +33,15 @@ public:
 
     // The top panel's money, level and keys; nullopt while it is not shown.
     static std::optional<ShownState> TopPanel();
-    // The screen size in pixels.
-    static glm::vec2 Screen();
-    // Where a map point is on the screen now (pixels from the lower left).
+    // Where a map point is on the screen now (pixels from the lower left); off the screen without
+    // a map camera.
     static glm::vec2 ScreenOf(const glm::vec3& world);
     static glm::vec2 ScreenOf(const SceneObject& mapObject);
-    // The middle of a UI element on the screen.
-    static glm::vec2 CenterOf(SceneObject& uiElement);
+    // The safe zone on the screen now, and whether a screen point lies in it.
+    static UiRect SafeZone();
     static bool InSafeZone(glm::vec2 screen);
     // A point of the safe zone near `near` where only bare map is under the finger.
     static std::optional<glm::vec2> BareMapPoint(glm::vec2 near);
-    // Whether a UI element or map object is drawn (itself and every parent active).
-    static bool Shown(const SceneObject* object);
     // The amount a label shows; nullopt for none or no amount.
     static std::optional<double> Amount(const Text* label);
     static std::optional<double> Amount(const TextRenderer* label);

@@ -3,12 +3,9 @@
 #include "framework/core/Manager.h"
 #include "framework/ui/UIManager.h"
 #include "game/data/MData.h"
-#include "game/map/components/MapLayers.h"
 #include "game/playtest/ScreenLookup.h"
 #include "platform/core/TypeName.h"
 #include "platform/loop/Engine.h"
-#include "platform/physics2d/components/Physics2D.h"
-#include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -29,24 +26,6 @@ int IdOf(const ScriptSubject& s) {
         return -1;
     }
     return int(s.Number);
-}
-
-// A screen point over empty map (no city, badge or area in the way), near `wanted` first.
-std::optional<glm::vec2> EmptyMapPoint(glm::vec2 wanted) {
-    CameraBehaviour* camera = CameraBehaviour::Main();
-    const glm::vec2 screen = ScreenLookup::ScreenSize();
-    for (int ring = 0; ring < 8 && camera; ++ring) {
-        for (int step = 0; step < std::max(1, ring * 8); ++step) {
-            const float angle = 6.2831853f * float(step) / float(std::max(1, ring * 8));
-            const glm::vec2 p =
-                wanted + glm::vec2(std::cos(angle), std::sin(angle)) * (float(ring) * 0.04f * screen.x);
-            const glm::vec3 world = camera->Camera().ScreenToWorldPoint({p, 10.0f});
-            if (Physics2D::OverlapPoint(glm::vec2(world), ~MapLayers::BlockingAreasMask).empty()) {
-                return p;
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 // The button lies on a screen of the type named `in` (on any screen when no name is given).
@@ -83,7 +62,7 @@ std::optional<glm::vec2> GameScriptWorld::Locate(const ScriptSubject& target, st
         if (!button) {
             return std::nullopt;
         }
-        return ScreenLookup::ScreenRect(RectTransform::Of(button->Object())).Center();
+        return ScreenLookup::CenterOf(button->Object());
     }
     std::optional<glm::vec3> world = MapPoint(target, why);
     std::optional<glm::vec2> at = world ? ScreenLookup::ScreenOf(*world, why) : std::nullopt;
@@ -118,7 +97,8 @@ std::optional<std::vector<glm::vec2>> GameScriptWorld::PanPath(const ScriptSubje
     const glm::vec2 margin = screen * glm::vec2(0.05f, 0.15f);
     const glm::vec2 move = screen * 0.5f - *at;
     std::optional<glm::vec2> start =
-        EmptyMapPoint(glm::clamp(screen * 0.5f - move * 0.5f, margin, screen - margin));
+        ScreenLookup::BareMapPoint(glm::clamp(screen * 0.5f - move * 0.5f, margin, screen - margin),
+                                   {8, 0.04f * screen.x, std::nullopt});
     if (!start) {
         why = "no empty map to put a finger on";
         return std::nullopt;

@@ -28,7 +28,7 @@ public:
     bool Holds(const ScriptSubject& condition) override;
 
 private:
-    // A pan's legs of ScriptPlayer::DragStepsPerLeg frames each: slow enough not to fling the map.
+    // A pan's legs of DragPath::StepsPerLeg frames each: slow enough not to fling the map.
     static constexpr int PanLegs = 5;
 
     // Where a city or an offered buy badge is on the map; nullopt with why otherwise.

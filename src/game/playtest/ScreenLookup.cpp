@@ -6,6 +6,8 @@
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CCountry.h"
+#include "game/map/components/MapLayers.h"
+#include "platform/input/Raycaster.h"
 #include "platform/loop/Engine.h"
 #include "platform/physics2d/components/Collider2DBehaviour.h"
 #include "platform/physics2d/components/Physics2D.h"
@@ -14,6 +16,7 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 #include <glm/common.hpp>
 
@@ -78,6 +81,13 @@ std::optional<UiRect> HitArea(const SceneObject& object) {
     return UiRect{glm::min(a, b), glm::max(a, b)};
 }
 
+// A UI element takes a press at the screen point (a popup over the map, a panel along an edge).
+bool UiUnder(glm::vec2 screen, std::vector<RaycastResult>& hits) {
+    hits.clear();
+    Raycaster::RaycastAll(screen, hits);
+    return std::any_of(hits.begin(), hits.end(), [](const RaycastResult& hit) { return hit.IsUi; });
+}
+
 void AddTarget(std::vector<MapTapTarget>& out, std::string name, const SceneObject& object) {
     if (std::optional<UiRect> screen = HitArea(object)) {
         out.push_back({std::move(name), object.GetTransform().Position(), *screen});
@@ -114,6 +124,10 @@ UiRect ScreenLookup::ScreenRect(const RectTransform& rect) {
     return box;
 }
 
+glm::vec2 ScreenLookup::CenterOf(SceneObject& uiElement) {
+    return ScreenRect(RectTransform::Of(uiElement)).Center();
+}
+
 bool ScreenLookup::OnOpenScreens(const SceneObject& object) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         const UIEntity* screen = t->Object().GetBehaviour<UIEntity>();
@@ -124,8 +138,37 @@ bool ScreenLookup::OnOpenScreens(const SceneObject& object) {
     return true;
 }
 
+bool ScreenLookup::Shown(const SceneObject* object) {
+    return object && object->ActiveInHierarchy() && OnOpenScreens(*object);
+}
+
 bool ScreenLookup::Usable(const Button& button) {
-    return button.Object().ActiveInHierarchy() && button.IsInteractable() && OnOpenScreens(button.Object());
+    return Shown(&button.Object()) && button.IsInteractable();
+}
+
+std::optional<glm::vec2> ScreenLookup::BareMapPoint(glm::vec2 wanted, const BareMapSearch& search) {
+    CameraBehaviour* camera = CameraBehaviour::Main();
+    if (!camera) {
+        return std::nullopt;
+    }
+    std::vector<RaycastResult> hits;
+    for (int ring = 0; ring < search.Rings; ++ring) {
+        const int around = std::max(1, 8 * ring);
+        for (int i = 0; i < around; ++i) {
+            const float angle = 6.2831853f * float(i) / float(around);
+            const glm::vec2 p =
+                wanted + float(ring) * search.Step * glm::vec2(std::cos(angle), std::sin(angle));
+            if (search.Zone && !search.Zone->Contains(p)) {
+                continue;
+            }
+            const glm::vec3 world = camera->Camera().ScreenToWorldPoint({p, 10.0f});
+            if (Physics2D::OverlapPoint(glm::vec2(world), ~MapLayers::BlockingAreasMask).empty() &&
+                !UiUnder(p, hits)) {
+                return p;
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<glm::vec3> ScreenLookup::MapPoint(const std::string& kind, int id, std::string& why) {

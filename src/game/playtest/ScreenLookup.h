@@ -26,8 +26,16 @@ struct MapTapTarget {
     UiRect Screen;
 };
 
+// Where to look for a spot of bare map: rings around the wanted point, nearest first, `Rings` of
+// them `Step` pixels apart, keeping inside `Zone` when one is given.
+struct BareMapSearch {
+    int Rings = 8;
+    float Step = 0.0f;
+    std::optional<UiRect> Zone;
+};
+
 struct ScreenLookup {
-    // The drawable screen in pixels.
+    // The drawable screen in pixels: the one the finger touches, with or without a map camera.
     static glm::vec2 ScreenSize();
     // Where a map point is on the screen now, inside it or not; nullopt (with why) without a camera.
     static std::optional<glm::vec2> ScreenOf(const glm::vec3& world, std::string& why);
@@ -35,11 +43,18 @@ struct ScreenLookup {
     static bool OnScreen(glm::vec2 screen);
     // The box of a UI element's four corners on the screen.
     static UiRect ScreenRect(const RectTransform& rect);
+    // The middle of a UI element on the screen: where a finger taps it.
+    static glm::vec2 CenterOf(SceneObject& uiElement);
     // Every screen (UI entity) the object lies on is open and drawn: a hidden popup keeps its
     // objects active.
     static bool OnOpenScreens(const SceneObject& object);
-    // Active, interactable and on open screens.
+    // Drawn: there, active (itself and every parent) and on open screens.
+    static bool Shown(const SceneObject* object);
+    // Shown and interactable.
     static bool Usable(const Button& button);
+    // A screen point where only bare map is under the finger (no city, badge or road builder),
+    // as near `wanted` as the search finds one.
+    static std::optional<glm::vec2> BareMapPoint(glm::vec2 wanted, const BareMapSearch& search);
 
     // Where a city (kind "city") or the buy badge an area or a country offers now ("area",
     // "country") is on the map, by id; nullopt with why when there is none to tap.

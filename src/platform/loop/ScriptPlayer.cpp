@@ -1,5 +1,6 @@
 #include "platform/loop/ScriptPlayer.h"
 
+#include "platform/loop/DragPath.h"
 #include "platform/loop/Engine.h"
 
 #include <algorithm>
@@ -132,11 +133,8 @@ void ScriptPlayer::Plan(const ScriptLine& line, const std::vector<glm::vec2>& po
         _plan.push_back({frame++, e});
     };
     add(PlatformEventType::PointerDown, points.front());
-    for (size_t leg = 1; leg < points.size(); ++leg) {
-        for (int i = 1; i <= DragStepsPerLeg; ++i) {
-            add(PlatformEventType::PointerMove,
-                points[leg - 1] + (points[leg] - points[leg - 1]) * (float(i) / DragStepsPerLeg));
-        }
+    for (const glm::vec2 at : DragPath::Moves(points)) {
+        add(PlatformEventType::PointerMove, at);
     }
     if (!line.Hold) {
         add(PlatformEventType::PointerUp, points.back());

@@ -19,8 +19,7 @@ class Engine;
 
 class ScriptPlayer {
 public:
-    // Frames between two events of a drag (or a pan) along one leg, and the fingers taps and drags use.
-    static constexpr int DragStepsPerLeg = 10;
+    // The fingers taps and drags use (a drag's moves are DragPath's).
     static constexpr int DragFinger = 100;
     static constexpr int TapFinger = 101;
 

@@ -1,6 +1,7 @@
 #include "platform/loop/ScriptPlayer.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/loop/DragPath.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/InputScript.h"
 
@@ -86,7 +87,7 @@ TEST_F(ScriptPlayerTest, ActionsRunInTurnAsGesturesAtTheObjectsPlaces) {
     EXPECT_TRUE(player.Finished());
 
     using T = PlatformEventType;
-    const int legSteps = ScriptPlayer::DragStepsPerLeg;
+    const int legSteps = DragPath::StepsPerLeg;
     ASSERT_EQ(seen.size(), size_t(2 + 2 + legSteps + 2)) << "the quit is no pointer event";
     // The tap: a frame each; the drag from the frame after its lift.
     EXPECT_EQ(seen[0].Frame, 0);
@@ -118,7 +119,7 @@ TEST_F(ScriptPlayerTest, AHeldDragEndsWithTheFingerStillDown) {
                                "{\"type\": \"tap\", \"city\": 1}\n");
     Play(player, 100, &world);
     ASSERT_FALSE(player.Failed()) << player.Error();
-    const int legSteps = ScriptPlayer::DragStepsPerLeg;
+    const int legSteps = DragPath::StepsPerLeg;
     ASSERT_EQ(seen.size(), size_t(1 + legSteps + 2));
     EXPECT_EQ(seen[legSteps].Type, PlatformEventType::PointerMove);
     EXPECT_EQ(seen[legSteps].At, glm::vec2(300.0f, 400.0f));
@@ -144,7 +145,7 @@ TEST_F(ScriptPlayerTest, APanPlaysTheWorldsPathWithOneFinger) {
     ScriptPlayer player = Load("{\"type\": \"pan\", \"city\": 2}");
     Play(player, 100, &world);
     ASSERT_TRUE(player.Finished()) << player.Error();
-    ASSERT_EQ(seen.size(), size_t(2 + ScriptPlayer::DragStepsPerLeg));
+    ASSERT_EQ(seen.size(), size_t(2 + DragPath::StepsPerLeg));
     EXPECT_EQ(seen.front().Type, PlatformEventType::PointerDown);
     EXPECT_EQ(seen.front().At, glm::vec2(300.0f, 400.0f));
     EXPECT_EQ(seen.back().Type, PlatformEventType::PointerUp);
