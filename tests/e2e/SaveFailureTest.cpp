@@ -28,6 +28,8 @@ TEST_F(SaveFailureTest, ADiskThatFillsDuringPlayIsToldTriedAgainAndTheQuitSaysWh
         vfs.Arm(FaultyVfs::Fault::DiskFull);
         data->CCData.Money += 1234.0;
         data->SaveContinentData();
+        // The store's writer thread answers in its own time: wait for it, then let a frame hear it.
+        EXPECT_FALSE(PlayerStore::Get().WaitForWrites()) << "the full disk refuses the save";
         run.Frames(10);
         EXPECT_NE(data->SaveTrouble.Value().find("database or disk is full"), std::string::npos)
             << data->SaveTrouble.Value();
