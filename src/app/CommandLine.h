@@ -27,6 +27,9 @@ struct CommandLine {
     bool Autoplay = false;              // the autoplayer plays, through pointer input
     std::string AutoplayCsv;            // its time series; empty: autoplay.csv beside the log
     double AutoplayQuitAfterReset = -1; // quit this many game seconds after its first reset (-1: never)
+    std::string ExportSave;             // write the save code to this file and quit (no window)
+    std::string ImportSave;             // import the save code in this file and quit (no window)
+    bool RestoreBackup = false;         // restore the newest good backup of the store and quit
     int WindowWidth = 540; // the window's size in screen points: a phone held upright unless asked
     int WindowHeight = 960;
 };

@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "game/app/GameStartup.h"
+#include "game/app/SaveTransfer.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/playtest/GameScriptWorld.h"
 #include "game/playtest/StateDump.h"
@@ -275,6 +276,21 @@ void SeedRandom(const CommandLine& o) {
               std::to_string(seed) + ")");
 }
 
+// --export-save, --import-save and --restore-backup: on the data folder (its lock held), no window.
+int RunSaveTool(const CommandLine& o, const fs::path& dataFolder, const fs::path& contentFolder) {
+    const GameContent content = GameContent::Read(contentFolder);
+    if (!content.Map.Ok()) {
+        std::fprintf(stderr, "wayfare: %s\n", content.Map.Error.c_str());
+        return 1;
+    }
+    const SaveToolResult result =
+        !o.ExportSave.empty()   ? SaveTransfer::ExportToFile(dataFolder, content, o.ExportSave)
+        : !o.ImportSave.empty() ? SaveTransfer::ImportFromFile(dataFolder, content, o.ImportSave)
+                                : SaveTransfer::RestoreNewestBackup(dataFolder, content);
+    std::fprintf(result.ExitCode == 0 ? stdout : stderr, "wayfare: %s\n", result.Message.c_str());
+    return result.ExitCode;
+}
+
 } // namespace
 
 int RunGame(const CommandLine& o) {
@@ -300,6 +316,9 @@ int RunGame(const CommandLine& o) {
         std::fprintf(stderr, "wayfare: the content folder %s does not exist (give it with --content)\n",
                      content.string().c_str());
         return 1;
+    }
+    if (!o.ExportSave.empty() || !o.ImportSave.empty() || o.RestoreBackup) {
+        return RunSaveTool(o, data.Path, content);
     }
 
     std::unique_ptr<ScriptPlayer> player;

@@ -54,6 +54,7 @@
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "game/ui/settings/UIPSaveCodePopup.h"
 #include "game/ui/settings/UIPSettingsButton.h"
 #include "game/ui/settings/UIPSettingsPopUp.h"
 #include "platform/art/ArtAtlas.h"
@@ -127,6 +128,7 @@ void GameScenes::CheckContent(GameContent content) {
     UIPTutorFinger::RegisterTemplate();
     UIPSettingsButton::RegisterTemplate();
     UIPSettingsPopUp::RegisterTemplate();
+    UIPSaveCodePopup::RegisterTemplate();
     UIPRateUsPopup::RegisterTemplate();
     UIPGdrp::RegisterTemplate();
     MIncomeText::RegisterTemplate(art.Atlas, art.AtlasTexture);

@@ -2,12 +2,15 @@
 
 #include "game/data/MData.h"
 #include "game/data/SaveVersion.h"
+#include "platform/core/Log.h"
 
 #include <fmt/format.h>
 #include <string>
 
 #ifndef __EMSCRIPTEN__
+#include "game/app/SaveTransfer.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreBackups.h"
 #endif
 
 namespace wf {
@@ -49,7 +52,19 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyVa
         _error = "cannot draw: " + renderError;
         return;
     }
-    _scenes = std::make_unique<GameScenes>(*_engine, content.Take());
+    GameContent taken = content.Take();
+#ifndef __EMSCRIPTEN__
+    // A store found damaged was moved aside for an empty one: its newest good backup may take that
+    // one's place before anything reads it.
+    const CoreConfig* core = taken.Configs.Configs ? taken.Configs.Configs->Core.get() : nullptr;
+    _installedStore.reset();
+    SaveTransfer::AtDamagedStart(_store, dataFolder, taken, core && core->RollingBackups);
+    _installedStore.emplace(*_store);
+    if (core && core->RollingBackups) {
+        _backups = std::make_unique<StoreBackups>(dataFolder);
+    }
+#endif
+    _scenes = std::make_unique<GameScenes>(*_engine, std::move(taken));
     if (!_scenes->Ok()) {
         _error = _scenes->Error();
         return;
@@ -73,6 +88,14 @@ bool GameStartup::Stop() {
     // A quit waits for the last flush to be written: a kill right after would lose it otherwise.
     const bool flushed = _store->Flush();
     const bool written = _store->WaitForWrites();
+    if (_backups && flushed && written) {
+        // The last backup of the run, at quit: the newest save is among the backups.
+        std::string error;
+        if (!_backups->BackUpNow(error)) {
+            Log::Error("[StoreBackups]: the backup at quit failed: " + error);
+        }
+        _backups.reset();
+    }
     return flushed && written;
 }
 

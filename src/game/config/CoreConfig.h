@@ -32,6 +32,11 @@ struct CoreConfig {
     float SpeedPerUpgrade = 0.05f;
     float IncomePerUpgrade = 0.05f;
     float ExpPerUpgrade = 0.05f;
+    // Switches beyond the first design, off to play without them: the save code a player carries to
+    // another device (the settings' export and import), and the rolling backups of the store with
+    // the restore of the newest good one at a damaged start.
+    bool SaveCodes = true;
+    bool RollingBackups = true;
 
     template <class F> void Fields(F& f) {
         f("RoadPrefab", RoadPrefab);
@@ -50,6 +55,8 @@ struct CoreConfig {
         f("SpeedPerUpgrade", SpeedPerUpgrade);
         f("IncomePerUpgrade", IncomePerUpgrade);
         f("ExpPerUpgrade", ExpPerUpgrade);
+        f("SaveCodes", SaveCodes);
+        f("RollingBackups", RollingBackups);
     }
 
     // The road template, or null when RoadPrefab names none.

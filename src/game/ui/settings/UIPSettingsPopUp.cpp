@@ -11,6 +11,7 @@
 #include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
+#include "game/ui/settings/UIPSaveCodePopup.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/UrlOpener.h"
@@ -22,7 +23,7 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{860.0f, 1040.0f};
+constexpr glm::vec2 kCardSize{860.0f, 1380.0f};
 constexpr glm::vec2 kRowSize{640.0f, 140.0f};
 constexpr float kFirstRowTop = 260.0f;
 constexpr float kRowStep = 170.0f;
@@ -74,11 +75,15 @@ const ObjectTemplate& UIPSettingsPopUp::RegisterTemplate() {
         popup.CloseButton1 = &CardParts::CloseCross(card);
         popup.Sound = BuildSwitch(card, "SoundButton", "Sound", 0, "sound_on", "sound_off");
         popup.Vibration = BuildSwitch(card, "VibrationButton", "Vibration", 1, "vibration", "vibration");
+        popup.ExportButton = &CardParts::LabelButton(card, "ExportSaveButton", "Export save", {0.5f, 1.0f},
+                                                     RowOffset(2), kRowSize, kLinkFace);
+        popup.ImportButton = &CardParts::LabelButton(card, "ImportSaveButton", "Import save", {0.5f, 1.0f},
+                                                     RowOffset(3), kRowSize, kLinkFace);
         popup.PrivacyButton = &CardParts::LabelButton(card, "PrivacyButton", "Privacy policy", {0.5f, 1.0f},
-                                                      RowOffset(2), kRowSize, kLinkFace);
+                                                      RowOffset(4), kRowSize, kLinkFace);
         // Last, at the bottom: hiding it takes exactly its row off the card.
         popup.RateUsButton = &CardParts::LabelButton(card, "RateUsButton", "Rate us", {0.5f, 1.0f},
-                                                     RowOffset(3), kRowSize, kRateFace);
+                                                     RowOffset(5), kRowSize, kRateFace);
         ResetPopupParts::Animate(popup, root, card);
     });
 }
@@ -94,6 +99,18 @@ AsyncTask<> UIPSettingsPopUp::OnCreation() {
         LogError("UIPRateUsPopup is not available: the rate-us button opens nothing");
     }
     co_await Managers::ResolveAllAsync(*this, "the privacy page cannot be opened", _mConfig);
+    if (_mConfig && _mConfig->Core().SaveCodes) {
+        _saveCode = co_await UIM::ResolveUIEntityAsync<UIPSaveCodePopup>();
+    }
+    if (!_saveCode) {
+        // Without save codes the card is as it was: their two rows go, and the rows below move up.
+        for (PIButton* row : {ExportButton, ImportButton}) {
+            row->Object().SetActive(false);
+        }
+        RectTransform::Of(PrivacyButton->Object()).SetAnchoredPosition(RowOffset(2));
+        RectTransform::Of(RateUsButton->Object()).SetAnchoredPosition(RowOffset(3));
+        _defaultPanelHeight -= 2.0f * HeightReductionPerButton;
+    }
     if (Sound.Button) {
         _icons.Add(_mData->SoundEnabled.Subscribe([this](const bool& on) { Sound.Show(on); }));
     }
@@ -133,9 +150,23 @@ void UIPSettingsPopUp::OnShowBegin() {
             UrlOpener::Open(_mConfig->UrlsConfig().PrivacyPolicyUrl);
         }
     }));
+    if (_saveCode) {
+        showtime.Add(ExportButton->OnClick.Subscribe([this] { OpenSaveCode(true); }));
+        showtime.Add(ImportButton->OnClick.Subscribe([this] { OpenSaveCode(false); }));
+    }
     for (PIButton* close : {CloseButton1, CloseButton2}) {
         showtime.Add(close->OnClick.Subscribe([this] { Hide(true).Forget(); }));
     }
+}
+
+void UIPSettingsPopUp::OpenSaveCode(bool exporting) {
+    if (exporting) {
+        _saveCode->ShowExport();
+    } else {
+        _saveCode->ShowImport();
+    }
+    Hide(true).Forget();
+    _saveCode->Show(true).Forget();
 }
 
 } // namespace wf
