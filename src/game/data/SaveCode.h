@@ -43,7 +43,7 @@ struct SaveSummary {
     int CountriesOpen = 0;
     int Countries = 0;
 
-    // "Level 12, money 1.23M, 2 of 5 countries open".
+    // "Level 12, money 1.23M, 2 of 5 countries open", the level as the top panel shows it (from 1).
     std::string Describe() const;
     static SaveSummary Of(const ContinentSaveData& record);
 };

@@ -20,7 +20,7 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kSaveCardSize{860.0f, 900.0f};
+constexpr glm::vec2 kSaveCardSize{860.0f, 1100.0f};
 constexpr glm::vec2 kSaveButtonSize{640.0f, 140.0f};
 // Shown where there is no clipboard: enough of the code to recognise it; the whole is in the log.
 constexpr std::size_t kShownCodeChars = 120;
@@ -38,9 +38,10 @@ const ObjectTemplate& UIPSaveCodePopup::RegisterTemplate() {
             &PopupParts::Label(card, "SaveTitle", {0.5f, 1.0f}, {kSaveCardSize.x - 120.0f, 90.0f}, 64,
                                PopupParts::InkColor, {0.0f, -90.0f});
         popup.MessageText =
-            &PopupParts::Label(card, "SaveMessage", {0.5f, 1.0f}, {kSaveCardSize.x - 120.0f, 480.0f}, 42,
-                               PopupParts::InkColor, {0.0f, -420.0f});
+            &PopupParts::Label(card, "SaveMessage", {0.5f, 1.0f}, {kSaveCardSize.x - 120.0f, 620.0f}, 42,
+                               PopupParts::InkColor, {0.0f, -230.0f});
         popup.MessageText->Wrap = true;
+        popup.MessageText->VerticalAlign = TextVerticalAlign::Top;
         popup.MessageText->LineSpacing = 1.15f;
         popup.ConfirmButton =
             &CardParts::LabelButton(card, "ConfirmButton", "OK", {0.5f, 0.0f}, {0.0f, 130.0f},
