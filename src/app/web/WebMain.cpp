@@ -4,14 +4,18 @@
 // torn down, the page going away is the end (the store saves on page hide before that).
 #include "app/web/GameStateJson.h"
 #include "framework/core/Manager.h"
+#include "framework/modules/JsonRecord.h"
 #include "game/app/GameStartup.h"
+#include "game/config/CoreConfig.h"
 #include "game/data/MData.h"
 #include "platform/backend/web/LocalStorageSlots.h"
+#include "platform/backend/web/PageClipboard.h"
 #include "platform/backend/web/PageNetworkProbe.h"
 #include "platform/backend/web/PageVibration.h"
 #include "platform/backend/web/WebAudio.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/store/SnapshotKeyValueStore.h"
 
 #include <emscripten.h>
@@ -36,6 +40,7 @@ struct WebGame {
     std::optional<wf::AudioDevice::Installed::Scope> AudioScope;
     wf::PageVibration Vibration;
     std::optional<wf::HapticsDevice::Installed::Scope> VibrationScope;
+    wf::PageClipboard Clipboard;
     wf::LocalStorageSlots Slots;
     wf::SnapshotKeyValueStore* Store = nullptr; // owned by the game
     std::unique_ptr<wf::GameStartup> Game;
@@ -60,11 +65,44 @@ EM_JS(void, ShowMapDrawn, (), {
         window.wayfareMapDrawn();
     }
 });
+
+// The page's reload: the game after an imported save starts again on it.
+EM_JS(void, ReloadPage, (), {
+    window.location.reload();
+});
 // clang-format on
+
+// With the content's rolling backups on, the page's storage keeps this many whole snapshots, and an
+// unreadable newest one is answered by the newest that reads.
+constexpr int KeptGenerations = 4;
+
+int GenerationsToKeep() {
+    wf::CoreConfig core;
+    const std::filesystem::path file =
+        std::filesystem::path(ContentFolder) / "config" / wf::CoreConfig::FileName;
+    if (const std::optional<std::vector<std::uint8_t>> bytes = wf::ReadWholeFile(file)) {
+        try {
+            wf::JsonRecord::FromText(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), core);
+        } catch (const wf::JsonReadError&) {
+            // The game's own start reports the faulty file and stops; one generation until then.
+            return 1;
+        }
+    }
+    return core.RollingBackups ? KeptGenerations : 1;
+}
 
 void RunFrame() {
     WebGame& web = Game();
     web.Game->GetEngine().RunFrame();
+    if (web.Game->GetEngine().QuitRequested()) {
+        // A page is not closed by its game: after an import the game quits, and the page starts it
+        // again on the imported save.
+        web.Store->Flush();
+        emscripten_cancel_main_loop();
+        ReloadPage();
+        return;
+    }
     if (!web.MapShown) {
         const wf::MData* data = wf::Managers::Resolve<wf::MData>();
         if (data && data->ContinentLoaded()) {
@@ -107,7 +145,7 @@ int main() {
         return 1;
     }
     wf::WebBackend& page = *backend;
-    auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots);
+    auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots, "wayfare", GenerationsToKeep());
     web.Store = store.get();
     web.Game = std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder,
                                                  wf::ContentReader::Begin(ContentFolder));

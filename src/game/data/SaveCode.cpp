@@ -92,7 +92,8 @@ std::array<std::size_t, 3> StoredCounts(const Json& record) {
 } // namespace
 
 std::string SaveSummary::Describe() const {
-    return fmt::format("Level {}, money {}, {} of {} {} open", Level,
+    // Levels count from 1 on the screen (the top panel's star): the same number here.
+    return fmt::format("Level {}, money {}, {} of {} {} open", Level + 1,
                        UtilityCalculations::FormatDoubleLong(Money), CountriesOpen, Countries,
                        Countries == 1 ? "country" : "countries");
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <fmt/format.h>
@@ -116,8 +117,9 @@ bool DecodeLine(std::string_view line, MemoryKeyValueStore& values) {
 
 } // namespace
 
-SnapshotKeyValueStore::SnapshotKeyValueStore(TextSlots& slots, std::string prefix)
-    : _slots(slots), _prefix(std::move(prefix)) {
+SnapshotKeyValueStore::SnapshotKeyValueStore(TextSlots& slots, std::string prefix, int keepGenerations)
+    : _slots(slots), _prefix(std::move(prefix)),
+      _keepGenerations(std::clamp(keepGenerations, 1, MaxKeptGenerations)) {
     Load();
 }
 
@@ -193,10 +195,31 @@ void SnapshotKeyValueStore::Load() {
         _slots.Remove(GenerationSlot(generation + 1));
         return;
     }
-    Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
-               "); it is left as it is and the game starts from an empty store");
     _generation = generation;
     _keepUnreadable = true;
+    _unreadableGeneration = generation;
+    if (_keepGenerations > 1 && generation > 0 && LoadEarlier(generation)) {
+        Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
+                   "); it is left as it is, and the newest earlier snapshot that reads is restored: " +
+                   GenerationSlot(_restoredFrom));
+        return;
+    }
+    Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
+               "); it is left as it is and the game starts from an empty store");
+}
+
+bool SnapshotKeyValueStore::LoadEarlier(uint64_t unreadable) {
+    for (uint64_t earlier = unreadable - 1;
+         earlier > 0 && unreadable - earlier < uint64_t(MaxKeptGenerations); --earlier) {
+        const std::optional<std::string> snapshot = _slots.Read(GenerationSlot(earlier));
+        if (snapshot && Decode(*snapshot, _values)) {
+            _restoredFrom = earlier;
+            // The next flush makes the restored values the current generation, after the unreadable one.
+            _changed = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 bool SnapshotKeyValueStore::Flush() {
@@ -222,8 +245,9 @@ bool SnapshotKeyValueStore::Flush() {
                    "; nothing was saved");
         return false;
     }
-    if (!_keepUnreadable) {
-        _slots.Remove(GenerationSlot(_generation));
+    if (const uint64_t old = next - uint64_t(_keepGenerations);
+        !_keepUnreadable && next > uint64_t(_keepGenerations) && old != _unreadableGeneration) {
+        _slots.Remove(GenerationSlot(old));
     }
     _generation = next;
     _changed = false;

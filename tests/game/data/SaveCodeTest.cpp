@@ -150,7 +150,8 @@ TEST(SaveCodeTest, ACodeThatDoesNotCheckOutIsRefusedWithItsReason) {
         {"not a code at all", "hello there", "not a Wayfare save code"},
         {"empty", "", "not a Wayfare save code"},
         {"from another continent", SaveCode::Encode(elsewhere), "from another map (continent 1"},
-        {"from a map with more cities", SaveCode::Encode(bigger), "from another map (continent 0 with 9 cities"},
+        {"from a map with more cities", SaveCode::Encode(bigger),
+         "from another map (continent 0 with 9 cities"},
         {"a record that is not JSON", SaveCode::Encode(notJson), "its continent record is not JSON"},
         {"a counter no save holds", SaveCode::Encode(strangeCounter), "the counter RateUsStatus"},
     };

@@ -99,10 +99,8 @@ AsyncTask<> UIPSettingsPopUp::OnCreation() {
         LogError("UIPRateUsPopup is not available: the rate-us button opens nothing");
     }
     co_await Managers::ResolveAllAsync(*this, "the privacy page cannot be opened", _mConfig);
-    if (_mConfig && _mConfig->Core().SaveCodes) {
-        _saveCode = co_await UIM::ResolveUIEntityAsync<UIPSaveCodePopup>();
-    }
-    if (!_saveCode) {
+    _saveCodes = _mConfig && _mConfig->Core().SaveCodes;
+    if (!_saveCodes) {
         // Without save codes the card is as it was: their two rows go, and the rows below move up.
         for (PIButton* row : {ExportButton, ImportButton}) {
             row->Object().SetActive(false);
@@ -150,7 +148,7 @@ void UIPSettingsPopUp::OnShowBegin() {
             UrlOpener::Open(_mConfig->UrlsConfig().PrivacyPolicyUrl);
         }
     }));
-    if (_saveCode) {
+    if (_saveCodes) {
         showtime.Add(ExportButton->OnClick.Subscribe([this] { OpenSaveCode(true); }));
         showtime.Add(ImportButton->OnClick.Subscribe([this] { OpenSaveCode(false); }));
     }
@@ -160,13 +158,19 @@ void UIPSettingsPopUp::OnShowBegin() {
 }
 
 void UIPSettingsPopUp::OpenSaveCode(bool exporting) {
+    // Looked up at the tap: the settings open without waiting for a popup they may never show.
+    auto* saveCode = UIM::ResolveUIEntity<UIPSaveCodePopup>();
+    if (!saveCode) {
+        LogError("UIPSaveCodePopup is not available: the save cannot be exported or imported");
+        return;
+    }
     if (exporting) {
-        _saveCode->ShowExport();
+        saveCode->ShowExport();
     } else {
-        _saveCode->ShowImport();
+        saveCode->ShowImport();
     }
     Hide(true).Forget();
-    _saveCode->Show(true).Forget();
+    saveCode->Show(true).Forget();
 }
 
 } // namespace wf

@@ -69,7 +69,7 @@ private:
     MData* _mData = nullptr;
     MConfig* _mConfig = nullptr;
     UIPRateUsPopup* _uipRateUs = nullptr;
-    class UIPSaveCodePopup* _saveCode = nullptr;
+    bool _saveCodes = false; // the content's switch, read at creation
     SubscriptionBag _icons;
 };
 
