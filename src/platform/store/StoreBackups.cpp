@@ -19,7 +19,7 @@ namespace {
 constexpr std::string_view kBackupTag = "[StoreBackups]: ";
 constexpr std::string_view kBackupPrefix = "prefs-";
 constexpr std::string_view kBackupSuffix = ".sqlite";
-constexpr std::time_t kDay = 24 * 60 * 60;
+constexpr std::time_t kDay = std::time_t(24) * 60 * 60;
 
 std::string StampOf(std::time_t t) {
     std::tm utc{};
@@ -100,7 +100,7 @@ bool SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-StoreBackups::StoreBackups(std::filesystem::path dataFolder, bool install)
+StoreBackups::StoreBackups(const std::filesystem::path& dataFolder, bool install)
     : _store(dataFolder / SqliteKeyValueStore::FileName), _folder(dataFolder / FolderName) {
     if (install) {
         _installed.emplace(*this);

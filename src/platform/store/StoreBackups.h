@@ -36,7 +36,7 @@ public:
 
     // Backups of the store file FileName in the data folder; installed as the store backup service
     // while it lives when install is set.
-    explicit StoreBackups(std::filesystem::path dataFolder, bool install = true);
+    explicit StoreBackups(const std::filesystem::path& dataFolder, bool install = true);
     // Waits for a copy under way.
     ~StoreBackups() override;
     StoreBackups(const StoreBackups&) = delete;

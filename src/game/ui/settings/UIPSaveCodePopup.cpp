@@ -54,7 +54,8 @@ AsyncTask<> UIPSaveCodePopup::OnCreation() {
     co_await Managers::ResolveAllAsync(*this, "the save code popup has no save", _mData);
 }
 
-void UIPSaveCodePopup::Present(std::string title, std::string message, Step step, std::string confirm) {
+void UIPSaveCodePopup::Present(const std::string& title, const std::string& message, Step step,
+                               const std::string& confirm) {
     _step = step;
     TitleText->SetText(title);
     MessageText->SetText(message);

@@ -45,7 +45,7 @@ protected:
 
 private:
     enum class Step { Message, Confirm, Imported };
-    void Present(std::string title, std::string message, Step step, std::string confirm);
+    void Present(const std::string& title, const std::string& message, Step step, const std::string& confirm);
     void Confirmed();
 
     MData* _mData = nullptr;
