@@ -107,7 +107,8 @@ SaveToolResult SaveTransfer::ImportFromFile(const std::filesystem::path& dataFol
         return {1, store.OpenError()};
     }
     const std::string key = MData::ContinentKey(save.Contents->ContinentId);
-    const std::string replaced = store.HasKey(key) ? SummaryOfText(store.GetString(key, "")) : "no save";
+    const std::string replaced = store.HasKey(key) ? "it replaces " + SummaryOfText(store.GetString(key, ""))
+                                                   : std::string("there was no save here");
     // The save it replaces is kept first; without that copy nothing is replaced.
     std::string error;
     StoreBackups backups(dataFolder, false);
@@ -122,7 +123,7 @@ SaveToolResult SaveTransfer::ImportFromFile(const std::filesystem::path& dataFol
                                store.Where())};
     }
     std::string message =
-        fmt::format("Imported the save: {} (it replaces {}; a backup of that is in {})",
+        fmt::format("Imported the save: {} ({}; a backup of the store as it was is in {})",
                     SaveSummary::Of(*save.Record).Describe(), replaced, Quoted(backups.Folder()));
     for (const std::string& repair : save.Repairs) {
         message += "\n  repaired: " + repair;
@@ -179,7 +180,7 @@ void SaveTransfer::AtDamagedStart(std::unique_ptr<KeyValueStore>& store,
                                          DescribeBackup(*newest, ContinentOf(content)));
     if (!restore) {
         Log::Error(
-            fmt::format("[StoreBackups]: the save was damaged (kept as {}); a new game starts. {} can be "
+            fmt::format("[StoreBackups]: the save was damaged (kept as {}); a new game starts; {} can be "
                         "restored: quit and start with --restore-backup",
                         Quoted(damaged), what));
         return;
