@@ -8,6 +8,7 @@
 #include "game/app/GameStartup.h"
 #include "game/config/CoreConfig.h"
 #include "game/data/MData.h"
+#include "game/data/SaveCode.h"
 #include "platform/backend/web/LocalStorageSlots.h"
 #include "platform/backend/web/PageClipboard.h"
 #include "platform/backend/web/PageNetworkProbe.h"
@@ -147,6 +148,18 @@ int main() {
     wf::WebBackend& page = *backend;
     auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots, "wayfare", GenerationsToKeep());
     web.Store = store.get();
+    if (store->RestoredFrom() > 0) {
+        // What the player gets back, in the words the settings' import uses.
+        wf::ContinentSaveData record;
+        try {
+            wf::JsonRecord::FromText(store->GetString(wf::MData::ContinentKey(0), ""), record);
+            wf::Log::Error("The saved game was damaged; restored its earlier snapshot " +
+                           store->GenerationSlot(store->RestoredFrom()) + ": " +
+                           wf::SaveSummary::Of(record).Describe());
+        } catch (const wf::JsonReadError&) {
+            // The game's own reading of the record reports it.
+        }
+    }
     web.Game = std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder,
                                                  wf::ContentReader::Begin(ContentFolder));
     if (!web.Game->Ok()) {

@@ -163,6 +163,9 @@ void MData::KeysLand(int count) {
 }
 
 void MData::StoreKeys() {
+    if (_replacedByImport) {
+        return; // the imported save's keys are the player's now
+    }
     SetIntToPrefs(KeysKey, Keys.Value() + _keysInFlight);
 }
 
@@ -337,6 +340,7 @@ bool MData::ReplaceWithImported(const DecodedSave& save, std::string& error) {
         }
     }
     _continentLoaded = false;
+    _replacedByImport = true;
     LifetimeDisposables.Clear();
     SaveCode::WriteTo(save, Store());
     if (!Store().Flush() || !Store().WaitForWrites()) {

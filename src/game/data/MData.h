@@ -150,6 +150,7 @@ private:
     double _secondsSinceSave = 0.0;
     double _secondsSinceBackup = 0.0;
     int _keysInFlight = 0;
+    bool _replacedByImport = false; // nothing of this run is written any more
 };
 
 } // namespace wf

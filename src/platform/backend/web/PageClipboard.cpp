@@ -10,14 +10,18 @@ namespace {
 
 // clang-format off
 // The write finishes later; a refusal then (no focus, no permission) is logged by the page.
-EM_JS(int, NavigatorWriteText, (const char* text), {
-    if (!navigator.clipboard || typeof navigator.clipboard.writeText !== 'function') {
-        return 0;
+// Where the page cannot reach the clipboard (an insecure page, a refused permission), the browser's
+// prompt shows the code selected, for the player to copy by hand.
+EM_JS(void, NavigatorWriteText, (const char* text), {
+    var code = UTF8ToString(text);
+    var byHand = function() {
+        window.prompt("Copy your Wayfare save code (the page cannot reach the clipboard)", code);
+    };
+    if (!navigator.clipboard || typeof navigator.clipboard.writeText !== "function") {
+        byHand();
+        return;
     }
-    navigator.clipboard.writeText(UTF8ToString(text)).catch(function(e) {
-        console.warn('Wayfare: the clipboard refused the save code: ' + e);
-    });
-    return 1;
+    navigator.clipboard.writeText(code).catch(byHand);
 });
 
 // The pasted text, allocated with malloc; null when the player cancels.
@@ -33,7 +37,8 @@ EM_JS(char*, PromptForText, (const char* question), {
 } // namespace
 
 bool PageClipboard::SetText(std::string_view text) {
-    return NavigatorWriteText(std::string(text).c_str()) != 0;
+    NavigatorWriteText(std::string(text).c_str());
+    return true;
 }
 
 std::optional<std::string> PageClipboard::GetText() {

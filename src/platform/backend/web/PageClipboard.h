@@ -12,7 +12,7 @@ class PageClipboard final : public IClipboard {
 public:
     PageClipboard() : _installed(*this) {}
 
-    // False where the page has no clipboard (an insecure page, an old browser).
+    // Where the page cannot reach the clipboard, the browser's prompt shows the text to copy by hand.
     bool SetText(std::string_view text) override;
     std::optional<std::string> GetText() override;
 

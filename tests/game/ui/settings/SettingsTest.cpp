@@ -213,9 +213,13 @@ TEST_F(SaveCodeSettingsTest, AnExportedCodeIsImportedOnlyOnceConfirmedAndAfterAB
     EXPECT_EQ(backups.Taken, 1);
     EXPECT_EQ(StoredLevel(), 5);
     EXPECT_NE(Message().find("Your save is imported"), std::string::npos) << Message();
-    // The run's record is dropped: a save now writes nothing of the old progress back.
+    // The run's record is dropped: a save now writes nothing of the old progress back, nor do keys
+    // awarded before the game closes.
+    const int keys = store.GetInt("Keys", -1);
+    mData->KeysTakeOff(3);
     mData->SaveContinentData();
     EXPECT_EQ(StoredLevel(), 5);
+    EXPECT_EQ(store.GetInt("Keys", -2), keys);
     EXPECT_FALSE(Engine::Current().QuitRequested());
     TapUi(*SaveCodePopup().ConfirmButton);
     EXPECT_TRUE(Engine::Current().QuitRequested());
