@@ -110,7 +110,11 @@ TEST(CommandLineTest, AutoplayFlagsThatCannotGoTogetherExitWithTwo) {
          {Case{{"--autoplay-csv", "run.csv"}, "--autoplay-csv"},
           Case{{"--autoplay-quit-after-reset", "60"}, "--autoplay-quit-after-reset"},
           Case{{"--autoplay", "--script", "in.jsonl"}, "--script"},
-          Case{{"--autoplay", "--autoplay-quit-after-reset", "-5"}, "--autoplay-quit-after-reset"}}) {
+          Case{{"--autoplay", "--autoplay-quit-after-reset", "-5"}, "--autoplay-quit-after-reset"},
+          // One save tool a run.
+          Case{{"--export-save", "a.txt", "--import-save", "b.txt"}, "--import-save"},
+          Case{{"--import-save", "b.txt", "--restore-backup"}, "--restore-backup"},
+          Case{{"--restore-backup", "--export-save", "a.txt"}, "--export-save"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;
