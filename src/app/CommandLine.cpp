@@ -150,6 +150,16 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
     app.set_version_flag("--version", std::string("wayfare ") + WAYFARE_VERSION,
                          "Print the version and quit");
+    auto* exporting = app.add_option("--export-save", o.ExportSave,
+                                     "Write the save as a save code to this file, then quit (no window)");
+    auto* importing = app.add_option("--import-save", o.ImportSave,
+                                     "Import the save code in this file (a backup of the save it replaces is "
+                                     "kept first), then quit (no window)");
+    auto* restoring = app.add_flag("--restore-backup", o.RestoreBackup,
+                                   "Restore the newest good backup of the save (the save it replaces is kept "
+                                   "in backups/), then quit (no window)");
+    exporting->excludes(importing)->excludes(restoring);
+    importing->excludes(restoring);
 
     // CLI11 wants argv-style input, program name first, last argument first in its vector form.
     std::vector<std::string> reversed(args.rbegin(), args.rend());

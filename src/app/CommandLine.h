@@ -30,6 +30,9 @@ struct CommandLine {
     double AutoplayQuitAfterReset = -1; // quit this many game seconds after its first reset (-1: never)
     double AutoplaySessionPlay = 0;     // --autoplay-sessions PLAY:AWAY in minutes; 0: one long session
     double AutoplaySessionAway = 0;
+    std::string ExportSave;     // write the save code to this file and quit (no window)
+    std::string ImportSave;     // import the save code in this file and quit (no window)
+    bool RestoreBackup = false; // restore the newest good backup of the store and quit
     // The window's size in screen points: a phone held upright unless asked. Headless runs take the
     // same screen (one pixel a point), so a script plays the screen the window would show.
     int WindowWidth = 540;

@@ -5,6 +5,7 @@
 #include "framework/modules/WallClock.h"
 #include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
+#include "game/app/SaveTransfer.h"
 #include "game/art/AppIconArt.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/playtest/GameScriptWorld.h"
@@ -326,6 +327,21 @@ void SeedRandom(const CommandLine& o) {
               std::to_string(seed) + ")");
 }
 
+// --export-save, --import-save and --restore-backup: on the data folder (its lock held), no window.
+int RunSaveTool(const CommandLine& o, const fs::path& dataFolder, const fs::path& contentFolder) {
+    const GameContent content = GameContent::Read(contentFolder);
+    if (!content.Map.Ok()) {
+        std::fprintf(stderr, "wayfare: %s\n", content.Map.Error.c_str());
+        return 1;
+    }
+    const SaveToolResult result =
+        !o.ExportSave.empty()   ? SaveTransfer::ExportToFile(dataFolder, content, o.ExportSave)
+        : !o.ImportSave.empty() ? SaveTransfer::ImportFromFile(dataFolder, content, o.ImportSave)
+                                : SaveTransfer::RestoreNewestBackup(dataFolder, content);
+    std::fprintf(result.ExitCode == 0 ? stdout : stderr, "wayfare: %s\n", result.Message.c_str());
+    return result.ExitCode;
+}
+
 } // namespace
 
 int RunGame(const CommandLine& o) {
@@ -358,6 +374,9 @@ int RunGame(const CommandLine& o) {
     if (content.empty()) {
         std::fprintf(stderr, "wayfare: %s\n", why.c_str());
         return 1;
+    }
+    if (!o.ExportSave.empty() || !o.ImportSave.empty() || o.RestoreBackup) {
+        return RunSaveTool(o, data.Path, content);
     }
 
     std::unique_ptr<ScriptPlayer> player;

@@ -125,7 +125,11 @@ TEST(CommandLineTest, AutoplayFlagsThatCannotGoTogetherExitWithTwo) {
           Case{{"--autoplay", "--autoplay-sessions", "0:30"}, "--autoplay-sessions"},
           Case{{"--autoplay", "--autoplay-sessions", "7:-30"}, "--autoplay-sessions"},
           Case{{"--autoplay", "--autoplay-sessions", "7:nan"}, "--autoplay-sessions"},
-          Case{{"--autoplay", "--autoplay-sessions", "7:30:1"}, "--autoplay-sessions"}}) {
+          Case{{"--autoplay", "--autoplay-sessions", "7:30:1"}, "--autoplay-sessions"},
+          // One save tool a run.
+          Case{{"--export-save", "a.txt", "--import-save", "b.txt"}, "--import-save"},
+          Case{{"--import-save", "b.txt", "--restore-backup"}, "--restore-backup"},
+          Case{{"--restore-backup", "--export-save", "a.txt"}, "--export-save"}}) {
         ParsedCommandLine p = ParseCommandLine(c.args);
         EXPECT_FALSE(p.Options) << c.named;
         EXPECT_EQ(p.ExitCode, 2) << c.named;

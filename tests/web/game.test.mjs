@@ -76,8 +76,12 @@ test('a reload in the middle of many saves keeps a whole save', async () => {
   await page.reload();
   await waitForMap(page);
   const reloaded = await state(page);
+  // With the content's rolling backups on, the page keeps the last four generations: the pointer's
+  // and the three before it, nothing older.
+  const current = Number(await page.evaluate(() => localStorage.getItem('wayfare.current')));
   const slots = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('wayfare.')).sort());
-  assert.equal(slots.length, 2, `the pointer and one generation, not ${slots}`);
+  const kept = [0, 1, 2, 3].map((back) => `wayfare.generation.${current - back}`);
+  assert.deepEqual(slots, ['wayfare.current', ...kept].sort(), `the pointer and the last four generations, not ${slots}`);
   assert.deepEqual(city(reloaded, 6).Connections, [5]);
   // The cars only add money, and a save came after the last look: the reload has that save or a
   // later one, whole.

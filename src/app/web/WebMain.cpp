@@ -6,15 +6,20 @@
 // to another stops here (wayfare_taken_over).
 #include "app/web/GameStateJson.h"
 #include "framework/core/Manager.h"
+#include "framework/modules/JsonRecord.h"
 #include "game/app/GameStartup.h"
+#include "game/config/CoreConfig.h"
 #include "game/data/MData.h"
+#include "game/data/SaveCode.h"
 #include "game/playtest/UiDump.h"
 #include "platform/backend/web/LocalStorageSlots.h"
+#include "platform/backend/web/PageClipboard.h"
 #include "platform/backend/web/PageNetworkProbe.h"
 #include "platform/backend/web/PageVibration.h"
 #include "platform/backend/web/WebAudio.h"
 #include "platform/backend/web/WebBackend.h"
 #include "platform/core/Log.h"
+#include "platform/core/ReadWholeFile.h"
 #include "platform/services/ConsentRegion.h"
 #include "platform/store/SnapshotKeyValueStore.h"
 
@@ -40,6 +45,7 @@ struct WebGame {
     std::optional<wf::AudioDevice::Installed::Scope> AudioScope;
     wf::PageVibration Vibration;
     std::optional<wf::HapticsDevice::Installed::Scope> VibrationScope;
+    wf::PageClipboard Clipboard;
     wf::LocalStorageSlots Slots;
     wf::SnapshotKeyValueStore* Store = nullptr; // owned by the game
     std::unique_ptr<wf::GameStartup> Game;
@@ -73,6 +79,11 @@ EM_JS(void, ShowMapDrawn, (), {
         window.wayfareMapDrawn();
     }
 });
+
+// The page's reload: the game after an imported save starts again on it.
+EM_JS(void, ReloadPage, (), {
+    window.location.reload();
+});
 // clang-format on
 
 // The store keeps the last whole save and every change while the storage refuses, and each later
@@ -84,10 +95,38 @@ void NoteSaves(WebGame& web) {
     }
 }
 
+// With the content's rolling backups on, the page's storage keeps this many whole snapshots, and an
+// unreadable newest one is answered by the newest that reads.
+constexpr int KeptGenerations = 4;
+
+int GenerationsToKeep() {
+    wf::CoreConfig core;
+    const std::filesystem::path file =
+        std::filesystem::path(ContentFolder) / "config" / wf::CoreConfig::FileName;
+    if (const std::optional<std::vector<std::uint8_t>> bytes = wf::ReadWholeFile(file)) {
+        try {
+            wf::JsonRecord::FromText(
+                std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), core);
+        } catch (const wf::JsonReadError&) {
+            // The game's own start reports the faulty file and stops; one generation until then.
+            return 1;
+        }
+    }
+    return core.RollingBackups ? KeptGenerations : 1;
+}
+
 void RunFrame() {
     WebGame& web = Game();
     web.Game->GetEngine().RunFrame();
     NoteSaves(web);
+    if (web.Game->GetEngine().QuitRequested()) {
+        // A page is not closed by its game: after an import the game quits, and the page starts it
+        // again on the imported save.
+        web.Store->Flush();
+        emscripten_cancel_main_loop();
+        ReloadPage();
+        return;
+    }
     if (!web.MapShown) {
         const wf::MData* data = wf::Managers::Resolve<wf::MData>();
         if (data && data->ContinentLoaded()) {
@@ -151,8 +190,20 @@ int main() {
         return 1;
     }
     wf::WebBackend& page = *backend;
-    auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots);
+    auto store = std::make_unique<wf::SnapshotKeyValueStore>(web.Slots, "wayfare", GenerationsToKeep());
     web.Store = store.get();
+    if (store->RestoredFrom() > 0) {
+        // What the player gets back, in the words the settings' import uses.
+        wf::ContinentSaveData record;
+        try {
+            wf::JsonRecord::FromText(store->GetString(wf::MData::ContinentKey(0), ""), record);
+            wf::Log::Error("The saved game was damaged; restored its earlier snapshot " +
+                           store->GenerationSlot(store->RestoredFrom()) + ": " +
+                           wf::SaveSummary::Of(record).Describe());
+        } catch (const wf::JsonReadError&) {
+            // The game's own reading of the record reports it.
+        }
+    }
     web.Game = std::make_unique<wf::GameStartup>(std::move(backend), std::move(store), DataFolder,
                                                  wf::ContentReader::Begin(ContentFolder));
     // The page's first language is LANG here (Emscripten's environment): the same rule as on a

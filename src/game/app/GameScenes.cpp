@@ -56,6 +56,7 @@
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "game/ui/settings/UIPSaveCodePopup.h"
 #include "game/ui/settings/UIPSettingsButton.h"
 #include "game/ui/settings/UIPSettingsPopUp.h"
 #include "platform/art/ArtAtlas.h"
@@ -129,6 +130,7 @@ void GameScenes::CheckContent(GameContent content) {
     UIPTutorFinger::RegisterTemplate();
     UIPSettingsButton::RegisterTemplate();
     UIPSettingsPopUp::RegisterTemplate();
+    UIPSaveCodePopup::RegisterTemplate();
     UIPRateUsPopup::RegisterTemplate();
     UIPGdrp::RegisterTemplate();
     UIPWelcomeBackPopup::RegisterTemplate();

@@ -2,13 +2,16 @@
 
 #include "game/data/MData.h"
 #include "game/data/SaveVersion.h"
+#include "platform/core/Log.h"
 
 #include <fmt/format.h>
 #include <string>
 #include <vector>
 
 #ifndef __EMSCRIPTEN__
+#include "game/app/SaveTransfer.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreBackups.h"
 #endif
 
 namespace wf {
@@ -61,7 +64,19 @@ GameStartup::GameStartup(std::unique_ptr<Backend> backend, std::unique_ptr<KeyVa
         _error = "cannot draw: " + renderError;
         return;
     }
-    _scenes = std::make_unique<GameScenes>(*_engine, content.Take());
+    GameContent taken = content.Take();
+#ifndef __EMSCRIPTEN__
+    // A store found damaged was moved aside for an empty one: its newest good backup may take that
+    // one's place before anything reads it.
+    const CoreConfig* core = taken.Configs.Configs ? taken.Configs.Configs->Core.get() : nullptr;
+    _installedStore.reset();
+    SaveTransfer::AtDamagedStart(_store, dataFolder, taken, core && core->RollingBackups);
+    _installedStore.emplace(*_store);
+    if (core && core->RollingBackups) {
+        _backups = std::make_unique<StoreBackups>(dataFolder);
+    }
+#endif
+    _scenes = std::make_unique<GameScenes>(*_engine, std::move(taken));
     if (!_scenes->Ok()) {
         _error = _scenes->Error();
         return;
@@ -86,6 +101,14 @@ bool GameStartup::Stop() {
     const bool flushed = _store->Flush();
     const bool written = _store->WaitForWrites();
     if (flushed && written) {
+        if (_backups) {
+            // The last backup of the run, at quit: the newest save is among the backups.
+            std::string error;
+            if (!_backups->BackUpNow(error)) {
+                Log::Error("[StoreBackups]: the backup at quit failed: " + error);
+            }
+            _backups.reset();
+        }
         return true;
     }
     const std::vector<std::string> keys = _store->UnsavedKeys();

@@ -16,6 +16,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/PlayerStore.h"
+#include "platform/store/StoreBackup.h"
 
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,7 @@ public:
 
 private:
     std::unique_ptr<KeyValueStore> _store;
+    std::unique_ptr<IStoreBackup> _backups; // the desktop's rolling backups, when switched on
     std::optional<PlayerStore::Scope> _installedStore;
     std::unique_ptr<Engine> _engine;
     std::unique_ptr<RenderHost> _render = std::make_unique<RenderHost>();

@@ -46,6 +46,11 @@ struct CoreConfig {
     float OfflineShare = 0.5f;
     float OfflineCapMinutes = 120.0f;
     float OfflineRateMinutes = 5.0f;
+    // Switches beyond the first design, off to play without them: the save code a player carries to
+    // another device (the settings' export and import), and the rolling backups of the store with
+    // the restore of the newest good one at a damaged start.
+    bool SaveCodes = true;
+    bool RollingBackups = true;
 
     template <class F> void Fields(F& f) {
         f("RoadPrefab", RoadPrefab);
@@ -71,6 +76,8 @@ struct CoreConfig {
         f("OfflineShare", OfflineShare);
         f("OfflineCapMinutes", OfflineCapMinutes);
         f("OfflineRateMinutes", OfflineRateMinutes);
+        f("SaveCodes", SaveCodes);
+        f("RollingBackups", RollingBackups);
     }
 
     // The road template, or null when RoadPrefab names none.

@@ -2,6 +2,7 @@
 
 #include "framework/modules/WallClock.h"
 #include "game/config/MConfig.h"
+#include "game/data/SaveCode.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CContinent.h"
@@ -9,6 +10,7 @@
 #include "platform/loop/Engine.h"
 #include "platform/loop/RunState.h"
 #include "platform/loop/Time.h"
+#include "platform/store/StoreBackup.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -202,11 +204,21 @@ void MData::CountCompletedContinent() {
 }
 
 void MData::StoreKeys() {
+    if (_replacedByImport) {
+        return; // the imported save's keys are the player's now
+    }
     SetIntToPrefs(KeysKey, Keys.Value() + _keysInFlight);
 }
 
 void MData::CountPlayTime() {
     _secondsSinceSave += double(Time::UnscaledDeltaTime());
+    _secondsSinceBackup += double(Time::UnscaledDeltaTime());
+    if (_secondsSinceBackup >= BackupSeconds) {
+        _secondsSinceBackup = 0.0;
+        if (IStoreBackup* backups = StoreBackupService::Get()) {
+            backups->BackUpInBackground();
+        }
+    }
     if (_secondsSinceSave >= AutosaveSeconds) {
         SaveContinentData();
     }
@@ -292,18 +304,7 @@ std::unique_ptr<ContinentSaveData> MData::ReadStoredRecord(const std::string& ke
     if (!ReadSerializedInto(key, *record, ctx)) {
         return nullptr;
     }
-    for (const JsonReadError& fault : ctx.Faults()) {
-        repairs.push_back(std::string(fault.what()) + ": the new record's value is kept");
-    }
-    if (record->ContinentId != fresh.ContinentId) {
-        repairs.push_back(fmt::format("ContinentId {} is not the continent's id {}: set to {}",
-                                      record->ContinentId, fresh.ContinentId, fresh.ContinentId));
-        record->ContinentId = fresh.ContinentId;
-    }
-    const std::vector<int> cityAreas = CityAreas(int(fresh.CitiesData.size()));
-    for (std::string& repair : record->FitTo(fresh, cityAreas)) {
-        repairs.push_back(std::move(repair));
-    }
+    FitReadRecord(*record, fresh, ctx, repairs, CityAreas(int(fresh.CitiesData.size())));
     for (const std::string& repair : repairs) {
         LogWarning(key + ": " + repair);
     }
@@ -360,6 +361,49 @@ bool MData::KeepCopy(const std::string& key, const std::string& text, const char
         return false;
     }
     LogWarning(fmt::format("The {} was kept in the store under the key {}; {}", what, keptKey, replacedBy));
+    return true;
+}
+
+std::optional<SaveContents> MData::ExportSave(std::string& error) {
+    SaveContinentData();
+    if (!_continentLoaded) {
+        error = "There is no save to export yet";
+        return std::nullopt;
+    }
+    return SaveCode::FromStore(Store(), CCData.ContinentId, error);
+}
+
+DecodedSave MData::CheckSaveCode(std::string_view code) const {
+    if (!_continentLoaded || !_mConfig || !_mConfig->StartContinent) {
+        DecodedSave refused;
+        refused.Error = "The game has no save loaded to replace; nothing was changed";
+        return refused;
+    }
+    return SaveCode::Decode(code, *GetDefaultContinentData(*_mConfig->StartContinent));
+}
+
+bool MData::ReplaceWithImported(const DecodedSave& save, std::string& error) {
+    SaveContinentData();
+    if (!Store().WaitForWrites()) {
+        error = "the current save could not be written first; nothing was changed";
+        return false;
+    }
+    if (IStoreBackup* backups = StoreBackupService::Get()) {
+        std::string why;
+        if (!backups->BackUpNow(why)) {
+            error = "a backup of the current save could not be kept (" + why + "); nothing was changed";
+            return false;
+        }
+    }
+    _continentLoaded = false;
+    _replacedByImport = true;
+    LifetimeDisposables.Clear();
+    SaveCode::WriteTo(save, Store());
+    if (!Store().Flush() || !Store().WaitForWrites()) {
+        error = "the imported save could not be written; the save is as it was";
+        return false;
+    }
+    Log("Imported a save code: " + SaveSummary::Of(*save.Record).Describe());
     return true;
 }
 

@@ -20,6 +20,7 @@
 
 #include "framework/modules/DataManager.h"
 #include "game/data/ContinentSaveData.h"
+#include "game/data/SaveCode.h"
 #include "platform/reactive/Signal.h"
 
 #include <filesystem>
@@ -45,6 +46,8 @@ public:
     static constexpr double AutosaveSeconds = 30.0;
     // Seconds between two tries to save while saves are failing (a full disk, an I/O error).
     static constexpr double SaveRetrySeconds = 5.0;
+    // Seconds of play between two backups of the store, where the device keeps them.
+    static constexpr double BackupSeconds = 3600.0;
     // Where unreadable records and counters are copied, below the data folder.
     static constexpr const char* BrokenFolderName = "broken";
 
@@ -118,6 +121,17 @@ public:
     // dropped unsaved, so no later save writes the old progress back before the game quits.
     void WipeStore();
 
+    // The save as a code carries it, saved first; nothing and why when there is no record yet.
+    std::optional<SaveContents> ExportSave(std::string& error);
+    // A save code checked against the current continent (see SaveCode::Decode).
+    DecodedSave CheckSaveCode(std::string_view code) const;
+    // Replaces the player's save with a checked save code's: the current progress is saved and a
+    // backup of the store is kept first (where the device keeps backups; without that copy nothing
+    // is replaced), then the record and counters are written in one commit. The run's record and
+    // bindings are dropped unsaved, so nothing of this run writes the old progress back: the game
+    // must start again to play the imported save. False and why when nothing was replaced.
+    bool ReplaceWithImported(const DecodedSave& save, std::string& error);
+
     // True once a continent record is current.
     bool ContinentLoaded() const { return _continentLoaded; }
     // The level the continent record held when it was loaded: the level whose area openings the
@@ -160,7 +174,9 @@ private:
     int _levelAtLoad = 0;
     double _secondsSinceSave = 0.0;
     double _secondsSinceRetry = 0.0;
+    double _secondsSinceBackup = 0.0;
     int _keysInFlight = 0;
+    bool _replacedByImport = false; // nothing of this run is written any more
 };
 
 } // namespace wf

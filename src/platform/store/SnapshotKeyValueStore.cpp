@@ -117,8 +117,9 @@ bool DecodeLine(std::string_view line, MemoryKeyValueStore& values) {
 
 } // namespace
 
-SnapshotKeyValueStore::SnapshotKeyValueStore(TextSlots& slots, std::string prefix)
-    : _slots(slots), _prefix(std::move(prefix)) {
+SnapshotKeyValueStore::SnapshotKeyValueStore(TextSlots& slots, std::string prefix, int keepGenerations)
+    : _slots(slots), _prefix(std::move(prefix)),
+      _keepGenerations(std::clamp(keepGenerations, 1, MaxKeptGenerations)) {
     Load();
 }
 
@@ -194,10 +195,29 @@ void SnapshotKeyValueStore::Load() {
         _slots.Remove(GenerationSlot(generation + 1));
         return;
     }
+    _generation = generation;
+    if (_keepGenerations > 1 && generation > 0 && LoadEarlier(generation)) {
+        Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
+                   "); it is left as it is, and the newest earlier snapshot that reads is restored: " +
+                   GenerationSlot(_restoredFrom));
+        return;
+    }
     Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
                "); it is left as it is and the game starts from an empty store");
-    _generation = generation;
-    _keepUnreadable = true;
+}
+
+bool SnapshotKeyValueStore::LoadEarlier(uint64_t unreadable) {
+    for (uint64_t earlier = unreadable - 1;
+         earlier > 0 && unreadable - earlier < uint64_t(MaxKeptGenerations); --earlier) {
+        const std::optional<std::string> snapshot = _slots.Read(GenerationSlot(earlier));
+        if (snapshot && Decode(*snapshot, _values)) {
+            _restoredFrom = earlier;
+            // The next flush makes the restored values the current generation, after the unreadable one.
+            _changed = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<uint64_t> SnapshotKeyValueStore::PointedGeneration() const {
@@ -235,18 +255,32 @@ bool SnapshotKeyValueStore::Flush() {
                    "; nothing was saved");
         return false;
     }
-    // The snapshots before this one: ours, and the one the pointer named (another page's), unless
-    // it is the unreadable one kept aside.
-    for (const std::optional<uint64_t> old : {std::optional<uint64_t>(_generation), pointed}) {
-        if (old && *old != next && !(_keepUnreadable && *old == _generation)) {
-            _slots.Remove(GenerationSlot(*old));
+    // The snapshots that fall out of the kept ones now: those of ours and of the one the pointer named
+    // (another page's) that are keepGenerations or more behind the new one. One that does not read
+    // (the unreadable one kept aside) stays.
+    const uint64_t keep = uint64_t(_keepGenerations);
+    for (const std::optional<uint64_t> previous : {std::optional<uint64_t>(_generation), pointed}) {
+        if (!previous || *previous == 0 || next <= keep) {
+            continue;
+        }
+        const uint64_t last = std::min(*previous, next - keep);
+        for (uint64_t old = *previous >= keep ? *previous + 1 - keep : 1; old <= last; ++old) {
+            RemoveIfReadable(old);
         }
     }
     _generation = next;
     _changed = false;
     _failing = false;
-    _keepUnreadable = false;
     return true;
+}
+
+void SnapshotKeyValueStore::RemoveIfReadable(uint64_t generation) {
+    const std::string slot = GenerationSlot(generation);
+    const std::optional<std::string> snapshot = _slots.Read(slot);
+    MemoryKeyValueStore values;
+    if (snapshot && Decode(*snapshot, values)) {
+        _slots.Remove(slot);
+    }
 }
 
 void SnapshotKeyValueStore::SetInt(std::string_view key, int32_t value) {

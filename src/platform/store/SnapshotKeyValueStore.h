@@ -10,8 +10,14 @@
 // that is gone or half another's.
 //
 // A snapshot that cannot be read (a pointer that is not a generation, a generation that is missing
-// or not in our format) is reported as an error and left where it is, untouched by later flushes,
-// and the store starts empty: the player's data is never removed.
+// or not in our format) is reported as an error and left where it is, untouched by later flushes
+// (a flush removes only snapshots that read), and the store starts empty: the player's data is
+// never removed.
+//
+// With keepGenerations above 1 (the rolling backups of the browser), a flush removes only the
+// generations that fall more than that many behind the new one, so the last few whole snapshots
+// stay; and a snapshot that cannot be read at opening is answered by the newest earlier one that can
+// (the unreadable one still left where it is), logged with what was restored.
 #pragma once
 
 #include "platform/store/MemoryKeyValueStore.h"
@@ -26,7 +32,10 @@ namespace wf {
 class SnapshotKeyValueStore final : public KeyValueStore {
 public:
     // Loads the snapshot the pointer slot names; slot names begin with the prefix and a dot.
-    explicit SnapshotKeyValueStore(TextSlots& slots, std::string prefix = "wayfare");
+    explicit SnapshotKeyValueStore(TextSlots& slots, std::string prefix = "wayfare", int keepGenerations = 1);
+
+    // The most generations an opening looks back through for one it can read.
+    static constexpr int MaxKeptGenerations = 8;
 
     void SetInt(std::string_view key, int32_t value) override;
     int32_t GetInt(std::string_view key, int32_t def) const override;
@@ -50,6 +59,8 @@ public:
     bool Failing() const { return _failing; }
     // The generation the pointer slot names (0 before the first flush of a new player).
     uint64_t Generation() const { return _generation; }
+    // The earlier generation restored at opening in place of an unreadable one; 0 when none was.
+    uint64_t RestoredFrom() const { return _restoredFrom; }
     // The slots' names: the pointer, and a generation's snapshot.
     std::string PointerSlot() const { return _prefix + ".current"; }
     std::string GenerationSlot(uint64_t generation) const;
@@ -60,19 +71,22 @@ public:
 
 private:
     void Load();
+    // The newest generation below the unreadable one that reads, into the values; false when none.
+    bool LoadEarlier(uint64_t unreadable);
     // The generation the pointer slot names now, if it names one.
     std::optional<uint64_t> PointedGeneration() const;
+    // Removes a generation's snapshot if it reads: one that does not is the player's data, left alone.
+    void RemoveIfReadable(uint64_t generation);
     void Changed() { _changed = true; }
 
     TextSlots& _slots;
     std::string _prefix;
     MemoryKeyValueStore _values;
     uint64_t _generation = 0;
+    int _keepGenerations = 1;
+    uint64_t _restoredFrom = 0;
     bool _changed = false;
     bool _failing = false;
-    // The pointer named a snapshot that could not be read: it stays, and so does any slot a flush
-    // would otherwise reuse or remove.
-    bool _keepUnreadable = false;
 };
 
 } // namespace wf

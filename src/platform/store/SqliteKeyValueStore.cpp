@@ -422,6 +422,7 @@ bool SqliteKeyValueStore::MoveAside(const std::string& reason) {
             return false;
         }
     }
+    _movedAsideTo = target;
     Log::Error(fmt::format("{}{} could not be used ({}); moved it to {} and started an empty store", kTag,
                            Quoted(_path), reason, Quoted(target)));
     return true;

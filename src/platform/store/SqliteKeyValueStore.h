@@ -88,6 +88,8 @@ public:
     std::string SaveFailure() override;
     std::vector<std::string> UnsavedKeys() const override;
     std::string Where() const override;
+    // Where a damaged file found at opening was moved; empty when none was.
+    const std::filesystem::path& MovedAsideTo() const { return _movedAsideTo; }
     // Number of keys changed and not handed to a flush (a pending delete-all counts as one); the keys of
     // a failed flush count again once the store has heard of it, in Flush or WaitForWrites.
     std::size_t PendingCount() const { return _dirty.size() + (_deleteAllPending ? 1 : 0); }
@@ -129,6 +131,7 @@ private:
     void Store(std::string_view key, StoreValue value);
 
     std::filesystem::path _path;
+    std::filesystem::path _movedAsideTo;
     MemoryKeyValueStore _values;
     std::map<std::string, std::string, std::less<>> _unreadable; // the bytes of rows it could not read
     std::set<std::string, std::less<>> _dirty;

@@ -26,6 +26,7 @@
 #include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
+#include "game/ui/settings/UIPSaveCodePopup.h"
 #include "game/ui/settings/UIPSettingsPopUp.h"
 #include "platform/render/components/TextRenderer.h"
 #include "platform/ui/CanvasGroup.h"
@@ -313,6 +314,11 @@ TEST_P(LegibilityTest, EveryTextOfEveryScreenStandsOutFromWhatIsDrawnUnderIt) {
     Measure(run, "stats enough");
 
     ShowAndMeasure<UIPSettingsPopUp>(run, "settings");
+    // The save code's card with the longest of its texts: the export's outcome, with the code's start.
+    UIPSaveCodePopup* saveCode = Ui().ResolveUIEntity<UIPSaveCodePopup>();
+    ASSERT_NE(saveCode, nullptr);
+    saveCode->ShowExport();
+    ShowAndMeasure<UIPSaveCodePopup>(run, "save code");
     ShowAndMeasure<UIPReadyToResetPopup>(run, "ready to reset");
     ShowAndMeasure<UIPResetConfirmationPopup>(run, "reset confirm");
     ShowAndMeasure<UIPGdrp>(run, "consent");

@@ -4,6 +4,7 @@
 #include "DataFixture.h"
 #include "framework/modules/JsonRecord.h"
 #include "platform/store/SqliteKeyValueStore.h"
+#include "platform/store/StoreBackup.h"
 #include "platform/store/StoreTestSupport.h"
 
 #include <csignal>
@@ -238,6 +239,31 @@ TEST_F(MDataTest, KeysAreWrittenAtOnceButFlushedWithTheNextSave) {
     EXPECT_EQ(store.FlushCount(), flushes);
     engine->NotifyPause(true);
     EXPECT_EQ(store.FlushCount(), flushes + 1);
+}
+
+// The device's backups, counted: started off the frame, never waited for.
+class CountedBackups final : public IStoreBackup {
+public:
+    void BackUpInBackground() override { ++Started; }
+    bool BackUpNow(std::string&) override {
+        ADD_FAILURE() << "play must not wait for a backup";
+        return false;
+    }
+    int Started = 0;
+
+private:
+    StoreBackupService::Scope _installed{*this};
+};
+
+TEST_F(MDataTest, ABackupIsStartedOnceAnHourOfPlay) {
+    CountedBackups backups;
+    Start(false);
+    Seconds(MData::BackupSeconds - 1.0);
+    EXPECT_EQ(backups.Started, 0);
+    Seconds(2.0);
+    EXPECT_EQ(backups.Started, 1);
+    Seconds(MData::BackupSeconds);
+    EXPECT_EQ(backups.Started, 2);
 }
 
 TEST_F(MDataTest, TheRecordIsSavedEveryThirtySecondsOfPlay) {

@@ -178,5 +178,93 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"UnknownKind", "1", "wayfare-store 1 1\nx 6d6f6e6579 5"}),
     [](const auto& caseInfo) { return std::string(caseInfo.param.Name); });
 
+// With rolling backups on, the last generations stay, and a newest one that cannot be read is
+// answered by the newest earlier one that can, the unreadable one never removed by later flushes.
+TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsRollAndStandInForAnUnreadableNewest) {
+    constexpr int kKept = 3;
+    {
+        SnapshotKeyValueStore store(_slots, "wayfare", kKept);
+        for (int money = 1; money <= 5; ++money) {
+            store.SetInt("money", money);
+            ASSERT_TRUE(store.Flush());
+        }
+        EXPECT_EQ(store.Generation(), 5u);
+    }
+    const SnapshotKeyValueStore names(_slots);
+    for (uint64_t generation = 1; generation <= 5; ++generation) {
+        EXPECT_EQ(_slots.Slots.count(names.GenerationSlot(generation)), generation > 5 - kKept ? 1u : 0u)
+            << generation;
+    }
+
+    // Generation 5 damaged, 4 too: 3 is the newest that reads.
+    for (uint64_t damaged : {5u, 4u}) {
+        _slots.Slots[names.GenerationSlot(damaged)] = "wayfare-store 1 2\ni 6d6f6e6579 5";
+    }
+    const std::string unreadable = _slots.Slots[names.GenerationSlot(5)];
+    SnapshotKeyValueStore store(_slots, "wayfare", kKept);
+    EXPECT_EQ(store.RestoredFrom(), 3u);
+    EXPECT_EQ(store.GetInt("money", 0), 3);
+    EXPECT_TRUE(_log.Contains("the newest earlier snapshot that reads is restored: wayfare.generation.3"));
+    for (int flush = 0; flush < 2 * kKept; ++flush) {
+        store.SetInt("money", 10 + flush);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(_slots.Slots[names.GenerationSlot(5)], unreadable);
+    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", kKept).GetInt("money", 0), 10 + 2 * kKept - 1);
+
+    // Without kept generations an unreadable newest starts an empty store, as before.
+    _slots.Slots[names.PointerSlot()] = "5";
+    EXPECT_FALSE(SnapshotKeyValueStore(_slots).HasKey("money"));
+}
+
+// Kept generations with two pages over one storage: each flush counts on from the pointer and skips
+// a slot that exists, and the generations that fall behind are removed whoever wrote them, so the
+// newest few stay; an unreadable snapshot stays through every flush, and through a reload that no
+// longer remembers it.
+TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsOfTwoPagesAreTheNewestAndNeverAnUnreadableOne) {
+    constexpr int kKept = 3;
+    const SnapshotKeyValueStore names(_slots);
+    auto first = std::make_unique<SnapshotKeyValueStore>(_slots, "wayfare", kKept);
+    first->SetInt("money", 1);
+    ASSERT_TRUE(first->Flush()); // generation 1
+    auto second = std::make_unique<SnapshotKeyValueStore>(_slots, "wayfare", kKept);
+    const std::string unreadable = "wayfare-store 1 2\ni 6d6f6e6579 5";
+    _slots.Slots[names.GenerationSlot(3)] = unreadable;
+    int money = 10;
+    for (int round = 0; round < 4; ++round) {
+        for (SnapshotKeyValueStore* page : {first.get(), second.get()}) {
+            page->SetInt("money", ++money);
+            ASSERT_TRUE(page->Flush());
+        }
+    }
+    EXPECT_EQ(second->Generation(), 10u) << "generations 2, 4 to 10: the one that exists is skipped";
+    for (uint64_t generation = 1; generation <= 10; ++generation) {
+        EXPECT_EQ(_slots.Slots.count(names.GenerationSlot(generation)),
+                  generation >= 8 || generation == 3 ? 1u : 0u)
+            << generation;
+    }
+    EXPECT_EQ(_slots.Slots[names.GenerationSlot(3)], unreadable);
+    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", kKept).GetInt("money", 0), money);
+
+    // The newest damaged: an earlier one is restored, and the damaged one outlives the reload after.
+    first.reset();
+    second.reset();
+    _slots.Slots[names.GenerationSlot(10)] = unreadable;
+    {
+        SnapshotKeyValueStore restored(_slots, "wayfare", kKept);
+        EXPECT_EQ(restored.RestoredFrom(), 9u);
+        ASSERT_TRUE(restored.Flush());
+    }
+    SnapshotKeyValueStore reloaded(_slots, "wayfare", kKept);
+    EXPECT_EQ(reloaded.RestoredFrom(), 0u);
+    for (int flush = 0; flush < 2 * kKept; ++flush) {
+        reloaded.SetInt("money", ++money);
+        ASSERT_TRUE(reloaded.Flush());
+    }
+    EXPECT_EQ(_slots.Slots[names.GenerationSlot(10)], unreadable);
+    EXPECT_EQ(_slots.Slots[names.GenerationSlot(3)], unreadable);
+    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", kKept).GetInt("money", 0), money);
+}
+
 } // namespace
 } // namespace wf

@@ -12,6 +12,7 @@
 #include "game/ui/popups/CardParts.h"
 #include "game/ui/popups/PopupParts.h"
 #include "game/ui/reset/ResetPopupParts.h"
+#include "game/ui/settings/UIPSaveCodePopup.h"
 #include "platform/scene/ObjectTemplate.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/UrlOpener.h"
@@ -23,12 +24,14 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{860.0f, 1040.0f};
-constexpr glm::vec2 kRowSize{640.0f, 140.0f};
-constexpr float kFirstRowTop = 260.0f;
-constexpr float kRowStep = 170.0f;
+// Six rows on a card short enough that a landscape phone, where the card shrinks to the screen's
+// height, still shows every row at least a finger's height.
+constexpr glm::vec2 kCardSize{860.0f, 1100.0f};
+constexpr glm::vec2 kRowSize{640.0f, PopupParts::MinTapSize};
+constexpr float kFirstRowTop = 190.0f;
+constexpr float kRowStep = 144.0f;
 
-// The middle of row `row` (from 0), measured from the card's top.
+// The top of row `row` (from 0), measured from the card's top.
 glm::vec2 RowOffset(int row) {
     return {0.0f, -kFirstRowTop - kRowStep * float(row)};
 }
@@ -71,11 +74,15 @@ const ObjectTemplate& UIPSettingsPopUp::RegisterTemplate() {
         popup.CloseButton1 = &CardParts::CloseCross(card);
         popup.Sound = BuildSwitch(card, "SoundButton", "Sound", 0, "sound_on", "sound_off");
         popup.Vibration = BuildSwitch(card, "VibrationButton", "Vibration", 1, "vibration", "vibration");
+        popup.ExportButton = &CardParts::LabelButton(card, "ExportSaveButton", "Export save", {0.5f, 1.0f},
+                                                     RowOffset(2), kRowSize, UIPalette::Link);
+        popup.ImportButton = &CardParts::LabelButton(card, "ImportSaveButton", "Import save", {0.5f, 1.0f},
+                                                     RowOffset(3), kRowSize, UIPalette::Link);
         popup.PrivacyButton = &CardParts::LabelButton(card, "PrivacyButton", "Privacy policy", {0.5f, 1.0f},
-                                                      RowOffset(2), kRowSize, UIPalette::Link);
+                                                      RowOffset(4), kRowSize, UIPalette::Link);
         // Last, at the bottom: hiding it takes exactly its row off the card.
         popup.RateUsButton = &CardParts::LabelButton(card, "RateUsButton", "Rate us", {0.5f, 1.0f},
-                                                     RowOffset(3), kRowSize, UIPalette::Warm);
+                                                     RowOffset(5), kRowSize, UIPalette::Warm);
         ResetPopupParts::Animate(popup, root, card);
     });
 }
@@ -91,6 +98,16 @@ AsyncTask<> UIPSettingsPopUp::OnCreation() {
         LogError("UIPRateUsPopup is not available: the rate-us button opens nothing");
     }
     co_await Managers::ResolveAllAsync(*this, "the privacy page cannot be opened", _mConfig);
+    _saveCodes = _mConfig && _mConfig->Core().SaveCodes;
+    if (!_saveCodes) {
+        // Without save codes the card is as it was: their two rows go, and the rows below move up.
+        for (PIButton* row : {ExportButton, ImportButton}) {
+            row->Object().SetActive(false);
+        }
+        RectTransform::Of(PrivacyButton->Object()).SetAnchoredPosition(RowOffset(2));
+        RectTransform::Of(RateUsButton->Object()).SetAnchoredPosition(RowOffset(3));
+        _defaultPanelHeight -= 2.0f * HeightReductionPerButton;
+    }
     if (Sound.Button) {
         _icons.Add(_mData->SoundEnabled.Subscribe([this](const bool& on) { Sound.Show(on); }));
     }
@@ -130,6 +147,10 @@ void UIPSettingsPopUp::OnShowBegin() {
             UrlOpener::Open(_mConfig->UrlsConfig().PrivacyPolicyUrl);
         }
     }));
+    if (_saveCodes) {
+        showtime.Add(ExportButton->OnClick.Subscribe([this] { OpenSaveCode(true); }));
+        showtime.Add(ImportButton->OnClick.Subscribe([this] { OpenSaveCode(false); }));
+    }
     showtime.Add(CloseButton1->OnClick.Subscribe([this] { Hide(true).Forget(); }));
     ResetPopupParts::OnBackdropClick(
         *CloseButton2, [this] { Hide(true).Forget(); }, showtime);
@@ -138,6 +159,22 @@ void UIPSettingsPopUp::OnShowBegin() {
 bool UIPSettingsPopUp::OnBackPressed() {
     CloseButton1->OnClick.Execute(); // what the button does while the popup is shown, and nothing when not
     return true;
+}
+
+void UIPSettingsPopUp::OpenSaveCode(bool exporting) {
+    // Looked up at the tap: the settings open without waiting for a popup they may never show.
+    auto* saveCode = UIM::ResolveUIEntity<UIPSaveCodePopup>();
+    if (!saveCode) {
+        LogError("UIPSaveCodePopup is not available: the save cannot be exported or imported");
+        return;
+    }
+    if (exporting) {
+        saveCode->ShowExport();
+    } else {
+        saveCode->ShowImport();
+    }
+    Hide(true).Forget();
+    saveCode->Show(true).Forget();
 }
 
 } // namespace wf

@@ -1,6 +1,7 @@
 // The settings popup: sound and vibration switches (the player's settings, which the sound and
-// haptics services follow), the privacy page, and the rate-us prompt for a player who has not
-// rated yet. The card is shorter by HeightReductionPerButton when the rate-us button is hidden.
+// haptics services follow), the export and import of the save code (when switched on), the privacy page, and
+// the rate-us prompt for a player who has not rated yet. The card is shorter by HeightReductionPerButton when
+// the rate-us button is hidden.
 //
 // Owns the icon bindings for its whole life (so a change made while it is hidden shows at the next
 // opening) and the button bindings of one showing. A switch is written to the store at once.
@@ -47,6 +48,8 @@ public:
     SettingsSwitch Vibration;
     PIButton* RateUsButton = nullptr;
     PIButton* PrivacyButton = nullptr;
+    PIButton* ExportButton = nullptr; // with save codes switched on
+    PIButton* ImportButton = nullptr;
 
     // Registers the popup's template.
     static const ObjectTemplate& RegisterTemplate();
@@ -63,11 +66,13 @@ protected:
 
 private:
     void Toggle(ObservableValue<bool>& setting);
+    void OpenSaveCode(bool exporting);
 
     float _defaultPanelHeight = 0.0f;
     MData* _mData = nullptr;
     MConfig* _mConfig = nullptr;
     UIPRateUsPopup* _uipRateUs = nullptr;
+    bool _saveCodes = false; // the content's switch, read at creation
     SubscriptionBag _icons;
 };
 

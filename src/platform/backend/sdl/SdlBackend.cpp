@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/art/PngWriter.h"
+#include "platform/backend/sdl/SdlClipboard.h"
 #include "platform/backend/sdl/SdlUrlOpener.h"
 #include "platform/core/Log.h"
 #include "platform/loop/QuitSignals.h"
@@ -118,6 +119,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
     backend->_startCounter = SDL_GetPerformanceCounter();
     backend->_quitSignals = std::make_unique<QuitSignals>();
     backend->_urlOpener = std::make_unique<SdlUrlOpener>(); // addresses go to the system's browser
+    backend->_clipboard = std::make_unique<SdlClipboard>();
     QuitSignals::TakeRequest(); // a signal from before the window existed is not ours to act on
     glm::ivec2 size = backend->ScreenSize();
     Log::Info(fmt::format("[SdlBackend]: window {} x {} pixels, {}, vsync {}", size.x, size.y,
@@ -128,6 +130,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(std::string& error, const SdlBack
 
 SdlBackend::~SdlBackend() {
     _urlOpener.reset();
+    _clipboard.reset();
     _quitSignals.reset();
     if (_context != nullptr)
         SDL_GL_DeleteContext(_context);

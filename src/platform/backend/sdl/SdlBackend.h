@@ -19,6 +19,7 @@ union SDL_Event;
 namespace wf {
 class QuitSignals;
 class SdlUrlOpener;
+class SdlClipboard;
 } // namespace wf
 
 namespace wf {
@@ -102,6 +103,7 @@ private:
     Signal<const SDL_Event*> _rawEvents;
     std::unique_ptr<QuitSignals> _quitSignals; // SIGINT and SIGTERM become Quit while the window lives
     std::unique_ptr<SdlUrlOpener> _urlOpener;  // installed as the URL opener while the window lives
+    std::unique_ptr<SdlClipboard> _clipboard;  // installed as the clipboard while the window lives
 };
 
 } // namespace wf

@@ -5,7 +5,10 @@
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/reset/ResetPopupParts.h"
+#include "game/ui/settings/UIPSaveCodePopup.h"
 #include "game/ui/settings/UIPSettingsButton.h"
+#include "platform/services/Clipboard.h"
+#include "platform/store/StoreBackup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -19,6 +22,7 @@ protected:
         ui.UIEntities.push_back({&UIWGameplay::RegisterTemplate(), true});
         ui.UIEntities.push_back({&UIPInGameTopPanel::RegisterTemplate(), true});
         ui.UIEntities.push_back({&UIPSettingsButton::RegisterTemplate(), true});
+        ui.UIEntities.push_back({&UIPSaveCodePopup::RegisterTemplate(), true});
     }
     void OpenSettings() {
         settingsPopup->Show(false).Forget();
@@ -127,6 +131,152 @@ TEST_F(SettingsTest, ThePrivacyButtonOpensThePageAndTheCloseButtonsClose) {
     TapScreen({40.0f, 40.0f});
     Frames(30);
     EXPECT_FALSE(settingsPopup->IsOpen.Value());
+}
+
+// The clipboard the test reads and fills.
+class TestClipboard final : public IClipboard {
+public:
+    bool SetText(std::string_view text) override {
+        Text = std::string(text);
+        return true;
+    }
+    std::optional<std::string> GetText() override { return Text; }
+
+    std::optional<std::string> Text;
+
+private:
+    Clipboard::Scope _installed{*this};
+};
+
+// The device's backups: counts the copies, or refuses them as a full disk does.
+class TestBackups final : public IStoreBackup {
+public:
+    void BackUpInBackground() override {}
+    bool BackUpNow(std::string& error) override {
+        if (Refuse) {
+            error = "the disk is full";
+            return false;
+        }
+        ++Taken;
+        return true;
+    }
+
+    int Taken = 0;
+    bool Refuse = false;
+
+private:
+    StoreBackupService::Scope _installed{*this};
+};
+
+class SaveCodeSettingsTest : public SettingsTest {
+protected:
+    UIPSaveCodePopup& SaveCodePopup() { return *uiManager->ResolveUIEntity<UIPSaveCodePopup>(); }
+    std::string Message() { return SaveCodePopup().MessageText->GetText(); }
+    int StoredLevel() {
+        ContinentSaveData record;
+        JsonRecord::FromText(store.GetString(MData::ContinentKey(mData->CCData.ContinentId), ""), record);
+        return record.Level;
+    }
+    // Opens the settings and taps Export save or Import save.
+    void Tap(PIButton* UIPSettingsPopUp::*button) {
+        OpenSettings();
+        TapUi(*(settingsPopup->*button));
+        Frames(30);
+        ASSERT_FALSE(settingsPopup->IsOpen.Value());
+        ASSERT_TRUE(SaveCodePopup().IsOpen.Value());
+    }
+    void Close() {
+        TapUi(*SaveCodePopup().CloseButton1);
+        Frames(30);
+    }
+
+    TestClipboard clipboard;
+    TestBackups backups;
+};
+
+TEST_F(SaveCodeSettingsTest, AnExportedCodeIsImportedOnlyOnceConfirmedAndAfterABackup) {
+    Launch();
+    mData->CCData.Level = 5;
+    mData->CCData.Money = 777.0;
+    Tap(&UIPSettingsPopUp::ExportButton);
+    ASSERT_TRUE(clipboard.Text);
+    EXPECT_EQ(clipboard.Text->rfind("WF1-", 0), 0u);
+    EXPECT_NE(Message().find("Level 6, money 777"), std::string::npos) << Message();
+    Close();
+
+    mData->CCData.Level = 1;
+    mData->SaveContinentData();
+    Tap(&UIPSettingsPopUp::ImportButton);
+    EXPECT_NE(Message().find("This code holds:\nLevel 6, money 777"), std::string::npos) << Message();
+    EXPECT_NE(Message().find("It replaces your save:\nLevel 2"), std::string::npos) << Message();
+    EXPECT_EQ(StoredLevel(), 1); // asked, not replaced
+    EXPECT_EQ(backups.Taken, 0);
+
+    TapUi(*SaveCodePopup().ConfirmButton);
+    EXPECT_EQ(backups.Taken, 1);
+    EXPECT_EQ(StoredLevel(), 5);
+    EXPECT_NE(Message().find("Your save is imported"), std::string::npos) << Message();
+    // The run's record is dropped: a save now writes nothing of the old progress back, nor do keys
+    // awarded before the game closes.
+    const int keys = store.GetInt("Keys", -1);
+    mData->KeysTakeOff(3);
+    mData->SaveContinentData();
+    EXPECT_EQ(StoredLevel(), 5);
+    EXPECT_EQ(store.GetInt("Keys", -2), keys);
+    EXPECT_FALSE(Engine::Current().QuitRequested());
+    TapUi(*SaveCodePopup().ConfirmButton);
+    EXPECT_TRUE(Engine::Current().QuitRequested());
+}
+
+TEST_F(SaveCodeSettingsTest, AnImportThatCannotGoAheadSaysWhyAndChangesNothing) {
+    Launch();
+    mData->CCData.Level = 3;
+    Tap(&UIPSettingsPopUp::ExportButton);
+    const std::string code = *clipboard.Text;
+    Close();
+    mData->CCData.Level = 1;
+    mData->SaveContinentData();
+
+    struct Case {
+        const char* Name;
+        std::optional<std::string> Clipboard;
+        bool BackupRefused;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"an empty clipboard", std::nullopt, false, "The clipboard holds no text"},
+        {"a code cut short", code.substr(0, code.size() - 7), false, "damaged or incomplete"},
+        {"a code from a newer game", "WF3" + code.substr(3), false, "newer version of Wayfare"},
+        {"no backup can be kept", code, true,
+         "a backup of the current save could not be kept (the disk is full)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        clipboard.Text = c.Clipboard;
+        backups.Refuse = c.BackupRefused;
+        Tap(&UIPSettingsPopUp::ImportButton);
+        TapUi(*SaveCodePopup().ConfirmButton);
+        EXPECT_NE(Message().find(c.Says), std::string::npos) << Message();
+        EXPECT_EQ(StoredLevel(), 1);
+        EXPECT_EQ(mData->CCData.Level, 1);
+        EXPECT_FALSE(Engine::Current().QuitRequested());
+        if (SaveCodePopup().IsOpen.Value()) {
+            Close();
+        }
+    }
+}
+
+TEST_F(SaveCodeSettingsTest, SwitchedOffTheCardIsAsItWasWithoutTheirRows) {
+    config.Core->SaveCodes = false;
+    Launch();
+    OpenSettings();
+    EXPECT_FALSE(settingsPopup->ExportButton->Object().ActiveSelf());
+    EXPECT_FALSE(settingsPopup->ImportButton->Object().ActiveSelf());
+    // The card of six rows, less the two: the four rows it had before save codes.
+    EXPECT_FLOAT_EQ(settingsPopup->PanelRT->SizeDelta().y,
+                    1100.0f - 2.0f * settingsPopup->HeightReductionPerButton);
+    EXPECT_FLOAT_EQ(RectTransform::Of(settingsPopup->RateUsButton->Object()).AnchoredPosition().y,
+                    RectTransform::Of(settingsPopup->ImportButton->Object()).AnchoredPosition().y);
 }
 
 } // namespace
