@@ -7,12 +7,12 @@
 #include "game/autoplay/PlayRecord.h"
 #include "game/map/components/CCity.h"
 #include "game/map/systems/ESRoadBuilding.h"
+#include "support/PlayRecordEvents.h"
 #include "support/TempFolder.h"
 
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,30 +20,6 @@ namespace wf::test {
 namespace {
 
 constexpr int kPlayFrames = 90 * GameRun::FramesPerSecond;
-
-struct Event {
-    std::string Name;
-    double Price = 0.0;
-};
-
-// The named rows of the record, in order.
-std::vector<Event> Events(const std::string& csv) {
-    std::vector<Event> events;
-    std::istringstream in(csv);
-    std::string line;
-    std::getline(in, line); // the header
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        for (std::string cell; std::getline(row, cell, ',');) {
-            cells.push_back(cell);
-        }
-        if (cells.size() == 7 && !cells[5].empty()) {
-            events.push_back({cells[5], std::stod(cells[6])});
-        }
-    }
-    return events;
-}
 
 class AutoplayTest : public E2eTest {};
 
@@ -69,7 +45,7 @@ TEST_F(AutoplayTest, AFirstStartFollowsTheTutorialAndBuysOnlyWhatItPaysFor) {
                       {"income", data->CCData.IncomeUpgradeLevel},
                       {"exp", data->CCData.ExpUpgradeLevel}};
 
-        const std::vector<Event> events = Events(ReadFile(csv));
+        const std::vector<PlayRecordEvent> events = PlayRecordEvents(ReadFile(csv));
         ASSERT_FALSE(events.empty());
         // The hand asks for the road between the map's two tutorial cities, and that comes first.
         nlohmann::json map;
@@ -79,7 +55,7 @@ TEST_F(AutoplayTest, AFirstStartFollowsTheTutorialAndBuysOnlyWhatItPaysFor) {
         EXPECT_EQ(events.front().Name,
                   "road " + std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b)));
         std::map<std::string, int> statEvents;
-        for (const Event& e : events) {
+        for (const PlayRecordEvent& e : events) {
             int from = -1;
             int to = -1;
             char stat[16] = {};

@@ -12,11 +12,11 @@
 #include "game/data/format/UtilityCalculations.h"
 #include "game/offline/MOfflineEarnings.h"
 #include "game/ui/offline/UIPWelcomeBackPopup.h"
+#include "support/PlayRecordEvents.h"
 #include "support/TempFolder.h"
 
 #include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,17 +30,9 @@ constexpr int kFrames = int((2.0 * kPlayMinutes + 0.5) * 60.0) * GameRun::Frames
 // The amounts of the record's "offline" rows, in order.
 std::vector<double> OfflineRows(const std::string& csv) {
     std::vector<double> amounts;
-    std::istringstream in(csv);
-    std::string line;
-    std::getline(in, line); // the header
-    while (std::getline(in, line)) {
-        std::vector<std::string> cells;
-        std::istringstream row(line);
-        for (std::string cell; std::getline(row, cell, ',');) {
-            cells.push_back(cell);
-        }
-        if (cells.size() == 7 && cells[5] == "offline") {
-            amounts.push_back(std::stod(cells[6]));
+    for (const PlayRecordEvent& event : PlayRecordEvents(csv)) {
+        if (event.Name == "offline") {
+            amounts.push_back(event.Price);
         }
     }
     return amounts;
