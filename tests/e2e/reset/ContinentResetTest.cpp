@@ -115,18 +115,25 @@ public:
             600);
     }
 
-    // Waits for the offer, then taps "Start again" and, once the confirmation is fully shown, "Reset".
-    bool ConfirmReset() {
+    // Waits for the ready-to-reset offer and its show animation; false when it did not come.
+    bool OfferShown() {
         const bool offered = FramesUntil(
             [this] {
                 auto* p = Popup<UIPReadyToResetPopup>();
                 return p && p->IsOpen.Value();
             },
             kOfferFrames);
-        if (!offered) {
+        if (offered) {
+            Frames(30);
+        }
+        return offered;
+    }
+
+    // Waits for the offer, then taps "Start again" and, once the confirmation is fully shown, "Reset".
+    bool ConfirmReset() {
+        if (!OfferShown()) {
             return false;
         }
-        Frames(30); // its show animation
         Tap(*Popup<UIPReadyToResetPopup>()->ResetButton);
         Frames(30);
         DoubleTap(*Popup<UIPResetConfirmationPopup>()->ResetButton);
@@ -266,12 +273,7 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
         ASSERT_TRUE(run.Started());
         ASSERT_TRUE(ContinentLook::Of(run).Completed()) << ContinentLook::Of(run);
 
-        ASSERT_TRUE(run.FramesUntil(
-            [&] {
-                return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
-            },
-            kOfferFrames));
-        run.Frames(30);
+        ASSERT_TRUE(run.OfferShown());
         // The offer says what the next run will have; the top panel shows no bonus before a first one.
         Text* nextRun = run.Popup<UIPReadyToResetPopup>()->NextRunText;
         EXPECT_TRUE(nextRun->Object().ActiveInHierarchy());
@@ -488,12 +490,7 @@ TEST_F(ContinentResetTest, APopupOpenedByADoubleTapStaysOpen) {
     ResetGameRun run(dataDir);
     ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
-        },
-        kOfferFrames));
-    run.Frames(30);
+    ASSERT_TRUE(run.OfferShown());
     run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
     run.Frames(30);
     struct Case {
@@ -545,12 +542,7 @@ TEST_F(ContinentResetTest, TheBackKeyClosesTheTopmostPopupThenNothingMore) {
     ResetGameRun run(dataDir);
     ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
-        },
-        kOfferFrames));
-    run.Frames(30);
+    ASSERT_TRUE(run.OfferShown());
     auto back = [&] {
         PlatformEvent key;
         key.Type = PlatformEventType::Key;
@@ -586,12 +578,7 @@ TEST_F(ContinentResetTest, TheResetClosesACitysUpgradePopup) {
     ResetGameRun run(dataDir);
     ASSERT_TRUE(run.Game.Ok()) << run.Game.Error();
     ASSERT_TRUE(run.Started());
-    ASSERT_TRUE(run.FramesUntil(
-        [&] {
-            return run.Popup<UIPReadyToResetPopup>() && run.Popup<UIPReadyToResetPopup>()->IsOpen.Value();
-        },
-        kOfferFrames));
-    run.Frames(30);
+    ASSERT_TRUE(run.OfferShown());
     run.Tap(*run.Popup<UIPReadyToResetPopup>()->CloseButton1);
     run.Frames(60);
     TapCityNearTheMiddle(run);
