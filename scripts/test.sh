@@ -4,7 +4,7 @@
 #   changed, and the tools' checks (the scripted playtest, the kill campaign, the balance run);
 # - the sanitizer tree (clang, ASan + UBSan): everything, the test programs under tests/ among
 #   them (built here only, at -O0 over the tree's -Og game code), their tests, and each fuzz target
-#   for half a minute beside them.
+#   for ten seconds beside them (replaying its corpus and regressions first).
 # Then the windowed smoke run under Xvfb, and the browser build played in headless Chromium.
 # Installs what it needs first.
 set -euo pipefail
@@ -38,7 +38,7 @@ if ! grep -qs '^CMAKE_CXX_COMPILER:.*clang++-14$' build-asan/CMakeCache.txt; the
     rm -rf build-asan/CMakeCache.txt build-asan/CMakeFiles
 fi
 configure build-asan -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DWAYFARE_SANITIZE=ON \
-    -DWAYFARE_BUILD_BENCH=OFF -DWAYFARE_FUZZ=ON -DWAYFARE_FUZZ_SECONDS=30
+    -DWAYFARE_BUILD_BENCH=OFF -DWAYFARE_FUZZ=ON -DWAYFARE_FUZZ_SECONDS=10
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"

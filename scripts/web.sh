@@ -37,7 +37,10 @@ build) ;;
 test)
     cd tests/web
     npm ci --no-audit --no-fund --silent
-    WAYFARE_WEB_DIR="$PWD/../../$out" node --test --test-concurrency=1
+    # The files run side by side: each serves its own copy on its own port to its own browser, and
+    # most of a test is waiting on page loads and frames, so three at once take about half the time
+    # of one after another, even on two cores.
+    WAYFARE_WEB_DIR="$PWD/../../$out" node --test --test-concurrency=3
     ;;
 serve)
     echo "web: open http://127.0.0.1:$port/ (a phone's view: the browser's device toolbar, portrait)"
