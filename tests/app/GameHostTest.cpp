@@ -1,9 +1,15 @@
-// The program's own stops before a game begins.
+// The program's own stops before a game begins, and how a run that began ends: its exit code and
+// what it says on stderr.
 #include "app/GameHost.h"
 
 #include "platform/store/DataFolderLock.h"
+#include "support/SourceDir.h"
 #include "support/TempFolder.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,6 +41,61 @@ TEST(GameHostTest, ASecondGameOnAFolderInUseStopsBeforeItOpensAnythingThere) {
             << said;
         EXPECT_EQ(folder.Files(), std::vector<std::string>{DataFolderLock::LockFileName})
             << "neither the log nor the store nor a file of codes may be opened";
+    }
+}
+
+// How often `text` occurs in `said`, either case: the log's echo and the program's own line differ
+// in the first letter only.
+int CountIgnoringCase(std::string said, std::string text) {
+    for (std::string* s : {&said, &text}) {
+        std::transform(s->begin(), s->end(), s->begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+    }
+    int count = 0;
+    for (size_t at = said.find(text); at != std::string::npos; at = said.find(text, at + text.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// Each way a headless run ends is said on stderr exactly once, and a fault makes the exit code 1.
+TEST(GameHostTest, HowARunEndedIsSaidOnceOnStderr) {
+    TempFolder folder;
+    const std::string missing = (folder.Path() / "no-such-folder").string();
+    const std::string script = (folder.Path() / "unplayable.jsonl").string();
+    std::ofstream(script) << "{\"type\":\"tap\",\"city\":99999}\n";
+    struct Case {
+        const char* Name;
+        std::function<void(CommandLine&)> Set;
+        int ExitCode;
+        std::string Said; // once on stderr, in either case
+    };
+    const Case cases[] = {
+        {"a frame limit", [](CommandLine& o) { o.Frames = 5; }, 0, "Wayfare stopping after 5 frames"},
+        {"a script line that cannot be played", [&](CommandLine& o) { o.Script = script; }, 1,
+         "The script stopped: " + script + ":1: cannot reach city 99999"},
+        {"a state dump that cannot be written",
+         [&](CommandLine& o) { o.DumpState = missing + "/state.json"; }, 1,
+         "No state dump in " + missing + "/state.json: "},
+        {"a UI dump that cannot be written", [&](CommandLine& o) { o.DumpUi = missing + "/ui.json"; }, 1,
+         "No UI dump in " + missing + "/ui.json: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CommandLine o;
+        o.Headless = true;
+        o.Frames = 60;
+        o.Seed = 1;
+        o.DataDir = (folder.Path() / "data").string();
+        o.ContentDir = (SourceDir() / "content").string();
+        c.Set(o);
+        ::testing::internal::CaptureStderr();
+        const int exitCode = RunGame(o);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exitCode, c.ExitCode) << said;
+        EXPECT_EQ(CountIgnoringCase(said, c.Said), 1) << said;
+        EXPECT_EQ(CountIgnoringCase(said, "[E]"), c.ExitCode) << "a fault is the run's one error line\n"
+                                                              << said;
     }
 }
 
