@@ -2,6 +2,7 @@
 // what it says on stderr.
 #include "app/GameHost.h"
 
+#include "platform/core/Log.h"
 #include "platform/store/DataFolderLock.h"
 #include "support/SourceDir.h"
 #include "support/TempFolder.h"
@@ -58,12 +59,39 @@ int CountIgnoringCase(std::string said, std::string text) {
     return count;
 }
 
+// A headless run of at most 60 frames on a data folder of its own, as `set` changes it: its exit code
+// and what it said on stderr.
+struct Played {
+    int ExitCode = 0;
+    std::string Said;
+};
+Played Play(const TempFolder& folder, const std::function<void(CommandLine&)>& set) {
+    CommandLine o;
+    o.Headless = true;
+    o.Frames = 60;
+    o.Seed = 1;
+    o.DataDir = (folder.Path() / "data").string();
+    o.ContentDir = (SourceDir() / "content").string();
+    set(o);
+    ::testing::internal::CaptureStderr();
+    Played played;
+    played.ExitCode = RunGame(o);
+    played.Said = ::testing::internal::GetCapturedStderr();
+    return played;
+}
+
+// A script whose one line cannot be played: the map has no such city.
+std::string UnplayableScript(const TempFolder& folder) {
+    const std::string script = (folder.Path() / "unplayable.jsonl").string();
+    std::ofstream(script) << "{\"type\":\"tap\",\"city\":99999}\n";
+    return script;
+}
+
 // Each way a headless run ends is said on stderr exactly once, and a fault makes the exit code 1.
 TEST(GameHostTest, HowARunEndedIsSaidOnceOnStderr) {
     TempFolder folder;
     const std::string missing = (folder.Path() / "no-such-folder").string();
-    const std::string script = (folder.Path() / "unplayable.jsonl").string();
-    std::ofstream(script) << "{\"type\":\"tap\",\"city\":99999}\n";
+    const std::string script = UnplayableScript(folder);
     struct Case {
         const char* Name;
         std::function<void(CommandLine&)> Set;
@@ -82,21 +110,24 @@ TEST(GameHostTest, HowARunEndedIsSaidOnceOnStderr) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        CommandLine o;
-        o.Headless = true;
-        o.Frames = 60;
-        o.Seed = 1;
-        o.DataDir = (folder.Path() / "data").string();
-        o.ContentDir = (SourceDir() / "content").string();
-        c.Set(o);
-        ::testing::internal::CaptureStderr();
-        const int exitCode = RunGame(o);
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(exitCode, c.ExitCode) << said;
-        EXPECT_EQ(CountIgnoringCase(said, c.Said), 1) << said;
-        EXPECT_EQ(CountIgnoringCase(said, "[E]"), c.ExitCode) << "a fault is the run's one error line\n"
-                                                              << said;
+        const Played run = Play(folder, c.Set);
+        EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Said;
+        EXPECT_EQ(CountIgnoringCase(run.Said, c.Said), 1) << run.Said;
+        EXPECT_EQ(CountIgnoringCase(run.Said, "[E]"), c.ExitCode) << "a fault is the run's one error line\n"
+                                                                  << run.Said;
     }
+}
+
+// A release build switches the log off, its echo on stderr with it: the fault is said there still.
+TEST(GameHostTest, WithTheLogSwitchedOffAFaultIsStillSaidOnceOnStderr) {
+    TempFolder folder;
+    const std::string script = UnplayableScript(folder);
+    Log::SetEnabled(false);
+    const Played run = Play(folder, [&](CommandLine& o) { o.Script = script; });
+    Log::SetEnabled(true);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(CountIgnoringCase(run.Said, "wayfare: the script stopped: " + script + ":1: "), 1) << run.Said;
+    EXPECT_EQ(CountIgnoringCase(run.Said, "the script stopped"), 1) << run.Said;
 }
 
 } // namespace
