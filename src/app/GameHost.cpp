@@ -2,8 +2,16 @@
 
 #include "app/ContentFolder.h"
 #include "app/OldFileMove.h"
+#include "app/run/AutoplayRun.h"
+#include "app/run/ExitDump.h"
+#include "app/run/FirstMapFrame.h"
+#include "app/run/FrameCpuStats.h"
+#include "app/run/FrameLimit.h"
+#include "app/run/InputRecording.h"
+#include "app/run/LastFrameScreenshot.h"
+#include "app/run/RunDriver.h"
+#include "app/run/ScriptPlayback.h"
 #include "framework/modules/WallClock.h"
-#include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
 #include "game/app/SaveTransfer.h"
 #include "game/art/AppIconArt.h"
@@ -26,16 +34,16 @@
 #include "platform/store/DataFolder.h"
 #include "platform/store/DataFolderLock.h"
 
-#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <fmt/format.h>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
-#include <unistd.h>
+#include <vector>
 
 namespace wf {
 
@@ -150,167 +158,155 @@ std::unique_ptr<DevPanel> MakeDevPanel(Engine& engine, SdlBackend* window) {
     return std::make_unique<DevPanel>(std::make_unique<HeadlessDevPanelDriver>(engine.GetBackend()));
 }
 
-// The CPU time the game thread spends on each frame (waiting for the display costs none), from the
-// frame after the start-up ones on: loading, the first paint and the launch's camera move would
-// otherwise be the worst frame of every run.
-class FrameCpuStats {
-public:
-    static constexpr long long StartUpFrames = 120;
-
-    static double ThreadCpuSeconds() {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+// A fault the player must hear of, said once: an error in the log, whose echo goes to stderr; on
+// stderr alone when the log is switched off (a release build), where it would otherwise be lost.
+void SayFault(const std::string& text) {
+    Log::Error(text);
+    if (!Log::Enabled() && !text.empty()) {
+        std::string said = text;
+        said[0] = char(std::tolower(static_cast<unsigned char>(said[0])));
+        std::fprintf(stderr, "wayfare: %s\n", said.c_str());
     }
-    void Add(long long frame, double seconds) {
-        if (frame < StartUpFrames) {
-            return;
-        }
-        ++_frames;
-        _total += seconds;
-        _worst = std::max(_worst, seconds);
-    }
-    std::string Summary() const {
-        if (_frames == 0) {
-            return fmt::format("frame stats: no frame after the {} start-up frames", StartUpFrames);
-        }
-        return fmt::format("frame stats: {} frames after the {} start-up frames, game thread CPU per frame "
-                           "mean {:.3f} ms, worst {:.3f} ms",
-                           _frames, StartUpFrames, 1e3 * _total / double(_frames), 1e3 * _worst);
-    }
-
-private:
-    long long _frames = 0;
-    double _total = 0.0;
-    double _worst = 0.0;
-};
-
-using Clock = std::chrono::steady_clock;
-
-// The program's start as near as we can read it: the first of our static initialisers, before
-// main and before any of the game's start-up (only the loader's linking of the libraries is
-// earlier), so the first-frame figure counts everything a player waits for.
-__attribute__((init_priority(101))) const Clock::time_point ProgramStarted = Clock::now();
-
-// Runs frames until quit or a limit (or a script line that cannot be played), feeding scripted
-// input and taking the screenshot of the last frame. Returns the number of frames run.
-long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-                     ScriptRecorder* recorder, Autoplayer* autoplayer) {
-    GameScriptWorld world;
-    long long frame = 0;
-    double start = engine.GetBackend().RealTimeSeconds();
-    bool shot = false;
-    bool mapShown = false;
-    FrameCpuStats stats;
-    while (!engine.QuitRequested()) {
-        if (o.Frames >= 0 && frame >= o.Frames) {
-            break;
-        }
-        if (o.Seconds >= 0.0 && engine.GetBackend().RealTimeSeconds() - start >= o.Seconds) {
-            break;
-        }
-        if (window && !o.Screenshot.empty() && o.Frames >= 0 && frame + 1 == o.Frames) {
-            window->RequestScreenshot(o.Screenshot);
-            shot = true;
-        }
-        if (player) {
-            player->InjectFor(engine, frame, &world);
-            if (player->Failed()) {
-                Log::Error("The script stopped: " + player->Error());
-                break;
-            }
-        }
-        if (autoplayer) {
-            autoplayer->BeforeFrame();
-        }
-        if (recorder) {
-            recorder->SetFrame(frame);
-        }
-        const double cpuBefore = o.FrameStats ? FrameCpuStats::ThreadCpuSeconds() : 0.0;
-        engine.RunFrame();
-        if (o.FrameStats) {
-            stats.Add(frame, FrameCpuStats::ThreadCpuSeconds() - cpuBefore);
-        }
-        if (!mapShown && engine.Scenes().ActiveScene().Name() == GameScenes::MainSceneName) {
-            // The loader's frames show no map; this is the first the player sees it in.
-            mapShown = true;
-            const std::chrono::duration<double, std::milli> took = Clock::now() - ProgramStarted;
-            Log::Info(
-                fmt::format("First frame of the map drawn {:.1f} ms after the program started (frame {})",
-                            took.count(), frame));
-        }
-        ++frame;
-    }
-    if (o.FrameStats) {
-        Log::Info(stats.Summary());
-    }
-    if (!o.Screenshot.empty() && !shot) {
-        if (window) {
-            window->RequestScreenshot(o.Screenshot); // quit or time ran out: one more frame to show
-            engine.RunFrame();
-        } else {
-            Log::Warning("No screenshot in headless mode: there is nothing drawn to read back");
-        }
-    }
-    return frame;
 }
 
-// Plays a started game to its end, recording the pointer input when asked, and writes the state
-// dump when asked; the exit code (1 when a script line could not be played or the dump failed).
-int PlayGame(GameStartup& game, const CommandLine& o, SdlBackend* window, ScriptPlayer* player,
-             const std::string& logFile, WallClock::Fixed* sessionClock) {
+// What the run's drivers are made from beside the started game: the command line, and what the
+// program prepared before the game started.
+struct RunSetup {
+    RunSetup(const CommandLine& options, std::string logFile)
+        : Options(options), LogFile(std::move(logFile)) {}
+
+    const CommandLine& Options;
+    SdlBackend* Window = nullptr;             // null when headless
+    std::optional<ScriptPlayer> Script;       // loaded and checked before the window opened
+    std::string LogFile;                      // the autoplayer's record goes beside it unless named
+    WallClock::Fixed* SessionClock = nullptr; // the autoplayer's sessions move it; null for one session
+};
+
+using RunDrivers = std::vector<std::unique_ptr<RunDriver>>;
+
+// The autoplayer as the command line sets it up; null (said on stderr) when its record cannot be
+// written.
+std::unique_ptr<Autoplayer> StartAutoplayer(Engine& engine, const RunSetup& setup) {
+    const CommandLine& o = setup.Options;
+    const std::string csv = o.AutoplayCsv.empty()
+                                ? (fs::path(setup.LogFile).parent_path() / "autoplay.csv").string()
+                                : o.AutoplayCsv;
+    auto autoplayer = std::make_unique<Autoplayer>(engine, csv);
+    if (!autoplayer->Ok()) {
+        std::fprintf(stderr, "wayfare: %s\n", autoplayer->Error().c_str());
+        return nullptr;
+    }
+    autoplayer->QuitAfterReset(o.AutoplayQuitAfterReset);
+    if (setup.SessionClock) {
+        autoplayer->PlayInSessions(o.AutoplaySessionPlay, o.AutoplaySessionAway, *setup.SessionClock);
+        Log::Info(fmt::format("The autoplayer plays sessions of {} min, {} min away between them",
+                              o.AutoplaySessionPlay, o.AutoplaySessionAway));
+    }
+    Log::Info("The autoplayer plays; its time series goes to " + csv);
+    return autoplayer;
+}
+
+// The drivers the command line asks for, once, in the order they act before a frame (RunDriver.h:
+// after it and at the end, the other way round). False when one cannot start (it said why).
+bool MakeRunDrivers(Engine& engine, RunSetup& setup, RunDrivers& drivers) {
+    const CommandLine& o = setup.Options;
+    // The limit first: past it no other driver acts on the frame.
+    drivers.push_back(std::make_unique<FrameLimit>(engine.GetBackend(), o.Frames, o.Seconds));
+    // At exit, the state is written before the UI (the other way round in the list).
+    if (!o.DumpUi.empty()) {
+        drivers.push_back(std::make_unique<ExitDump>("UI dump", o.DumpUi, &UiDump::Write));
+    }
+    if (!o.DumpState.empty()) {
+        drivers.push_back(std::make_unique<ExitDump>("state dump", o.DumpState, &StateDump::Write));
+    }
+    if (setup.Script) {
+        drivers.push_back(std::make_unique<ScriptPlayback>(engine, std::move(*setup.Script)));
+    }
+    // A recording that cannot be written stops the run before the autoplayer opens its record; in
+    // the list the autoplayer still acts first.
+    std::unique_ptr<InputRecording> recording;
+    if (!o.Record.empty()) {
+        recording = std::make_unique<InputRecording>(engine, o.Record);
+        if (!recording->Ok()) {
+            return false;
+        }
+    }
+    if (o.Autoplay) {
+        std::unique_ptr<Autoplayer> autoplayer = StartAutoplayer(engine, setup);
+        if (!autoplayer) {
+            return false;
+        }
+        drivers.push_back(std::make_unique<AutoplayRun>(std::move(autoplayer)));
+    }
+    if (recording) {
+        drivers.push_back(std::move(recording));
+    }
+    if (!o.Screenshot.empty()) {
+        drivers.push_back(
+            std::make_unique<LastFrameScreenshot>(engine, setup.Window, o.Screenshot, o.Frames));
+    }
+    drivers.push_back(std::make_unique<FirstMapFrame>(engine));
+    if (o.FrameStats) {
+        drivers.push_back(std::make_unique<FrameCpuStats>());
+    }
+    return true;
+}
+
+// How the frames ended: how many ran, and the driver that ended the run (null on quit).
+struct RunEnd {
+    long long Frames = 0;
+    const RunDriver* EndedBy = nullptr;
+};
+
+// Runs frames until quit or a driver ends the run, walking the drivers around each frame.
+RunEnd PlayFrames(Engine& engine, const RunDrivers& drivers) {
+    RunEnd end;
+    for (; !engine.QuitRequested(); ++end.Frames) {
+        for (const std::unique_ptr<RunDriver>& driver : drivers) {
+            if (!driver->BeforeFrame(end.Frames)) {
+                end.EndedBy = driver.get();
+                return end;
+            }
+        }
+        engine.RunFrame();
+        for (auto driver = drivers.rbegin(); driver != drivers.rend(); ++driver) {
+            (*driver)->AfterFrame(end.Frames);
+        }
+    }
+    return end;
+}
+
+// Plays a started game to its end with the drivers the command line asks for; the exit code (1
+// when one could not start, a script line could not be played or a dump failed).
+int PlayGame(GameStartup& game, RunSetup& setup) {
     if (!game.Ok()) {
         std::fprintf(stderr, "wayfare: %s\n", game.Error().c_str());
         return 1;
     }
-    game.GetEngine().SetDrawnFrameInterval(o.TimeScale);
-    game.GetEngine().SetOverlay(MakeDevPanel(game.GetEngine(), window));
-    std::unique_ptr<ScriptRecorder> recorder;
-    if (!o.Record.empty()) {
-        recorder = std::make_unique<ScriptRecorder>(game.GetEngine(), o.Record);
-        if (!recorder->Ok()) {
-            return 1;
-        }
+    Engine& engine = game.GetEngine();
+    engine.SetDrawnFrameInterval(setup.Options.TimeScale);
+    engine.SetOverlay(MakeDevPanel(engine, setup.Window));
+    RunDrivers drivers;
+    if (!MakeRunDrivers(engine, setup, drivers)) {
+        return 1;
     }
-    std::unique_ptr<Autoplayer> autoplayer;
-    if (o.Autoplay) {
-        const std::string csv = o.AutoplayCsv.empty()
-                                    ? (fs::path(logFile).parent_path() / "autoplay.csv").string()
-                                    : o.AutoplayCsv;
-        autoplayer = std::make_unique<Autoplayer>(game.GetEngine(), csv);
-        if (!autoplayer->Ok()) {
-            std::fprintf(stderr, "wayfare: %s\n", autoplayer->Error().c_str());
-            return 1;
-        }
-        autoplayer->QuitAfterReset(o.AutoplayQuitAfterReset);
-        if (sessionClock) {
-            autoplayer->PlayInSessions(o.AutoplaySessionPlay, o.AutoplaySessionAway, *sessionClock);
-            Log::Info(fmt::format("The autoplayer plays sessions of {} min, {} min away between them",
-                                  o.AutoplaySessionPlay, o.AutoplaySessionAway));
-        }
-        Log::Info("The autoplayer plays; its time series goes to " + csv);
-    }
-    long long frames = PlayFrames(game.GetEngine(), o, window, player, recorder.get(), autoplayer.get());
-    if (autoplayer) {
-        Log::Info(fmt::format("Autoplay: {} purchases, {} continent resets, {} returns",
-                              autoplayer->Purchases(), autoplayer->Resets(), autoplayer->Returns()));
-    }
-    Log::Info("Wayfare stopping after " + std::to_string(frames) + " frames");
+    const RunEnd end = PlayFrames(engine, drivers);
     int exitCode = 0;
-    if (player && player->Failed()) {
-        std::fprintf(stderr, "wayfare: the script stopped: %s\n", player->Error().c_str());
+    const std::string reason = end.EndedBy ? end.EndedBy->StopReason() : std::string();
+    if (!reason.empty()) {
+        SayFault(reason);
         exitCode = 1;
     }
-    std::string why;
-    if (!o.DumpState.empty() && !StateDump::Write(o.DumpState, why)) {
-        Log::Error("No state dump in " + o.DumpState + ": " + why);
-        std::fprintf(stderr, "wayfare: no state dump in %s: %s\n", o.DumpState.c_str(), why.c_str());
-        exitCode = 1;
+    for (auto driver = drivers.rbegin(); driver != drivers.rend(); ++driver) {
+        (*driver)->AfterRun(end.Frames);
     }
-    if (!o.DumpUi.empty() && !UiDump::Write(o.DumpUi, why)) {
-        Log::Error("No UI dump in " + o.DumpUi + ": " + why);
-        std::fprintf(stderr, "wayfare: no UI dump in %s: %s\n", o.DumpUi.c_str(), why.c_str());
-        exitCode = 1;
+    Log::Info("Wayfare stopping after " + std::to_string(end.Frames) + " frames");
+    for (auto driver = drivers.rbegin(); driver != drivers.rend(); ++driver) {
+        const std::string fault = (*driver)->AtExit();
+        if (!fault.empty()) {
+            SayFault(fault);
+            exitCode = 1;
+        }
     }
     return exitCode;
 }
@@ -379,7 +375,7 @@ int RunGame(const CommandLine& o) {
         return RunSaveTool(o, data.Path, content);
     }
 
-    std::unique_ptr<ScriptPlayer> player;
+    RunSetup setup(o, logFile);
     if (!o.Script.empty()) {
         std::vector<ScriptLine> lines;
         std::string error;
@@ -387,8 +383,8 @@ int RunGame(const CommandLine& o) {
             std::fprintf(stderr, "wayfare: %s\n", error.c_str());
             return 1;
         }
-        player = std::make_unique<ScriptPlayer>(std::move(lines));
-        if (!player->Check(GameScriptWorld(), error)) {
+        setup.Script.emplace(std::move(lines));
+        if (!setup.Script->Check(GameScriptWorld(), error)) {
             std::fprintf(stderr, "wayfare: %s\n", error.c_str());
             return 1;
         }
@@ -396,13 +392,12 @@ int RunGame(const CommandLine& o) {
 
     // The content is read while the window and its drawing context start.
     ContentReader reading = ContentReader::Begin(content);
-    SdlBackend* window = nullptr;
-    std::unique_ptr<Backend> backend = MakeBackend(o, window);
+    std::unique_ptr<Backend> backend = MakeBackend(o, setup.Window);
     if (!backend) {
         return 1;
     }
-    if (window) {
-        ShowIcon(*window);
+    if (setup.Window) {
+        ShowIcon(*setup.Window);
     }
     Log::Info("Wayfare " WAYFARE_VERSION " starting; data folder " + data.Path.string() + ", log " + logFile +
               ", art cache folder " + folders.Cache.string() + ", content " + content.string());
@@ -411,20 +406,19 @@ int RunGame(const CommandLine& o) {
     // Sessions move the game's clock away from the machine's: it starts at the machine's time.
     std::optional<WallClock::Fixed> sessionClock;
     if (o.Autoplay && o.AutoplaySessionPlay > 0.0) {
-        sessionClock.emplace(DateTime::Now());
+        setup.SessionClock = &sessionClock.emplace(DateTime::Now());
     }
-    const DesktopDevices devices(window != nullptr);
+    const DesktopDevices devices(setup.Window != nullptr);
     GameStartup game(std::move(backend), data.Path, std::move(reading),
                      folders.Cache / GameStartup::ArtCacheFileName);
     // The advertising SDK starts with the main scene, a few frames from now: it asks for consent
     // where the device's region needs it.
     ConsentRegion::ApplyToThisDevice();
-    int exitCode = PlayGame(game, o, window, player.get(), logFile, sessionClock ? &*sessionClock : nullptr);
+    int exitCode = PlayGame(game, setup);
     if (!game.Stop()) {
         // Said where the player looks, not only in the log: the run's progress is not in the save.
         if (!game.Unsaved().empty()) {
-            Log::Error("Not saved: " + game.Unsaved());
-            std::fprintf(stderr, "wayfare: not saved: %s\n", game.Unsaved().c_str());
+            SayFault("Not saved: " + game.Unsaved());
         }
         exitCode = exitCode ? exitCode : 1;
     }

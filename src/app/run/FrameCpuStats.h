@@ -1,0 +1,32 @@
+// --frame-stats: the CPU time the game thread spends on each frame (waiting for the display costs
+// none), from the frame after the start-up ones on: loading, the first paint and the launch's camera
+// move would otherwise be the worst frame of every run. The mean and the worst go to the log at the
+// end. Last in the host's list, so it times the frame alone and not the other drivers' steps.
+#pragma once
+
+#include "app/run/RunDriver.h"
+
+#include <string>
+
+namespace wf {
+
+class FrameCpuStats final : public RunDriver {
+public:
+    static constexpr long long StartUpFrames = 120;
+
+    bool BeforeFrame(long long frame) override;
+    void AfterFrame(long long frame) override;
+    void AfterRun(long long frames) override;
+
+    std::string Summary() const;
+
+private:
+    static double ThreadCpuSeconds();
+
+    double _frameStart = 0.0;
+    long long _frames = 0;
+    double _total = 0.0;
+    double _worst = 0.0;
+};
+
+} // namespace wf
