@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The rules the build enforces beyond the compiler. Fails on the first broken one.
 #
-#   scripts/check.sh              layering of includes, no co_await in a condition, then clang-format
-#                                 on every tracked source
+#   scripts/check.sh              layering of includes, no co_await in a condition, tests/ mirroring
+#                                 src/, then clang-format on every tracked source
 #   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over what changed in src/ and tools/ in
 #                                 the day before the last commit, and since it; BUILD's
 #                                 compile_commands.json gives the flags (so it runs after that tree
@@ -33,6 +33,30 @@ awaits() {
     if git grep -nE '\b(if|while|switch) \(.*co_await|(\?|&&|\|\|) *co_await' -- 'src/*.cpp' 'src/*.h' \
         'tests/*.cpp' 'tests/*.h' 'tools/*.cpp' 'bench/*.cpp'; then
         echo "awaits: await into a local first, then test it (the lines above)" >&2
+        exit 1
+    fi
+}
+
+mirror() {
+    echo "== check: tests/ mirrors src/"
+    # A unit test lives in the folder of what it tests, tests/<path> for src/<path> (tests/tools/<path>
+    # for tools/<path>), so a newcomer finds it and it moves with its code. The folders by kind hold
+    # the rest; a folder outside them with no counterpart is a test nobody would look for.
+    local strays
+    strays=$({ git ls-files tests; git ls-files --others --exclude-standard tests; } | sed 's#/[^/]*$##' |
+        sort -u | while read -r dir; do
+            case "$dir" in
+            tests | tests/e2e | tests/e2e/* | tests/fuzz | tests/fuzz/* | tests/web | tests/web/*) ;;
+            tests/support | tests/fixtures | tests/fixtures/*) ;;
+            tests/game/cars/alloc) ;; # the car passes' tests that need this program's own operator new
+            tests/tools/*) [ -d "${dir#tests/}" ] || echo "$dir" ;;
+            *) [ -d "src/${dir#tests/}" ] || echo "$dir" ;;
+            esac
+        done)
+    if [ -n "$strays" ]; then
+        echo "$strays" >&2
+        echo "mirror: the test folders above have no src/ (or tools/) folder of the same path: move the" \
+            "tests beside what they test, or into a folder by kind (see docs/ARCHITECTURE.md, Layers)" >&2
         exit 1
     fi
 }
@@ -91,7 +115,7 @@ tidy() { # build dir [--all]
 }
 
 case "${1:-}" in
-"") layers && awaits && format ;;
+"") layers && awaits && mirror && format ;;
 tidy) tidy "${2:?usage: check.sh tidy BUILD_DIR [--all]}" "${3:-changed}" ;;
 *) echo "usage: check.sh [tidy BUILD_DIR [--all]]" >&2 && exit 2 ;;
 esac

@@ -1,6 +1,6 @@
-#include "EngineFixture.h"
 #include "framework/core/Manager.h"
 #include "platform/async/Awaiters.h"
+#include "support/EngineTest.h"
 
 namespace wf::test {
 namespace {
@@ -35,7 +35,7 @@ protected:
 class MQuick : public Manager<MQuick> {};
 class MQuickChild : public MQuick {};
 
-class ManagersTest : public EngineFixture {};
+class ManagersTest : public EngineTest {};
 
 TEST_F(ManagersTest, ResolveGivesNothingUntilInitialisationEndsAndAsyncCompletesThatFrame) {
     auto& m = Make("Slow").AddBehaviour<MSlow>();

@@ -1,7 +1,7 @@
 #include "framework/core/Operations.h"
 
-#include "EngineFixture.h"
 #include "platform/scene/SceneObject.h"
+#include "support/EngineTest.h"
 
 namespace wf::test {
 namespace {
@@ -32,7 +32,7 @@ public:
 
 class MissingOp : public OperationBase<> {};
 
-class OperationsTest : public EngineFixture {
+class OperationsTest : public EngineTest {
 protected:
     void SetUp() override {
         auto& obj = Make("Operations");

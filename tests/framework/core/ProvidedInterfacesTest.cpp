@@ -1,10 +1,10 @@
 // Interfaces provided to the parts below: providing, resolving and withdrawing them, managers that
 // provide theirs with their registration, providers that go without withdrawing, and the two
 // helpers that report what is missing.
-#include "EngineFixture.h"
 #include "framework/core/Manager.h"
 #include "framework/core/Needs.h"
 #include "platform/async/Awaiters.h"
+#include "support/EngineTest.h"
 
 #include <optional>
 #include <string>
@@ -79,7 +79,7 @@ public:
     Needs<ILamp> Lamp{*this, LogLevel::Error, "the room stays dark"};
 };
 
-class ProvidedInterfacesTest : public EngineFixture {};
+class ProvidedInterfacesTest : public EngineTest {};
 
 TEST_F(ProvidedInterfacesTest, AProvisionHoldsUntilItsHandleIsDisposedAndOnlyItsOwn) {
     EXPECT_EQ(Managers::Resolve<IBell>(), nullptr);

@@ -1,9 +1,9 @@
 // A relaunch in the same process (a new engine, as every test makes): singletons, the managers
 // container and the event system begin again, and nothing of the last run answers in the new one.
-#include "EngineFixture.h"
 #include "framework/core/Manager.h"
 #include "framework/core/Singleton.h"
 #include "platform/input/EventSystem.h"
+#include "support/EngineTest.h"
 #include "support/PointerEvents.h"
 
 namespace wf::test {
@@ -18,7 +18,7 @@ public:
 
 class MKept : public Manager<MKept> {};
 
-class RelaunchTest : public EngineFixture {};
+class RelaunchTest : public EngineTest {};
 
 TEST_F(RelaunchTest, ASingletonOfAQuitRunIsMadeAndInitialisedAgainInTheNext) {
     const int before = Counted::Initializations;

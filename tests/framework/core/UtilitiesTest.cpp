@@ -1,4 +1,3 @@
-#include "EngineFixture.h"
 #include "framework/core/CorCol.h"
 #include "framework/core/DisposablesPool.h"
 #include "framework/core/Extensions.h"
@@ -6,13 +5,14 @@
 #include "framework/core/Triggerable.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
+#include "support/EngineTest.h"
 
 #include <set>
 
 namespace wf::test {
 namespace {
 
-class UtilitiesTest : public EngineFixture {
+class UtilitiesTest : public EngineTest {
 protected:
     // A behaviour to start routines on.
     Behaviour& Host() {

@@ -10,7 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 
 #include <algorithm>
 #include <functional>
@@ -103,21 +103,20 @@ using SysA = Recorder<1, CA>;
 using SysAB = Recorder<2, CA, CB>;
 using SysA2 = Recorder<3, CA>;
 
-class EcsTest : public HeadlessEngineTest {
+class EcsTest : public EngineTest {
 protected:
     EcsTest() { Journal().clear(); }
 
     EcsWorld& World() { return *EcsWorld::Instance(); }
-    SceneObject& Create(const std::string& name) { return Make(name); }
     // An entity object carrying the given components (all enabled).
     template <class... C> SceneObject& MakeEntity(const std::string& name) {
-        SceneObject& o = Create(name);
+        SceneObject& o = Make(name);
         (o.AddBehaviour<C>(), ...);
         return o;
     }
     static Entity& EntityOf(SceneObject& o) { return *o.GetBehaviour<Entity>(); }
     template <class S> S& MakeSystem(const std::string& name = "Systems") {
-        return Create(name).AddBehaviour<S>();
+        return Make(name).AddBehaviour<S>();
     }
 };
 

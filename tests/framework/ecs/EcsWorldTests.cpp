@@ -41,7 +41,7 @@ TEST(EntitiesArchetype, SuitableNeedsEveryRequiredBitAndNoExcludedOne) {
 
 TEST_F(EcsWorldTest, AComponentEnabledMidFrameJoinsInThatFramesLatePass) {
     SysA& sys = MakeSystem<SysA>();
-    SceneObject& o = Create("city");
+    SceneObject& o = Make("city");
     engine->RunFrames(2);
     ASSERT_TRUE(sys.Initialized.Value());
 

@@ -8,7 +8,7 @@ namespace {
 using EntityComponentTest = EcsTest;
 
 TEST_F(EntityComponentTest, AComponentAttachesAnEntityToAnObjectWithout) {
-    SceneObject& o = Create("city");
+    SceneObject& o = Make("city");
     ASSERT_EQ(o.GetBehaviour<Entity>(), nullptr);
     CA& a = o.AddBehaviour<CA>();
     Entity* e = o.GetBehaviour<Entity>();

@@ -80,7 +80,7 @@ TEST_F(EcsLifetimeTest, ASystemSwitchedOffBetweenMatchingAndDeliveryDropsWhatWas
 
 TEST_F(EcsLifetimeTest, ASystemDestroyedWhileInitialisingNeverRunsAgain) {
     struct Slow : public Recorder<20, CA> {};
-    SceneObject& o = Create("slow");
+    SceneObject& o = Make("slow");
     o.SetActive(false);
     Slow& slow = o.AddBehaviour<Slow>();
     slow.FramesToInitialise = 3;

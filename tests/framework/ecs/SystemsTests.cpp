@@ -219,7 +219,7 @@ TEST_F(SystemsTest, EqualOrdersRunInActivationOrderAndReEnablingMovesToTheEnd) {
 
 TEST_F(SystemsTest, ASystemStillInitialisingIsNotActiveAndOneSwitchedOffMeanwhileNeverIs) {
     struct Slow : public Recorder<10, CA> {};
-    Slow& slow = Create("slow").AddBehaviour<Slow>();
+    Slow& slow = Make("slow").AddBehaviour<Slow>();
     (void)slow;
     // FramesToInitialise is read when OnSystemEnable runs, i.e. at enable: set it, then re-enable.
     slow.SetEnabled(false);
@@ -251,7 +251,7 @@ TEST_F(SystemsTest, ASystemStillInitialisingIsNotActiveAndOneSwitchedOffMeanwhil
 TEST_F(SystemsTest, TwoSystemsOfOneTypeTheSecondIsRefusedAndItsEndLeavesTheFirst) {
     log.Clear(); // only the lines from here on
     SysA& first = MakeSystem<SysA>("one");
-    SceneObject& twoObject = Create("two");
+    SceneObject& twoObject = Make("two");
     twoObject.AddBehaviour<SysA>();
     EXPECT_TRUE(log.Contains("[SystemsContainer]: Couldn't add system to catalog " + ShortTypeName<SysA>() +
                              " -> two! Another instance of this system is already added."));
@@ -346,7 +346,7 @@ TEST_F(SystemsTest, AwaitingAllSystemsWithNoneCataloguedWaitsOneFrame) {
 TEST_F(SystemsTest, AwaitingAllSystemsEndsWhenTheSlowestHasInitialised) {
     struct Slow : public Recorder<11, CA> {};
     SysA& quick = MakeSystem<SysA>();
-    SceneObject& o = Create("slow");
+    SceneObject& o = Make("slow");
     o.SetActive(false);
     Slow& slow = o.AddBehaviour<Slow>();
     slow.FramesToInitialise = 3;
@@ -390,7 +390,7 @@ TEST_F(SystemsTest, AwaitingATagWaitsOnlyForSystemsWithIt) {
     struct SlowTagged : public Recorder<12, CA> {
         void DeclareSystem(SystemDeclarations& d) const override { d.SystemTags({"slow"}); }
     };
-    SceneObject& o = Create("slow");
+    SceneObject& o = Make("slow");
     o.SetActive(false);
     SlowTagged& slow = o.AddBehaviour<SlowTagged>();
     slow.FramesToInitialise = 2;

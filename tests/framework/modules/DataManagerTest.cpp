@@ -1,6 +1,6 @@
 #include "framework/modules/DataManager.h"
 
-#include "framework/core/EngineFixture.h"
+#include "support/EngineTest.h"
 
 #include <cmath>
 #include <limits>
@@ -27,7 +27,7 @@ struct Counters {
     template <class F> void Fields(F& f) { f("Openings", Openings); }
 };
 
-class DataManagerTest : public EngineFixture {
+class DataManagerTest : public EngineTest {
 protected:
     DataManagerTest() : obj(Make("Data")), data(obj.AddBehaviour<MTestData>()) {}
     SceneObject& obj;

@@ -2,8 +2,8 @@
 // intervals (the OS is asked on a timer, not every frame).
 #include "framework/network/MNetwork.h"
 
-#include "framework/core/EngineFixture.h"
 #include "platform/services/NetworkReachability.h"
+#include "support/EngineTest.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ public:
     int Asked = 0;
 };
 
-class MNetworkTest : public EngineFixture {
+class MNetworkTest : public EngineTest {
 protected:
     MNetwork& StartNetwork() {
         auto& network = Make("MNetwork").AddBehaviour<MNetwork>();

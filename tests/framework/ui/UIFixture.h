@@ -14,7 +14,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/GraphicRaycaster.h"
 #include "platform/ui/RectTransform.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,7 +101,7 @@ const ObjectTemplate& EntityTemplate(const std::string& name, float openSeconds 
     });
 }
 
-class UIFixture : public HeadlessEngineTest {
+class UIFixture : public EngineTest {
 protected:
     UIFixture() { Journal().clear(); }
     // The engine goes before the config the manager was given.

@@ -1,6 +1,5 @@
 #include "game/camera/MCamera.h"
 
-#include "framework/core/EngineFixture.h"
 #include "framework/core/Triggerable.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/Curves.h"
@@ -14,6 +13,7 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "support/EngineTest.h"
 #include "support/PointerEvents.h"
 
 #include <cmath>
@@ -43,7 +43,7 @@ public:
     UpgradePopupLayout Layout() const override { return Shape; }
 };
 
-class MCameraTest : public EngineFixture {
+class MCameraTest : public EngineTest {
 protected:
     MCameraTest() {
         auto set = std::make_unique<ConfigSet>();

@@ -21,7 +21,7 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/render/components/SceneRenderer.h"
 #include "platform/scene/SceneObject.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 
 #include <memory>
 #include <string>
@@ -30,7 +30,7 @@
 
 namespace wf::test {
 
-class CarViewsFixture : public HeadlessEngineTest {
+class CarViewsFixture : public EngineTest {
 protected:
     CarViewsFixture() : renderer(device), scenes(renderer) {
         config.Dev = std::make_unique<DevConfig>();

@@ -8,7 +8,7 @@
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/render/components/TextRenderer.h"
 #include "platform/scene/ObjectTemplate.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 
 #include <glm/gtc/epsilon.hpp>
 #include <set>
@@ -24,7 +24,7 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 
 // The pools, the labels' manager and the car world with the label pass, made in the scene's
 // order; a label is followed through its record and its pooled object.
-class IncomeTextTest : public HeadlessEngineTest {
+class IncomeTextTest : public EngineTest {
 protected:
     IncomeTextTest() { MIncomeText::RegisterTemplate(nullptr, 0); }
     ~IncomeTextTest() override {

@@ -1,8 +1,8 @@
 #include "game/config/MConfig.h"
 
-#include "framework/core/EngineFixture.h"
 #include "game/config/ConfigAssets.h"
 #include "game/config/Curves.h"
+#include "support/EngineTest.h"
 
 namespace wf::test {
 namespace {
@@ -17,7 +17,7 @@ std::unique_ptr<ConfigSet> FullSet() {
     return set;
 }
 
-class MConfigTest : public EngineFixture {};
+class MConfigTest : public EngineTest {};
 
 TEST_F(MConfigTest, EveryMissingRecordIsReportedAndTheManagerNeverRegisters) {
     using Drop = void (*)(ConfigSet&);

@@ -2,7 +2,6 @@
 // store that survives restarts (a restart is a new engine on the same store, as a new launch is).
 #pragma once
 
-#include "framework/core/EngineFixture.h"
 #include "game/config/MConfig.h"
 #include "game/data/MData.h"
 #include "game/data/MMeta.h"
@@ -13,6 +12,7 @@
 #include "game/map/data/MapLoader.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "support/EngineTest.h"
 #include "support/SourceDir.h"
 
 #include <cstdlib>
@@ -36,7 +36,7 @@ struct TestContinent {
     std::vector<CCity*> Cities;
 };
 
-class DataFixture : public EngineFixture {
+class DataFixture : public EngineTest {
 protected:
     DataFixture() {
         config.Dev = std::make_unique<DevConfig>();

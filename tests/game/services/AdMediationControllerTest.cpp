@@ -1,42 +1,28 @@
 #include "game/services/AdMediationController.h"
 
 #include "game/app/events/Events.h"
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/core/Log.h"
-#include "platform/loop/Engine.h"
-#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdsSdk.h"
-#include "platform/store/MemoryKeyValueStore.h"
-#include "platform/store/PlayerStore.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
 namespace wf::test {
 namespace {
 
-class AdMediationControllerTest : public ::testing::Test {
+class AdMediationControllerTest : public EngineTest {
 protected:
     AdMediationControllerTest() {
-        Log::SetStderr(false);
-        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
         readySub = Events::AdSdkInitialised().Subscribe([this] { ++ready; });
     }
-    ~AdMediationControllerTest() override {
-        readySub.Dispose();
-        engine.reset();
-        Log::SetStderr(true);
-    }
+    ~AdMediationControllerTest() override { readySub.Dispose(); }
 
     AdMediationController& Start(bool consentApplies) {
         AdsSdk::SetConsentApplies(consentApplies);
-        SceneObject& obj = engine->Scenes().ActiveScene().CreateObject("MAds");
+        SceneObject& obj = Make("MAds");
         return obj.AddBehaviour<AdMediationController>();
     }
 
-    MemoryKeyValueStore store;
-    PlayerStore::Scope installedStore{store};
-    std::unique_ptr<Engine> engine;
     Subscription readySub;
     int ready = 0;
 };
@@ -55,7 +41,7 @@ TEST_F(AdMediationControllerTest, FirstStartWaitsForTheAnswerAndTakesOnlyTheFirs
                ConsentState::Refused}}) {
         engine.reset();
         store.DeleteAll();
-        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
+        Relaunch();
         ready = 0;
         auto& controller = Start(true);
         engine->RunFrames(3);
@@ -91,7 +77,7 @@ TEST_F(AdMediationControllerTest, StoredConsentOrConsentThatDoesNotApplySkipsThe
         if (c.storedKey) {
             store.SetInt(c.storedKey, c.storedValue);
         }
-        engine = std::make_unique<Engine>(std::make_unique<HeadlessBackend>());
+        Relaunch();
         ready = 0;
         auto& controller = Start(c.applies);
         engine->RunFrames(3);

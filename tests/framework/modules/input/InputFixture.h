@@ -8,7 +8,7 @@
 #include "framework/modules/input/MInput.h"
 #include "platform/input/EventSystem.h"
 #include "platform/input/InputCatcher.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 #include "support/PointerEvents.h"
 
 #include <cmath>
@@ -18,9 +18,9 @@
 
 namespace wf::test {
 
-class InputFixture : public HeadlessEngineTest {
+class InputFixture : public EngineTest {
 protected:
-    explicit InputFixture(glm::ivec2 screen = {1080, 1920}) : HeadlessEngineTest(screen) {
+    explicit InputFixture(glm::ivec2 screen = {1080, 1920}) : EngineTest(screen) {
         Make("EventSystem").AddBehaviour<EventSystem>();
         SceneObject& catcher = Make("InputCatcher");
         catcher.AddBehaviour<InputCatcher>();

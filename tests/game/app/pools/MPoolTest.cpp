@@ -1,9 +1,9 @@
 #include "game/app/pools/MPool.h"
 
-#include "framework/core/EngineFixture.h"
 #include "game/app/pools/DespawnInTime.h"
 #include "game/app/pools/PoolParticleReturner.h"
 #include "platform/pool/ParticleEffect.h"
+#include "support/EngineTest.h"
 
 #include <glm/gtc/epsilon.hpp>
 
@@ -23,7 +23,7 @@ protected:
     void OnEnabled() override { EnabledAt.push_back(GetTransform().Position()); }
 };
 
-class MPoolTest : public EngineFixture {
+class MPoolTest : public EngineTest {
 protected:
     MPoolTest() {
         fx = &TemplateRegistry::Register("Fx", [](SceneObject& root) { root.AddBehaviour<Seen>(); });

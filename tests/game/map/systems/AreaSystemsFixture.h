@@ -6,7 +6,6 @@
 //   area 2 and area 3 touch across the border. Area 0 holds cities 0 and 1, each other area one.
 #pragma once
 
-#include "framework/core/EngineFixture.h"
 #include "framework/ecs/EcsWorld.h"
 #include "framework/modules/JsonRecord.h"
 #include "game/app/pools/MPool.h"
@@ -26,6 +25,7 @@
 #include "platform/pool/ObjectPool.h"
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
+#include "support/EngineTest.h"
 #include "support/Near.h"
 
 #include <glm/geometric.hpp>
@@ -85,7 +85,7 @@ inline MapDefinition FiveAreas() {
     return map;
 }
 
-class AreaSystemsFixture : public EngineFixture {
+class AreaSystemsFixture : public EngineTest {
 protected:
     static constexpr glm::vec2 CameraCentre{10.0f, 2.0f};
     static constexpr float CameraSize = 7.0f;
@@ -154,12 +154,7 @@ protected:
     virtual bool SystemsReady() const { return true; }
 
     // Ends this launch (switching off saves the record) and makes a new engine on the same store.
-    void Stop() {
-        engine.reset();
-        auto b = std::make_unique<HeadlessBackend>();
-        backend = b.get();
-        engine = std::make_unique<Engine>(std::move(b));
-    }
+    void Stop() { Relaunch(); }
     // A new launch on the same store.
     void Restart() {
         Stop();

@@ -1,22 +1,17 @@
-#include "platform/backend/headless/HeadlessBackend.h"
-#include "platform/loop/Engine.h"
 #include "platform/physics2d/components/BoxCollider2D.h"
 #include "platform/physics2d/components/CircleCollider2D.h"
 #include "platform/physics2d/components/Physics2D.h"
 #include "platform/physics2d/components/PolygonCollider2D.h"
-#include "platform/scene/SceneManager.h"
+#include "support/EngineTest.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
-namespace wf {
+namespace wf::test {
 namespace {
 
-class Collider2DBehaviourTest : public testing::Test {
+class Collider2DBehaviourTest : public EngineTest {
 protected:
-    Collider2DBehaviourTest() : engine(std::make_unique<HeadlessBackend>()) {}
-
-    SceneObject& Make(const std::string& name) { return engine.Scenes().ActiveScene().CreateObject(name); }
     static bool Hits(glm::vec2 p, const Collider2DBehaviour& c, std::uint32_t mask = AllLayers) {
         for (Collider2DBehaviour* hit : Physics2D::OverlapPoint(p, mask)) {
             if (hit == &c) {
@@ -25,8 +20,6 @@ protected:
         }
         return false;
     }
-
-    Engine engine;
 };
 
 // Each case changes the object's transform and names a point that must then be inside and one
@@ -70,13 +63,13 @@ TEST_F(Collider2DBehaviourTest, PlacementFollowsTheTransform) {
         SceneObject& object = parent.CreateChild("box");
         auto& box = object.AddBehaviour<BoxCollider2D>();
         box.SetShape({{2.0f, 0.5f}, {0, 0}, 0.0f}); // 2 wide, 0.5 tall
-        engine.RunFrame();
+        engine->RunFrame();
         ASSERT_TRUE(Hits({0.8f, 0}, box));
         c.change(object, parent);
         EXPECT_TRUE(Hits(c.inside, box));
         EXPECT_FALSE(Hits(c.outside, box));
         SceneObject::Destroy(parent);
-        engine.RunFrame();
+        engine->RunFrame();
     }
 }
 
@@ -84,7 +77,7 @@ TEST_F(Collider2DBehaviourTest, LayerAndEnabledFollowTheObject) {
     SceneObject& city = Make("city");
     city.SetLayer(3);
     auto& circle = city.AddBehaviour<CircleCollider2D>();
-    engine.RunFrame();
+    engine->RunFrame();
     EXPECT_TRUE(Hits({0, 0}, circle, LayerMaskOf(3)));
 
     city.SetLayer(6);
@@ -109,7 +102,7 @@ TEST_F(Collider2DBehaviourTest, CastsReturnBehavioursNearestFirst) {
     far.GetTransform().SetLocalPosition({6, 0, 0});
     auto& area = far.AddBehaviour<PolygonCollider2D>();
     area.SetShape({{{{-1, -1}, {1, -1}, {1, 1}, {0, 0}, {-1, 1}}}}); // concave
-    engine.RunFrame();
+    engine->RunFrame();
 
     auto hits = Physics2D::LineCast({0, 0}, {10, 0});
     ASSERT_EQ(hits.size(), 2u);
@@ -128,11 +121,11 @@ TEST_F(Collider2DBehaviourTest, DestroyingTheObjectRemovesItsCollider) {
     std::size_t before = Physics2D::World().ColliderCount();
     SceneObject& object = Make("city");
     auto& circle = object.AddBehaviour<CircleCollider2D>();
-    engine.RunFrame();
+    engine->RunFrame();
     EXPECT_EQ(Physics2D::World().ColliderCount(), before + 1);
     EXPECT_EQ(Physics2D::World().GetUserData(circle.Handle()), &circle);
     SceneObject::Destroy(object);
-    engine.RunFrame();
+    engine->RunFrame();
     EXPECT_EQ(Physics2D::World().ColliderCount(), before);
     EXPECT_TRUE(Physics2D::OverlapPoint({0, 0}).empty());
 }
@@ -140,7 +133,7 @@ TEST_F(Collider2DBehaviourTest, DestroyingTheObjectRemovesItsCollider) {
 TEST_F(Collider2DBehaviourTest, BadShapeThrowsAndKeepsTheOldOne) {
     SceneObject& object = Make("city");
     auto& circle = object.AddBehaviour<CircleCollider2D>();
-    engine.RunFrame();
+    engine->RunFrame();
     EXPECT_THROW(circle.SetShape({{0, 0}, -1.0f}), std::invalid_argument);
     EXPECT_FLOAT_EQ(circle.Shape().Radius, 0.5f);
     EXPECT_TRUE(Hits({0.4f, 0}, circle));
@@ -154,4 +147,4 @@ TEST_F(Collider2DBehaviourTest, BadShapeThrowsAndKeepsTheOldOne) {
 }
 
 } // namespace
-} // namespace wf
+} // namespace wf::test

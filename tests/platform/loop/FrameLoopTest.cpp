@@ -1,6 +1,8 @@
 // The frame loop and Time: deltas and clocks, physics steps whatever the frame rate, the time
 // scale, pausing without running in the background, and the per-frame signals.
-#include "EngineTestSupport.h"
+#include "support/EngineTest.h"
+#include "support/HookRecorder.h"
+#include "support/TaskProgress.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -48,7 +50,7 @@ TEST_P(FixedStepsAtAnyFrameRate, StepCountFollowsGameTimeNotFrames) {
     Engine engine(std::make_unique<SteadyBackend>(c.FrameSeconds));
     auto& counter = engine.Scenes().ActiveScene().CreateObject("c").AddBehaviour<StepCounter>();
     engine.RunFrames(1);
-    auto p = std::make_shared<Progress>();
+    auto p = std::make_shared<TaskProgress>();
     RunParallel(AwaitAndNote([] { return Delay(0.1, TimeScaleType::FIXED); }, p));
     engine.RunFrames(c.Frames);
     EXPECT_EQ(Time::FixedStepCount(), c.Steps);
@@ -72,17 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
 using FrameLoop = EngineTest;
 
 TEST_F(FrameLoop, ClocksAndDeltasAdvanceFrameByFrame) {
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(Time::FrameCount(), 0);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.0f) << "the first frame has no frame before it";
-    engine.RunFrames(6);
+    engine->RunFrames(6);
     EXPECT_EQ(Time::FrameCount(), 6);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 1.0f / 60.0f);
     EXPECT_NEAR(Time::TimeSinceStart(), 0.1, 1e-9);
     EXPECT_NEAR(Time::RealtimeSinceStartup(), 7.0 / 60.0, 1e-9);
 
     Time::SetTimeScale(0.5f);
-    engine.RunFrames(6);
+    engine->RunFrames(6);
     EXPECT_NEAR(Time::TimeSinceStart(), 0.15, 1e-9);
     EXPECT_NEAR(Time::UnscaledTimeSinceStart(), 0.2, 1e-9);
     EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.5f / 60.0f);
@@ -94,77 +96,77 @@ TEST_F(FrameLoop, ClocksAndDeltasAdvanceFrameByFrame) {
 }
 
 TEST_F(FrameLoop, PausedWithoutRunningInTheBackgroundNothingMoves) {
-    auto& counter = Create("c").AddBehaviour<StepCounter>();
+    auto& counter = Make("c").AddBehaviour<StepCounter>();
     std::vector<std::string> journal;
-    auto& r = Create("r").AddBehaviour<Recorder>(journal, "r");
+    auto& r = Make("r").AddBehaviour<HookRecorder>(journal, "r");
     Time::SetRunInBackground(false);
-    engine.RunFrames(10);
+    engine->RunFrames(10);
     int updates = r.Updates;
     int steps = counter.Fixed;
     double time = Time::TimeSinceStart();
-    engine.NotifyPause(true);
-    engine.RunFrames(10);
+    engine->NotifyPause(true);
+    engine->RunFrames(10);
     EXPECT_EQ(r.Updates, updates);
     EXPECT_EQ(counter.Fixed, steps);
     EXPECT_DOUBLE_EQ(Time::TimeSinceStart(), time);
-    engine.NotifyPause(false);
-    engine.RunFrames(1);
+    engine->NotifyPause(false);
+    engine->RunFrames(1);
     EXPECT_EQ(r.Updates, updates + 1);
-    engine.Scenes().UnloadAll();
+    engine->Scenes().UnloadAll();
 }
 
 TEST_F(FrameLoop, ADrawnFrameIntervalSkipsOnlyTheDrawing) {
-    auto& counter = Create("c").AddBehaviour<StepCounter>();
+    auto& counter = Make("c").AddBehaviour<StepCounter>();
     std::vector<std::string> journal;
-    auto& r = Create("r").AddBehaviour<Recorder>(journal, "r");
+    auto& r = Make("r").AddBehaviour<HookRecorder>(journal, "r");
     std::vector<int64_t> drawn;
-    engine.SetDrawHook([&] { drawn.push_back(Time::FrameCount()); });
-    engine.SetDrawnFrameInterval(4);
-    engine.RunFrames(10);
+    engine->SetDrawHook([&] { drawn.push_back(Time::FrameCount()); });
+    engine->SetDrawnFrameInterval(4);
+    engine->RunFrames(10);
     EXPECT_THAT(drawn, ElementsAre(0, 4, 8));
     EXPECT_EQ(r.Updates, 10) << "every frame still updates";
     const int steps = counter.Fixed;
     EXPECT_NEAR(steps, 9.0 / 60.0 / Time::kFixedStep, 1.0) << "physics follows game time, drawn or not";
 
-    engine.SetDrawnFrameInterval(1);
-    engine.RunFrames(2);
+    engine->SetDrawnFrameInterval(1);
+    engine->RunFrames(2);
     EXPECT_THAT(drawn, ElementsAre(0, 4, 8, 10, 11));
-    EXPECT_THROW(engine.SetDrawnFrameInterval(0), std::invalid_argument);
-    engine.SetDrawHook({});
-    engine.Scenes().UnloadAll();
+    EXPECT_THROW(engine->SetDrawnFrameInterval(0), std::invalid_argument);
+    engine->SetDrawHook({});
+    engine->Scenes().UnloadAll();
 }
 
 TEST_F(FrameLoop, EveryUpdateAndPlatformEventsReachSubscribersInOrder) {
     std::vector<std::string> order;
-    Create("r").AddBehaviour<Recorder>(order, "r", true);
-    Subscription every = engine.EveryUpdate().Subscribe([&] { order.push_back("every"); });
-    Subscription events = engine.PlatformEvents().Subscribe([&](const PlatformEvent& e) {
+    Make("r").AddBehaviour<HookRecorder>(order, "r", true);
+    Subscription every = engine->EveryUpdate().Subscribe([&] { order.push_back("every"); });
+    Subscription events = engine->PlatformEvents().Subscribe([&](const PlatformEvent& e) {
         order.push_back(e.Type == PlatformEventType::PointerDown ? "down" : "other");
     });
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     order.clear();
     PlatformEvent down;
     down.Type = PlatformEventType::PointerDown;
     down.Position = {10, 20};
-    engine.InjectEvent(down);
-    engine.RunFrames(1);
+    engine->InjectEvent(down);
+    engine->RunFrames(1);
     EXPECT_THAT(order, ElementsAre("down", "r.Update", "every", "r.LateUpdate"));
-    engine.Scenes().UnloadAll();
+    engine->Scenes().UnloadAll();
 }
 
 TEST_F(FrameLoop, QuitEventEndsARunAndTellsEveryone) {
     std::vector<std::string> journal;
-    Create("r").AddBehaviour<Recorder>(journal, "r");
+    Make("r").AddBehaviour<HookRecorder>(journal, "r");
     PlatformEvent quit;
     quit.Type = PlatformEventType::Quit;
     backend->Push(quit);
-    engine.Run({.Frames = 100});
-    EXPECT_TRUE(engine.QuitRequested());
+    engine->Run({.Frames = 100});
+    EXPECT_TRUE(engine->QuitRequested());
     EXPECT_EQ(Time::FrameCount(), 0) << "the run stops after the frame that saw the quit";
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Quit"), 1);
-    engine.NotifyQuit(); // once only
+    engine->NotifyQuit(); // once only
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "r.Quit"), 1);
-    engine.Scenes().UnloadAll();
+    engine->Scenes().UnloadAll();
 }
 
 } // namespace

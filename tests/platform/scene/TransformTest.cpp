@@ -2,8 +2,9 @@
 // placement, cached matrices after a parent moves, and what re-parenting does to ownership.
 #include "platform/scene/Transform.h"
 
-#include "EngineTestSupport.h"
 #include "platform/scene/Scene.h"
+#include "support/EngineTest.h"
+#include "support/HookRecorder.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtx/quaternion.hpp>
@@ -34,7 +35,7 @@ class TransformWorld : public EngineTest, public ::testing::WithParamInterface<W
 
 TEST_P(TransformWorld, ChildWorldPositionGoesThroughTheParent) {
     const WorldCase& c = GetParam();
-    SceneObject& parent = Create("p");
+    SceneObject& parent = Make("p");
     SceneObject& child = parent.CreateChild("c");
     parent.GetTransform().SetLocalPosition(c.ParentPosition);
     parent.GetTransform().SetLocalRotation(AboutZ(c.ParentDegrees));
@@ -59,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<WorldCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST_F(EngineTest, CachedMatricesFollowEveryAncestorMove) {
-    SceneObject& root = Create("root");
+    SceneObject& root = Make("root");
     SceneObject& mid = root.CreateChild("mid");
     SceneObject& leaf = mid.CreateChild("leaf");
     mid.GetTransform().SetLocalPosition({1, 0, 0});
@@ -91,8 +92,8 @@ struct ReparentCase {
 class TransformReparent : public EngineTest, public ::testing::WithParamInterface<ReparentCase> {};
 
 TEST_P(TransformReparent, KeepsWorldOrLocalPlacement) {
-    SceneObject& from = Create("from");
-    SceneObject& to = Create("to");
+    SceneObject& from = Make("from");
+    SceneObject& to = Make("to");
     from.GetTransform().SetLocalPosition({1, 1, 0});
     to.GetTransform().SetLocalPosition({10, 0, 0});
     to.GetTransform().SetLocalRotation(AboutZ(90));
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TransformReparent,
                          });
 
 TEST_F(EngineTest, ReparentingMovesOwnershipAndRefusesCycles) {
-    SceneObject& oldParent = Create("old");
+    SceneObject& oldParent = Make("old");
     SceneObject& child = oldParent.CreateChild("child");
     SceneObject& grandchild = child.CreateChild("grandchild");
     EXPECT_THROW(oldParent.GetTransform().SetParent(&grandchild.GetTransform()), std::invalid_argument);
@@ -129,7 +130,7 @@ TEST_F(EngineTest, ReparentingMovesOwnershipAndRefusesCycles) {
     child.GetTransform().SetParent(nullptr); // a root of the scene now
     EXPECT_EQ(ActiveScene().RootObjects().size(), 2u);
     SceneObject::Destroy(oldParent);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     WeakRef<SceneObject> g(&grandchild);
     EXPECT_TRUE(g) << "a child moved away is not destroyed with its old parent";
     EXPECT_EQ(ActiveScene().RootObjects().size(), 1u);
@@ -138,36 +139,36 @@ TEST_F(EngineTest, ReparentingMovesOwnershipAndRefusesCycles) {
 
 TEST_F(EngineTest, ReparentingIntoAnInactiveParentSwitchesBehavioursOff) {
     std::vector<std::string> journal;
-    SceneObject& off = Create("off");
+    SceneObject& off = Make("off");
     off.SetActive(false);
-    SceneObject& obj = Create("obj");
-    obj.AddBehaviour<Recorder>(journal, "r");
+    SceneObject& obj = Make("obj");
+    obj.AddBehaviour<HookRecorder>(journal, "r");
     obj.GetTransform().SetParent(&off.GetTransform());
     EXPECT_FALSE(obj.ActiveInHierarchy());
     obj.GetTransform().SetParent(nullptr);
     EXPECT_TRUE(obj.ActiveInHierarchy());
     EXPECT_EQ(journal, (std::vector<std::string>{"r.Created", "r.Enabled", "r.Disabled", "r.Enabled"}));
-    engine.Scenes().UnloadAll();
+    engine->Scenes().UnloadAll();
 }
 
 TEST_F(EngineTest, SubtreeMovedIntoTheSurvivingSceneBelongsToItAllTheWayDown) {
-    SceneObject& keeper = Create("keeper");
+    SceneObject& keeper = Make("keeper");
     keeper.SetDontDestroyOnLoad();
-    SceneObject& branch = Create("branch");
+    SceneObject& branch = Make("branch");
     SceneObject& leaf = branch.CreateChild("leaf");
     branch.GetTransform().SetParent(&keeper.GetTransform());
-    EXPECT_EQ(&branch.GetScene(), &engine.Scenes().PersistentScene());
-    EXPECT_EQ(&leaf.GetScene(), &engine.Scenes().PersistentScene());
+    EXPECT_EQ(&branch.GetScene(), &engine->Scenes().PersistentScene());
+    EXPECT_EQ(&leaf.GetScene(), &engine->Scenes().PersistentScene());
 
     leaf.GetTransform().SetParent(nullptr); // a root of the scene it is in: the surviving one
     WeakRef<SceneObject> leafRef(&leaf);
-    engine.Scenes().RegisterBuilder("Next", [](Scene&) {});
-    engine.Scenes().LoadScene("Next");
+    engine->Scenes().RegisterBuilder("Next", [](Scene&) {});
+    engine->Scenes().LoadScene("Next");
     EXPECT_TRUE(leafRef) << "a survivor's descendant made a root was destroyed by the load";
 }
 
 TEST_F(EngineTest, SiblingOrderCanBeChanged) {
-    SceneObject& p = Create("p");
+    SceneObject& p = Make("p");
     SceneObject& a = p.CreateChild("a");
     SceneObject& b = p.CreateChild("b");
     SceneObject& c = p.CreateChild("c");

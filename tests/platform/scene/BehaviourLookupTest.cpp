@@ -1,6 +1,6 @@
 // Behaviours found by type id: by their own class, a base class or an interface beside Behaviour
 // (whose part sits elsewhere in the object), never one of another class, and never one destroyed.
-#include "EngineTestSupport.h"
+#include "support/EngineTest.h"
 
 namespace wf::test {
 namespace {
@@ -35,7 +35,7 @@ TEST_F(BehaviourLookup, EachClassIsFoundByItselfItsBasesAndItsInterfaces) {
     // Asked twice over two objects, so answers learned on the first are reused on the second.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        SceneObject& o = Create("o");
+        SceneObject& o = Make("o");
         Plain& plain = o.AddBehaviour<Plain>();
         WithTag& tagged = o.AddBehaviour<WithTag>(40 + round);
         TagFirst& first = o.AddBehaviour<TagFirst>();
@@ -56,7 +56,7 @@ TEST_F(BehaviourLookup, EachClassIsFoundByItselfItsBasesAndItsInterfaces) {
         EXPECT_EQ(o.GetBehaviours<Base>().size(), 2u);
 
         plain.Destroy();
-        engine.RunFrames(1);
+        engine->RunFrames(1);
         EXPECT_EQ(o.GetBehaviour<Base>(), static_cast<Base*>(&tagged));
     }
 }

@@ -1,7 +1,8 @@
 // AsyncTask, the scheduler's waits, Completion and WhenAll: results and errors through co_await,
 // when each wait resumes, and above all that nothing resumes after its owner is gone.
-#include "EngineTestSupport.h"
 #include "platform/scene/Scene.h"
+#include "support/EngineTest.h"
+#include "support/TaskProgress.h"
 
 #include <gmock/gmock.h>
 #include <stdexcept>
@@ -52,11 +53,10 @@ using AsyncTaskTest = EngineTest;
 
 TEST_F(AsyncTaskTest, RunsAtOnceAndHandsOnResultsAndErrors) {
     auto out = std::make_shared<Outcome>();
-    LogCapture log;
     AsyncTask<> task = UsesResultsAndErrors(out);
     EXPECT_TRUE(out->StartedAtOnce);
     EXPECT_FALSE(task.IsDone());
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_TRUE(task.IsDone());
     EXPECT_FALSE(task.IsFaulted());
     EXPECT_EQ(out->Sum, 5);
@@ -75,12 +75,11 @@ struct UnhandledCase {
 class UnhandledTaskError : public EngineTest, public ::testing::WithParamInterface<UnhandledCase> {};
 
 TEST_P(UnhandledTaskError, IsLoggedOnceAndOnlyWhenNobodyAwaitedIt) {
-    LogCapture log;
     std::vector<AsyncTask<>> keep;
     GetParam().Start(keep);
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     keep.clear(); // held tasks are given up here
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_EQ(log.CountContaining("Unhandled error in an asynchronous task: boom"), GetParam().Logged);
 }
 
@@ -123,18 +122,18 @@ class ExplicitToken : public EngineTest, public ::testing::WithParamInterface<Wa
 
 TEST_P(ExplicitToken, CancelledTokenEndsTheAwaitWithOperationCanceled) {
     CancellationTokenSource cts;
-    auto p = std::make_shared<Progress>();
-    engine.RunFrames(1);
+    auto p = std::make_shared<TaskProgress>();
+    engine->RunFrames(1);
     RunParallel(AwaitAndNote([&] { return GetParam().Make(cts.Token()); }, p));
     cts.Cancel();
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_TRUE(p->Cancelled);
     EXPECT_FALSE(p->Resumed);
 
     // A token already cancelled when the wait begins ends it just the same.
-    auto q = std::make_shared<Progress>();
+    auto q = std::make_shared<TaskProgress>();
     RunParallel(AwaitAndNote([&] { return GetParam().Make(cts.Token()); }, q));
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_TRUE(q->Cancelled);
     EXPECT_FALSE(q->Resumed);
 }
@@ -156,9 +155,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AsyncTaskTest, AlreadyCancelledTokenBeatsAConditionThatHolds) {
     CancellationTokenSource cts;
     cts.Cancel();
-    auto p = std::make_shared<Progress>();
+    auto p = std::make_shared<TaskProgress>();
     RunParallel(AwaitAndNote([&] { return WaitUntil([] { return true; }, cts.Token()); }, p));
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(p->Cancelled);
     EXPECT_FALSE(p->Resumed);
 }
@@ -175,10 +174,10 @@ struct TimingCase {
 class WaitTiming : public EngineTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(WaitTiming, ResumesInTheRightFrame) {
-    engine.RunFrames(1);
-    auto p = std::make_shared<Progress>();
+    engine->RunFrames(1);
+    auto p = std::make_shared<TaskProgress>();
     RunParallel(AwaitAndNote(GetParam().Make, p));
-    engine.RunFrames(12);
+    engine->RunFrames(12);
     ASSERT_TRUE(p->Resumed);
     EXPECT_EQ(p->ResumedFrame, GetParam().Frame);
     EXPECT_EQ(p->ResumedFixedStep, GetParam().FixedStep);
@@ -208,12 +207,12 @@ AsyncTask<> CountEndOfFrames(std::shared_ptr<std::vector<long long>> frames) {
 }
 
 TEST_F(AsyncTaskTest, EndOfFrameAwaitedInTheLatePassMeansTheNextFrame) {
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     auto frames = std::make_shared<std::vector<long long>>();
     RunParallel(CountEndOfFrames(frames));
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_THAT(*frames, ElementsAre(1));
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_THAT(*frames, ElementsAre(1, 2, 3));
 }
 
@@ -228,11 +227,11 @@ struct ScaleCase {
 class TimeScaleWaits : public EngineTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(TimeScaleWaits, FollowTheirTimeBase) {
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     Time::SetTimeScale(GetParam().Scale);
-    auto p = std::make_shared<Progress>();
+    auto p = std::make_shared<TaskProgress>();
     RunParallel(AwaitAndNote(GetParam().Make, p));
-    engine.RunFrames(60);
+    engine->RunFrames(60);
     if (GetParam().Frame < 0) {
         EXPECT_FALSE(p->Resumed);
     } else {
@@ -256,13 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ScaleCase>& caseInfo) { return std::string(caseInfo.param.Name); });
 
 TEST_F(AsyncTaskTest, DelayRealtimeFollowsTheSimulatedClockWithoutFrames) {
-    engine.RunFrames(1);
-    auto p = std::make_shared<Progress>();
+    engine->RunFrames(1);
+    auto p = std::make_shared<TaskProgress>();
     RunParallel(AwaitAndNote([] { return DelayRealtime(30.0); }, p));
-    engine.RunFrames(5);
+    engine->RunFrames(5);
     EXPECT_FALSE(p->Resumed);
     backend->AdvanceClock(30.0); // the device stalled for half a minute
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(p->Resumed);
     EXPECT_EQ(p->ResumedFrame, 6);
     EXPECT_LT(Time::UnscaledTimeSinceStart(), 1.0) << "a stall is no game time";
@@ -279,12 +278,12 @@ TEST_F(AsyncTaskTest, CompletionResumesEveryAwaiterAfterTheSetterReturns) {
     auto journal = std::make_shared<std::vector<std::string>>();
     RunParallel(AwaitCompletionNoting(done, journal, "a"));
     RunParallel(AwaitCompletionNoting(done, journal, "b"));
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_TRUE(journal->empty());
     done.SetResult(7);
     EXPECT_TRUE(journal->empty()) << "resumed inside SetResult";
     done.SetResult(8); // the first result stands
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_THAT(*journal, ElementsAre("a=7", "b=7"));
 
     RunParallel(AwaitCompletionNoting(done, journal, "late")); // already done: goes straight on
@@ -328,7 +327,7 @@ TEST_F(AsyncTaskTest, WhenAllWaitsForEveryTaskAndRethrowsTheFirstError) {
     tasks.push_back(FramesThenNote(1, journal, "fast", true));
     tasks.push_back(FramesThenNote(2, journal, "mid", true));
     RunParallel(NoteAfter(WhenAll(std::move(tasks)), journal, "all"));
-    engine.RunFrames(5);
+    engine->RunFrames(5);
     EXPECT_THAT(*journal, ElementsAre("fast", "mid", "slow", "all failed: fast broke"));
 
     journal->clear();
@@ -341,7 +340,7 @@ TEST_F(AsyncTaskTest, WhenAllWaitsForEveryTaskAndRethrowsTheFirstError) {
 class LoopingWaiter : public Behaviour {
 public:
     std::function<AsyncTask<>()> WaitOnce;
-    std::shared_ptr<Progress> P = std::make_shared<Progress>();
+    std::shared_ptr<TaskProgress> P = std::make_shared<TaskProgress>();
     std::shared_ptr<int> Resumes = std::make_shared<int>(0);
     std::shared_ptr<int> ResumesAtDestroy = std::make_shared<int>(-1);
     int Touched = 0;
@@ -378,15 +377,15 @@ struct OwnerCase {
 class OwnerDestroyedMidWait : public EngineTest, public ::testing::WithParamInterface<OwnerCase> {};
 
 TEST_P(OwnerDestroyedMidWait, NothingAfterTheWaitRunsOnceTheOwnerIsGone) {
-    SceneObject& obj = Create("waiter");
+    SceneObject& obj = Make("waiter");
     auto& w = obj.AddBehaviour<LoopingWaiter>();
     w.WaitOnce = GetParam().WaitOnce;
     auto resumes = w.Resumes;
     auto atDestroy = w.ResumesAtDestroy;
     auto p = w.P;
-    engine.RunFrames(8);
+    engine->RunFrames(8);
     SceneObject::Destroy(obj);
-    engine.RunFrames(30);
+    engine->RunFrames(30);
     EXPECT_TRUE(p->Cancelled) << "the wait did not end when its owner went";
     EXPECT_EQ(*resumes, *atDestroy) << "code after a wait ran after its owner was destroyed";
 }
@@ -430,7 +429,7 @@ class CompletionWaiter : public Behaviour {
 public:
     Completion<int>* Done = nullptr;
     bool SetOnDestroy = false;
-    std::shared_ptr<Progress> P = std::make_shared<Progress>();
+    std::shared_ptr<TaskProgress> P = std::make_shared<TaskProgress>();
     int Value = 0;
 
 protected:
@@ -459,16 +458,16 @@ private:
 TEST_F(AsyncTaskTest, CompletionSetAsItsAwaiterDiesDoesNotResumeIt) {
     for (bool setOnDestroy : {true, false}) {
         Completion<int> done;
-        SceneObject& obj = Create("c");
+        SceneObject& obj = Make("c");
         auto& w = obj.AddBehaviour<CompletionWaiter>();
         w.Done = &done;
         w.SetOnDestroy = setOnDestroy;
         auto p = w.P;
-        engine.RunFrames(2);
+        engine->RunFrames(2);
         SceneObject::Destroy(obj);
-        engine.RunFrames(1);
+        engine->RunFrames(1);
         done.SetResult(2); // too late in any case
-        engine.RunFrames(2);
+        engine->RunFrames(2);
         EXPECT_FALSE(p->Resumed) << "set on destroy: " << setOnDestroy;
         EXPECT_TRUE(p->Cancelled) << "set on destroy: " << setOnDestroy;
     }
@@ -482,7 +481,7 @@ AsyncTask<> SharedServiceWork(Completion<int> gate) {
 class ServiceUser : public Behaviour {
 public:
     AsyncTask<>* Shared = nullptr;
-    std::shared_ptr<Progress> P = std::make_shared<Progress>();
+    std::shared_ptr<TaskProgress> P = std::make_shared<TaskProgress>();
     int Touched = 0;
 
 protected:
@@ -504,15 +503,15 @@ private:
 TEST_F(AsyncTaskTest, AwaiterOfAnotherOwnersTaskDoesNotGoOnAfterItDies) {
     Completion<int> gate;
     AsyncTask<> shared = SharedServiceWork(gate);
-    SceneObject& obj = Create("user");
+    SceneObject& obj = Make("user");
     auto& user = obj.AddBehaviour<ServiceUser>();
     user.Shared = &shared;
     auto p = user.P;
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     SceneObject::Destroy(obj);
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     gate.SetResult(1); // the service finishes long after its user is gone
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_TRUE(shared.IsDone());
     EXPECT_FALSE(p->Resumed);
     EXPECT_TRUE(p->Cancelled);
@@ -533,7 +532,7 @@ private:
 
 class FrameWaiter : public Behaviour {
 public:
-    std::shared_ptr<Progress> P = std::make_shared<Progress>();
+    std::shared_ptr<TaskProgress> P = std::make_shared<TaskProgress>();
     int Touched = 0;
 
 protected:
@@ -553,19 +552,19 @@ private:
 };
 
 TEST_F(AsyncTaskTest, SceneLoadedMidPassCancelsTheOldScenesWaitsDueInTheSamePass) {
-    engine.Scenes().RegisterBuilder("Empty", [](Scene&) {});
-    SceneObject& keeper = Create("loader");
+    engine->Scenes().RegisterBuilder("Empty", [](Scene&) {});
+    SceneObject& keeper = Make("loader");
     keeper.SetDontDestroyOnLoad();
     keeper.AddBehaviour<SceneSwitcher>(); // its wait was queued first, so it resumes first
-    auto p = Create("victim").AddBehaviour<FrameWaiter>().P;
-    engine.RunFrames(1); // both start and wait for the next frame
-    engine.RunFrames(3);
+    auto p = Make("victim").AddBehaviour<FrameWaiter>().P;
+    engine->RunFrames(1); // both start and wait for the next frame
+    engine->RunFrames(3);
     EXPECT_FALSE(p->Resumed) << "the old scene's coroutine ran after its owner was destroyed";
     EXPECT_TRUE(p->Cancelled);
 }
 
 TEST(EngineShutdown, EndsEveryWaitingTaskAsCancelled) {
-    std::vector<std::shared_ptr<Progress>> all;
+    std::vector<std::shared_ptr<TaskProgress>> all;
     Completion<int> never;
     {
         Engine engine(std::make_unique<HeadlessBackend>());
@@ -574,12 +573,12 @@ TEST(EngineShutdown, EndsEveryWaitingTaskAsCancelled) {
             [] { return NextFrame(); }, [] { return Delay(100.0); }, [] { return DelayRealtime(100.0); },
             [] { return WaitUntil([] { return false; }); }};
         for (auto& w : waits) {
-            all.push_back(std::make_shared<Progress>());
+            all.push_back(std::make_shared<TaskProgress>());
             RunParallel(AwaitAndNote(w, all.back()));
         }
-        all.push_back(std::make_shared<Progress>());
+        all.push_back(std::make_shared<TaskProgress>());
         RunParallel(AwaitAndNote([&] { return Await(NextFrame()); }, all.back()));
-        all.push_back(std::make_shared<Progress>());
+        all.push_back(std::make_shared<TaskProgress>());
         RunParallel(AwaitAndNote([&] { return AwaitCompletion(never, std::make_shared<std::vector<int>>()); },
                                  all.back()));
     }

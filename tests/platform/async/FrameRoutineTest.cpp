@@ -2,8 +2,9 @@
 // its owner (switched off, destroyed, handle disposed) and never runs on after it.
 #include "platform/async/FrameRoutine.h"
 
-#include "EngineTestSupport.h"
 #include "platform/async/RoutineRunner.h"
+#include "platform/loop/Time.h"
+#include "support/EngineTest.h"
 
 #include <gmock/gmock.h>
 
@@ -51,17 +52,17 @@ class RoutineTiming : public EngineTest, public ::testing::WithParamInterface<Ro
 TEST_P(RoutineTiming, StepsInTheRightFrames) {
     const RoutineTimingCase& c = GetParam();
     auto frames = std::make_shared<std::vector<long long>>();
-    SceneObject& obj = Create("runner");
+    SceneObject& obj = Make("runner");
     Subscription handle;
     if (c.FromOnStart) {
         obj.AddBehaviour<StartsInOnStart>().Make = [&] { return NoteFrames(c.Wait, c.Count, frames); };
-        engine.RunFrames(12);
+        engine->RunFrames(12);
     } else {
         auto& b = obj.AddBehaviour<Counter>();
-        engine.RunFrames(1);
+        engine->RunFrames(1);
         handle = b.StartRoutine(NoteFrames(c.Wait, c.Count, frames));
         EXPECT_EQ(frames->size(), 1u) << "a routine runs to its first wait when started";
-        engine.RunFrames(11);
+        engine->RunFrames(11);
     }
     EXPECT_THAT(*frames, ElementsAreArray(c.Frames));
 }
@@ -105,18 +106,18 @@ struct RoutineOwnerCase {
 class RoutineOwner : public EngineTest, public ::testing::WithParamInterface<RoutineOwnerCase> {};
 
 TEST_P(RoutineOwner, StopsWithItsOwner) {
-    SceneObject& parent = Create("parent");
+    SceneObject& parent = Make("parent");
     SceneObject& child = parent.CreateChild("child");
     auto& b = child.AddBehaviour<Counter>();
     auto steps = std::make_shared<int>(0);
     WeakRef<SceneObject> parentRef(&parent);
     WeakRef<SceneObject> childRef(&child);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     Subscription handle = b.StartRoutine(CountSteps(&b, steps));
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     ASSERT_EQ(*steps, 3);
     GetParam().Act(parent, child, b, handle);
-    engine.RunFrames(4);
+    engine->RunFrames(4);
     if (GetParam().KeepsRunning) {
         EXPECT_EQ(*steps, 7);
     } else {
@@ -126,7 +127,7 @@ TEST_P(RoutineOwner, StopsWithItsOwner) {
             childRef->SetActive(true); // switching back on does not revive a stopped routine
             parentRef->SetActive(true);
         }
-        engine.RunFrames(3);
+        engine->RunFrames(3);
         EXPECT_EQ(*steps, afterStop);
     }
 }
@@ -177,17 +178,17 @@ FrameRoutine EndsItsOwner(SceneObject* self, int how, std::shared_ptr<int> steps
 }
 
 TEST_F(EngineTest, RoutineEndingItsOwnerFromInsideAStepStopsCleanly) {
-    engine.Scenes().RegisterBuilder("Empty", [](Scene&) {});
+    engine->Scenes().RegisterBuilder("Empty", [](Scene&) {});
     for (int how = 0; how < 4; ++how) {
-        SceneObject& obj = Create("self");
+        SceneObject& obj = Make("self");
         auto& b = obj.AddBehaviour<Counter>();
         auto steps = std::make_shared<int>(0);
         Subscription handle;
         handle = b.StartRoutine(EndsItsOwner(&obj, how, steps, &handle));
-        engine.RunFrames(5);
+        engine->RunFrames(5);
         EXPECT_EQ(*steps, 2) << "way " << how;
         handle.Dispose();
-        engine.Scenes().LoadScene("Empty");
+        engine->Scenes().LoadScene("Empty");
     }
 }
 
@@ -198,27 +199,25 @@ FrameRoutine Throws(std::shared_ptr<int> steps) {
 }
 
 TEST_F(EngineTest, RoutineErrorIsLoggedAndEndsOnlyThatRoutine) {
-    LogCapture log;
-    auto& b = Create("r").AddBehaviour<Counter>();
-    engine.RunFrames(1);
+    auto& b = Make("r").AddBehaviour<Counter>();
+    engine->RunFrames(1);
     auto failing = std::make_shared<int>(0);
     auto healthy = std::make_shared<int>(0);
     Subscription a = b.StartRoutine(Throws(failing));
     Subscription c = b.StartRoutine(CountSteps(&b, healthy));
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     EXPECT_TRUE(log.Contains("A routine stopped on an error: boom"));
     EXPECT_EQ(*failing, 1);
     EXPECT_EQ(*healthy, 4);
 }
 
 TEST_F(EngineTest, RoutineStartedOnASwitchedOffObjectDoesNotRun) {
-    LogCapture log;
-    SceneObject& obj = Create("off");
+    SceneObject& obj = Make("off");
     auto& b = obj.AddBehaviour<Counter>();
     obj.SetActive(false);
     auto steps = std::make_shared<int>(0);
     Subscription h = b.StartRoutine(CountSteps(&b, steps));
-    engine.RunFrames(2);
+    engine->RunFrames(2);
     EXPECT_EQ(*steps, 0);
     EXPECT_FALSE(h.IsActive());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);

@@ -1,11 +1,15 @@
-// The base fixture of tests that run behaviours, managers and routines in a headless engine.
+// The one base fixture of tests that run behaviours, managers, coroutines and whole frames in a
+// headless engine, from the scene graph's own tests up to the game's managers.
 //
-// Owns, in this order, a log capture (stderr kept quiet while the test runs), a memory store
-// installed as the player's store for the fixture's life, and the engine with its headless backend. The
-// engine goes first on tear-down, so its shut-down lines are still captured and its last saves land in the
-// store.
+// Owns, in this order, a log capture (stderr kept quiet while the test runs; a test reads `log`
+// for the lines it expects), a memory store installed as the player's store for the fixture's
+// life, and the engine with its headless backend (`backend` moves the clock and pushes events).
+// The engine goes first on tear-down, so its shut-down lines are still captured and its last saves
+// land in the store. A fixture with its own parts that the engine's objects point at resets
+// `engine` in its destructor, so those objects go while the parts are still there.
 #pragma once
 
+#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
 #include "platform/scene/Scene.h"
@@ -20,13 +24,13 @@
 
 namespace wf::test {
 
-class HeadlessEngineTest : public ::testing::Test {
+class EngineTest : public ::testing::Test {
 protected:
-    explicit HeadlessEngineTest(glm::ivec2 screen = {1080, 1920}) : _screen(screen) {
+    explicit EngineTest(glm::ivec2 screen = {1080, 1920}) : _screen(screen) {
         ::wf::Log::SetStderr(false);
         engine = MakeHeadlessEngine(backend, _screen);
     }
-    ~HeadlessEngineTest() override {
+    ~EngineTest() override {
         engine.reset();
         ::wf::Log::SetStderr(true);
     }

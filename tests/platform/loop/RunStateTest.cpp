@@ -2,8 +2,14 @@
 // run (its clock, its waits, its routines, the state registered with a reset) reaches the next.
 #include "platform/loop/RunState.h"
 
-#include "EngineTestSupport.h"
 #include "platform/async/RoutineRunner.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/loop/Engine.h"
+#include "platform/loop/Time.h"
+#include "support/TaskProgress.h"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace wf::test {
 namespace {
@@ -76,7 +82,7 @@ TEST(RunStateTest, OnlyOneRunAtATimeAndTheCurrentEngineGoesWithIt) {
 }
 
 TEST(RunStateTest, WaitsAndRoutinesOfAFinishedRunAreNeverResumedByTheNext) {
-    auto waiting = std::make_shared<Progress>();
+    auto waiting = std::make_shared<TaskProgress>();
     auto frames = std::make_shared<int>(0);
     Subscription routine; // held past the run: only the run's end may stop the routine
     {
