@@ -3,6 +3,10 @@
 # flags, the windowed game under Xvfb for 120 frames, and the playtest scripts of the game loop
 # (a road and its cars, an upgrade, a restart) with their screenshots and stores checked. Fails on
 # any unexpected exit code or on error lines in the log.
+#
+# A window draws at the display's pace, so the windowed runs are mostly waiting: the ones on
+# separate data folders play side by side on one X server (the road, upgrade and restart runs
+# share a folder and play one after another).
 set -euo pipefail
 game=$(realpath "$1")
 work=$(mktemp -d)
@@ -19,7 +23,7 @@ export LANG=en_US.UTF-8
 # Plays a script in the window on a steady clock (the same game moment at the same frame on any
 # machine): play NAME SCRIPT FRAMES DATA. Fails on an exit code or an error line.
 play() {
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --steady-clock --frames "$3" --data-dir "$work/$4" \
+    "$game" --steady-clock --frames "$3" --data-dir "$work/$4" \
         --script "$2" --log-file "$work/$1.log" --screenshot "$work/$1.png" 2>"$work/$1.err" \
         || fail "the $1 run exited $? ($(tail -3 "$work/$1.err"))"
     if grep -q '^\[E\]' "$work/$1.log"; then
@@ -32,12 +36,14 @@ play() {
 store() { python3 "$scripts/check_store.py" "$work/$1" "$2" "$scripts/../content" || fail "$3"; }
 
 # The road script: the road between cities 6 and 5 is paid at its price; ten seconds in, both cars
-# are on it; then both have arrived, each label is up and each trip paid.
-check_road() {
+# are on it; then (on another folder) both have arrived, each label is up and each trip paid.
+check_road_cars() {
     play road-cars "$playtests/road.jsonl" 600 road-cars
     python3 "$scripts/check_screenshot.py" "$work/road-cars.png" --region 0.35,0.55,0.65,0.62 \
         "#4A90E2:0.001" "#9B6ADE:0.0005" || fail "no cars of cities 5 and 6 on their road"
     store road-cars road-paid "the road's price was not what the store lost"
+}
+check_road() {
     play road "$playtests/road.jsonl" 760 road
     # The labels' dark green pill (it carries each trip's amount); nothing else there is that green.
     python3 "$scripts/check_screenshot.py" "$work/road.png" --region 0.2,0.55,0.8,0.68 "#207034:0.005" \
@@ -83,22 +89,44 @@ grep -q -- "--no-such-flag" "$work/badflag.err" || fail "the bad-flag message do
 
 "$game" --help >/dev/null || fail "--help failed"
 
-if command -v xvfb-run >/dev/null; then
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --frames 120 --data-dir "$work/data" \
-        --log-file "$work/window.log" --screenshot "$work/window.png" 2>"$work/window.err" \
+# The first windowed run: the console reads as a player sees it, no log markup, and no sound
+# library talking for itself (ALSA prints eight lines of its own where there is no sound device).
+check_window() {
+    "$game" --frames 120 --data-dir "$work/data" --log-file "$work/window.log" \
+        --screenshot "$work/window.png" 2>"$work/window.err" \
         || fail "the windowed run exited $? ($(tail -3 "$work/window.err"))"
     [ -s "$work/window.png" ] || fail "the windowed run wrote no screenshot"
-    # The console reads as a player sees it: no log markup, and no sound library talking for itself
-    # (ALSA prints eight lines of its own where there is no sound device).
     ! grep -E '<b>|</b>|^ALSA lib' "$work/window.err" || fail "the console shows markup or ALSA's own lines"
-    # After the launch: the loader is gone, the start area is open in its country's green, the rest
-    # of the continent lies in the closed colour.
-    xvfb-run -a -s "-screen 0 1080x1920x24" "$game" --frames 300 --data-dir "$work/fresh" \
-        --log-file "$work/look.log" --screenshot "$work/look.png" 2>/dev/null || fail "the look run failed"
-    python3 "$(dirname "$0")/check_screenshot.py" "$work/look.png" "#9CD67A:0.15" "#2E6F95:0:0.01" "#3A4654:0.03" \
+}
+
+# After the launch: the loader is gone, the start area is open in its country's green, the rest of
+# the continent lies in the closed colour.
+check_look() {
+    "$game" --frames 300 --data-dir "$work/fresh" --log-file "$work/look.log" \
+        --screenshot "$work/look.png" 2>/dev/null || fail "the look run failed"
+    python3 "$scripts/check_screenshot.py" "$work/look.png" "#9CD67A:0.15" "#2E6F95:0:0.01" "#3A4654:0.03" \
         || fail "the map does not look as it should after the launch"
-    check_road
-    check_upgrade
-    check_restart
+}
+
+if command -v Xvfb >/dev/null; then
+    # One server for every window; it writes its display number once it accepts clients.
+    Xvfb -displayfd 3 -screen 0 1080x1920x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.err" &
+    xvfb=$!
+    trap 'kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start ($(tail -3 "$work/xvfb.err"))"
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || fail "Xvfb gave no display in 10 s"
+    export DISPLAY=":$(head -1 "$work/display")"
+    runs=()
+    for check in check_window check_look check_road_cars "check_road; check_upgrade; check_restart"; do
+        (eval "$check") &
+        runs+=($!)
+    done
+    failed=0
+    for run in "${runs[@]}"; do wait "$run" || failed=1; done
+    [ "$failed" -eq 0 ] || fail "a windowed run failed (above)"
 fi
 echo "smoke: passed"
