@@ -5,17 +5,15 @@
 // is saved as to the same text.
 #include "framework/modules/JsonRecord.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ShippedRecord.h"
 #include "game/data/ContinentSaveData.h"
-#include "game/map/data/MapLoader.h"
 #include "platform/core/JsonNesting.h"
-#include "support/SourceDir.h"
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -24,36 +22,8 @@ using wf::fuzz::FuzzCheck;
 
 namespace {
 
-// A new player's record on the shipped map: what a stored one is fitted to.
-const ContinentSaveData& FreshRecord() {
-    // The record is not copyable (an observed member): made once, in place.
-    static const std::unique_ptr<ContinentSaveData> fresh = [] {
-        const MapLoadResult map = MapLoader::LoadFile(test::SourceDir() / "content/map/continent_0.json");
-        if (!map.Ok()) {
-            std::fprintf(stderr, "fuzz: the shipped map does not load:\n%s\n", map.Error.c_str());
-            std::abort();
-        }
-        ContinentSaveData::Shape shape;
-        shape.Cities = int(map.Map->Cities.size());
-        shape.Areas = int(map.Map->Areas.size());
-        shape.Countries = int(map.Map->Countries.size());
-        shape.StartAreaId = map.Map->StartAreaId;
-        shape.StartCountryId = map.Map->StartCountryId;
-        shape.StartMoney = 500.0;
-        auto record = std::make_unique<ContinentSaveData>();
-        std::vector<std::string> faults;
-        record->MakeNew(shape, faults);
-        if (!faults.empty()) {
-            std::fprintf(stderr, "fuzz: %s\n", faults.front().c_str());
-            std::abort();
-        }
-        return record;
-    }();
-    return *fresh;
-}
-
 void CheckFitted(ContinentSaveData& record) {
-    const ContinentSaveData& fresh = FreshRecord();
+    const ContinentSaveData& fresh = wf::fuzz::ShippedFreshRecord();
     const int cities = int(fresh.CitiesData.size());
     record.FitTo(fresh);
     FuzzCheck(record.CitiesData.size() == fresh.CitiesData.size(), "a fitted record has a city per city");

@@ -6,47 +6,18 @@
 // checks behind the checksum.
 #include "framework/modules/JsonRecord.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/ShippedRecord.h"
 #include "game/data/SaveCode.h"
-#include "game/map/data/MapLoader.h"
 #include "platform/store/MemoryKeyValueStore.h"
-#include "support/SourceDir.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 
 using namespace wf;
 using wf::fuzz::FuzzCheck;
-
-namespace {
-
-const ContinentSaveData& ShippedFresh() {
-    static const std::unique_ptr<ContinentSaveData> fresh = [] {
-        const MapLoadResult map = MapLoader::LoadFile(test::SourceDir() / "content/map/continent_0.json");
-        if (!map.Ok()) {
-            std::fprintf(stderr, "fuzz: the shipped map does not load:\n%s\n", map.Error.c_str());
-            std::abort();
-        }
-        ContinentSaveData::Shape shape;
-        shape.ContinentId = map.Map->UniqueID;
-        shape.Cities = map.Map->CitiesCount();
-        shape.Areas = map.Map->AreasCount();
-        shape.Countries = map.Map->CountriesCount();
-        shape.StartAreaId = map.Map->StartAreaId;
-        shape.StartCountryId = map.Map->StartCountryId;
-        shape.StartMoney = 500.0;
-        auto record = std::make_unique<ContinentSaveData>();
-        std::vector<std::string> faults;
-        record->MakeNew(shape, faults);
-        return record;
-    }();
-    return *fresh;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
@@ -56,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string code = rest;
     if (data[0] != 0) {
         SaveContents wrapped;
-        wrapped.ContinentId = ShippedFresh().ContinentId;
+        wrapped.ContinentId = wf::fuzz::ShippedFreshRecord().ContinentId;
         wrapped.Record = rest;
         wrapped.Counters = {{"Keys", int32_t(data[0]) - 128}};
         code = SaveCode::Encode(wrapped);
     }
-    const ContinentSaveData& fresh = ShippedFresh();
+    const ContinentSaveData& fresh = wf::fuzz::ShippedFreshRecord();
     const DecodedSave save = SaveCode::Decode(code, fresh);
     if (!save.Contents) {
         FuzzCheck(!save.Error.empty(), "a refused code says why");
