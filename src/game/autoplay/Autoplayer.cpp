@@ -23,8 +23,6 @@
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/offline/UIPWelcomeBackPopup.h"
-#include "game/ui/popups/UIPCityUpgradePopup.h"
-#include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/core/Log.h"
