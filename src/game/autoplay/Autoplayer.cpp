@@ -1,8 +1,16 @@
 #include "game/autoplay/Autoplayer.h"
 
 #include "framework/core/Triggerable.h"
-#include "framework/ui/UIManager.h"
+#include "game/autoplay/OpenScreen.h"
 #include "game/autoplay/PlayerView.h"
+#include "game/autoplay/steps/BadgePurchase.h"
+#include "game/autoplay/steps/CollectOffline.h"
+#include "game/autoplay/steps/PointerStep.h"
+#include "game/autoplay/steps/RoadProbe.h"
+#include "game/autoplay/steps/StatPurchase.h"
+#include "game/autoplay/steps/UpgradeProbe.h"
+#include "game/autoplay/steps/WaitStep.h"
+#include "game/autoplay/steps/ZoomOut.h"
 #include "game/map/components/CArea.h"
 #include "game/map/components/CAreaUnlock.h"
 #include "game/map/components/CCity.h"
@@ -15,12 +23,9 @@
 #include "game/ui/gameplay/UIPInGameTopPanel.h"
 #include "game/ui/gameplay/UIWGameplay.h"
 #include "game/ui/offline/UIPWelcomeBackPopup.h"
-#include "game/ui/popups/UIPCityUpgradePopup.h"
-#include "game/ui/popups/UIPCostPopup.h"
 #include "game/ui/reset/UIPReadyToResetPopup.h"
 #include "game/ui/reset/UIPResetConfirmationPopup.h"
 #include "platform/core/Log.h"
-#include "platform/loop/DragPath.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
@@ -31,21 +36,10 @@
 #include <array>
 #include <fmt/format.h>
 #include <glm/geometric.hpp>
-#include <memory>
 
 namespace wf {
 
 namespace {
-
-template <class T> T* Open() {
-    UIManager* ui = PlayerView::Ui();
-    T* entity = ui ? ui->ResolveUIEntity<T>() : nullptr;
-    return entity && entity->IsOpen.Value() ? entity : nullptr;
-}
-
-std::pair<int, int> PairKey(const CCity& a, const CCity& b) {
-    return {std::min(a.UniqueID, b.UniqueID), std::max(a.UniqueID, b.UniqueID)};
-}
 
 CCity* CityById(int id) {
     for (CCity* city : CCity::GetAllComponents()) {
@@ -62,9 +56,22 @@ glm::vec3 PositionOf(const CCity& city) {
 
 constexpr std::array<const char*, 3> kStatNames{"speed", "income", "exp"};
 
+// A step the autoplayer takes itself: one of its own member functions.
+class OwnStep final : public AutoplayStep {
+public:
+    using Member = StepEnd (Autoplayer::*)();
+    OwnStep(Autoplayer& player, Member member) : _player(player), _member(member) {}
+    StepEnd Run(StepContext&) override { return (_player.*_member)(); }
+
+private:
+    Autoplayer& _player;
+    Member _member;
+};
+
 } // namespace
 
-Autoplayer::Autoplayer(Engine& engine, const std::string& csvPath) : _engine(engine), _record(csvPath) {}
+Autoplayer::Autoplayer(Engine& engine, const std::string& csvPath)
+    : _engine(engine), _notes(csvPath), _finger(engine) {}
 
 double Autoplayer::Now() const {
     return Time::TimeSinceStart();
@@ -84,32 +91,36 @@ void Autoplayer::PlayInSessions(double playMinutes, double awayMinutes, WallCloc
 }
 
 void Autoplayer::LeaveWhenDue() {
-    if (!_clock || _nextLeave < 0.0 || Now() < _nextLeave || !_queue.empty()) {
+    if (!_clock || _nextLeave < 0.0 || Now() < _nextLeave || !_queue.Empty()) {
         return;
     }
     _nextLeave = -1.0; // until it is back
     Log::Info(fmt::format("Autoplay: leaves at {:.0f} s of play for {:.0f} min", Now(), _awaySeconds / 60.0));
-    Then([this] {
-        PlatformEvent pause;
-        pause.Type = PlatformEventType::Pause;
-        pause.Paused = true;
-        _engine.InjectEvent(pause);
-        return true;
-    });
-    Then([this] {
-        // A frame later the game is in the background: the time away passes on the clock.
-        if (!_engine.Paused()) {
-            return false;
-        }
-        _clock->Set(_clock->Time().AddSeconds(_awaySeconds));
-        PlatformEvent resume;
-        resume.Type = PlatformEventType::Pause;
-        resume.Paused = false;
-        _engine.InjectEvent(resume);
-        ++_returns;
-        _nextLeave = Now() + _sessionSeconds;
-        return true;
-    });
+    _queue.Then<OwnStep>(*this, &Autoplayer::GoAway);
+    _queue.Then<OwnStep>(*this, &Autoplayer::ComeBack);
+}
+
+StepEnd Autoplayer::GoAway() {
+    PlatformEvent pause;
+    pause.Type = PlatformEventType::Pause;
+    pause.Paused = true;
+    _engine.InjectEvent(pause);
+    return StepEnd::Done;
+}
+
+StepEnd Autoplayer::ComeBack() {
+    // A frame later the game is in the background: the time away passes on the clock.
+    if (!_engine.Paused()) {
+        return StepEnd::Again;
+    }
+    _clock->Set(_clock->Time().AddSeconds(_awaySeconds));
+    PlatformEvent resume;
+    resume.Type = PlatformEventType::Pause;
+    resume.Paused = false;
+    _engine.InjectEvent(resume);
+    ++_returns;
+    _nextLeave = Now() + _sessionSeconds;
+    return StepEnd::Done;
 }
 
 void Autoplayer::BeforeFrame() {
@@ -121,12 +132,11 @@ void Autoplayer::BeforeFrame() {
     if (_firstResetAt >= 0.0 && _quitAfterReset >= 0.0 && Now() - _firstResetAt >= _quitAfterReset) {
         _engine.RequestQuit();
     }
-    if (!_queue.empty()) {
-        // Taken out while it runs, so the steps it plans first land in front of the rest.
-        Step step = std::move(_queue.front());
-        _queue.pop_front();
-        if (!step()) {
-            _queue.push_front(std::move(step));
+    if (!_queue.Empty()) {
+        StepContext context{_engine, _finger, _queue, _notes};
+        if (_queue.Advance(context) == StepEnd::Gone) {
+            Log::Info(
+                fmt::format("Autoplay: what its plan acted on is gone at {:.0f} s; it chooses again", Now()));
         }
         return;
     }
@@ -142,21 +152,13 @@ void Autoplayer::Think() {
     if (HandlePopups() || !shown) {
         return;
     }
-    _record.Sample(Now(), *shown);
+    _notes.Record.Sample(Now(), *shown);
     if (!_zoomedOut) {
         // A wider view: fewer pans between the things to touch.
         _zoomedOut = true;
-        const std::optional<glm::vec2> bare = PlayerView::BareMapPoint(ScreenLookup::ScreenSize() * 0.5f);
-        for (int notch = 0; bare && notch < 6; ++notch) {
-            const glm::vec2 at = *bare;
-            Then([this, at] {
-                PlatformEvent wheel;
-                wheel.Type = PlatformEventType::Wheel;
-                wheel.Position = at;
-                wheel.WheelDelta = -1.0f;
-                _engine.InjectEvent(wheel);
-                return true;
-            });
+        if (const std::optional<glm::vec2> bare =
+                PlayerView::BareMapPoint(ScreenLookup::ScreenSize() * 0.5f)) {
+            _queue.Then<ZoomOut>(*bare, 6);
         }
         return;
     }
@@ -164,8 +166,8 @@ void Autoplayer::Think() {
         // Pairs out of reach and purchases that failed are looked at again now and then: the
         // camera stands elsewhere, or the money caught up with a label that read low.
         _nextRetry = Now() + RetrySeconds;
-        _blockedRoads.clear();
-        std::erase_if(_upgradePrices, [](const auto& entry) { return entry.second.Price < 0.0; });
+        _notes.BlockedRoads.clear();
+        std::erase_if(_notes.UpgradePrices, [](const auto& entry) { return entry.second.Price < 0.0; });
     }
     if (_surveyed) {
         // The second looks are due a whole retry period after a survey ends, not after it began: a
@@ -181,12 +183,12 @@ void Autoplayer::Think() {
         _surveyed = true;
         return;
     }
-    if (!_attempt.empty()) {
+    if (!_notes.Attempt.empty()) {
         // The last purchase tried did not show on the screen: not tried again for a while.
-        Log::Info(
-            fmt::format("Autoplay: could not buy {}; tries again in {:.0f} s", _attempt, FailedRestSeconds));
-        _failed[_attempt] = Now() + FailedRestSeconds;
-        _attempt.clear();
+        Log::Info(fmt::format("Autoplay: could not buy {}; tries again in {:.0f} s", _notes.Attempt,
+                              FailedRestSeconds));
+        _failed[_notes.Attempt] = Now() + FailedRestSeconds;
+        _notes.Attempt.clear();
     }
     std::vector<Offer> offers = Offers(*shown);
     std::erase_if(offers, [this](const Offer& offer) {
@@ -196,94 +198,86 @@ void Autoplayer::Think() {
     const auto cheapest = std::min_element(offers.begin(), offers.end(),
                                            [](const Offer& a, const Offer& b) { return a.Price < b.Price; });
     if (cheapest != offers.end()) {
-        _attempt = cheapest->Name;
+        _notes.Attempt = cheapest->Name;
         cheapest->Buy();
     }
 }
 
 bool Autoplayer::HandlePopups() {
-    if (auto* confirm = Open<UIPResetConfirmationPopup>()) {
-        Wait(40); // its show animation
-        Tap([confirm] { return ScreenLookup::CenterOf(confirm->ResetButton->Object()); });
-        // The reset runs under the fade; the continent is rebuilt before the overlay clears.
-        Then([] { return !Open<UIPResetConfirmationPopup>() && PlayerView::TopPanel().has_value(); });
-        Wait(120);
-        Do([this] {
-            _roadPrices.clear();
-            _blockedRoads.clear();
-            _upgradePrices.clear();
-            _handSeen.clear();
-            _failed.clear();
-            _attempt.clear();
-            ++_resets;
-            if (_firstResetAt < 0.0) {
-                _firstResetAt = Now();
-            }
-            if (const std::optional<ShownState> shown = PlayerView::TopPanel()) {
-                _record.Restart(Now(), *shown);
-            }
-            Log::Info(fmt::format("Autoplay: the continent was reset at {:.0f} s of play", Now()));
-        });
+    const auto answer = [this](SceneObject& button) {
+        _queue.Then<WaitStep>(40); // its show animation
+        PointerStep::Tap(_queue, ScreenSpot::UiMiddle(button));
+        _queue.Then<WaitStep>(40);
+    };
+    if (auto* confirm = OpenScreen<UIPResetConfirmationPopup>()) {
+        _queue.Then<WaitStep>(40); // its show animation
+        PointerStep::Tap(_queue, ScreenSpot::UiMiddle(confirm->ResetButton->Object()));
+        _queue.Then<OwnStep>(*this, &Autoplayer::ResetSettled);
+        _queue.Then<WaitStep>(120);
+        _queue.Then<OwnStep>(*this, &Autoplayer::ResetDone);
         return true;
     }
-    if (auto* welcome = Open<UIPWelcomeBackPopup>()) {
-        Wait(40); // its show animation
-        auto amount = std::make_shared<std::optional<double>>();
-        Do([welcome, amount] { *amount = PlayerView::Amount(welcome->AmountText); });
-        Tap([welcome] { return ScreenLookup::CenterOf(welcome->CollectButton->Object()); });
-        Wait(30);
-        Do([this, amount] {
-            // A tap the launch's fade held back leaves it open: the next look taps again.
-            const std::optional<ShownState> shown = PlayerView::TopPanel();
-            if (Open<UIPWelcomeBackPopup>() || !*amount || !shown) {
-                return;
-            }
-            _record.Offline(Now(), *shown, **amount);
-            Log::Info(fmt::format("Autoplay: collected {} earned while away at {:.0f} s", **amount, Now()));
-        });
+    if (auto* welcome = OpenScreen<UIPWelcomeBackPopup>()) {
+        _queue.Then<WaitStep>(40); // its show animation
+        _queue.Then<CollectOffline>(*welcome);
         return true;
     }
-    if (auto* offer = Open<UIPReadyToResetPopup>()) {
-        Wait(40);
-        Tap([offer] { return ScreenLookup::CenterOf(offer->ResetButton->Object()); });
-        Wait(40);
+    if (auto* offer = OpenScreen<UIPReadyToResetPopup>()) {
+        answer(offer->ResetButton->Object());
         return true;
     }
-    if (auto* panel = Open<UIPInGameTopPanel>(); panel && ScreenLookup::Shown(panel->ResetButtonGO)) {
+    if (auto* panel = OpenScreen<UIPInGameTopPanel>(); panel && ScreenLookup::Shown(panel->ResetButtonGO)) {
         // The offer came while something else was on the screen and went; the top panel keeps a
         // way back to it.
-        Tap([panel] { return ScreenLookup::CenterOf(panel->ResetButton->Object()); });
-        Wait(40);
+        PointerStep::Tap(_queue, ScreenSpot::UiMiddle(panel->ResetButton->Object()));
+        _queue.Then<WaitStep>(40);
         return true;
     }
-    if (auto* consent = Open<UIPGdrp>()) {
-        Wait(40);
-        Tap([consent] { return ScreenLookup::CenterOf(consent->AcceptButton->Object()); });
-        Wait(40);
+    if (auto* consent = OpenScreen<UIPGdrp>()) {
+        answer(consent->AcceptButton->Object());
         return true;
     }
-    if (auto* rateUs = Open<UIPRateUsPopup>()) {
-        Wait(40);
-        Tap([rateUs] { return ScreenLookup::CenterOf(rateUs->CloseButton->Object()); });
-        Wait(40);
+    if (auto* rateUs = OpenScreen<UIPRateUsPopup>()) {
+        answer(rateUs->CloseButton->Object());
         return true;
     }
     return false;
 }
 
+StepEnd Autoplayer::ResetSettled() {
+    // The reset runs under the fade; the continent is rebuilt before the overlay clears.
+    return !OpenScreen<UIPResetConfirmationPopup>() && PlayerView::TopPanel().has_value() ? StepEnd::Done
+                                                                                          : StepEnd::Again;
+}
+
+StepEnd Autoplayer::ResetDone() {
+    _notes.ForgetContinent();
+    _handSeen.clear();
+    _failed.clear();
+    ++_resets;
+    if (_firstResetAt < 0.0) {
+        _firstResetAt = Now();
+    }
+    if (const std::optional<ShownState> shown = PlayerView::TopPanel()) {
+        _notes.Record.Restart(Now(), *shown);
+    }
+    Log::Info(fmt::format("Autoplay: the continent was reset at {:.0f} s of play", Now()));
+    return StepEnd::Done;
+}
+
 bool Autoplayer::HandleFreeOpenings() {
     for (CCountry* country : CCountry::GetAllComponents()) {
         if (country && country->UnlockForFreeButton && ScreenLookup::Shown(country->UnlockForFreeGO)) {
-            TapBadge(country->UnlockForFreeButton->Object(), *country->UnlockForFreeGO,
-                     fmt::format("country_free {}", country->UniqueID), 0.0);
+            BadgePurchase::Plan(_queue, country->UnlockForFreeButton->Object(), *country->UnlockForFreeGO,
+                                fmt::format("country_free {}", country->UniqueID), 0.0);
             return true;
         }
     }
     for (CArea* area : CArea::GetAllComponents()) {
         CAreaUnlock* badge = area ? area->AreaUnlock : nullptr;
         if (badge && badge->UnlockForFreeButton && ScreenLookup::Shown(badge->UnlockForFreeGO)) {
-            TapBadge(badge->UnlockForFreeButton->Object(), *badge->UnlockForFreeGO,
-                     fmt::format("area_free {}", area->UniqueID), 0.0);
+            BadgePurchase::Plan(_queue, badge->UnlockForFreeButton->Object(), *badge->UnlockForFreeGO,
+                                fmt::format("area_free {}", area->UniqueID), 0.0);
             return true;
         }
     }
@@ -322,7 +316,7 @@ bool Autoplayer::FollowTutorial() {
     if (rested.size() >= 2) {
         Log::Info(fmt::format("Autoplay: the tutorial hand shows a road from city {} to {}",
                               rested[0]->UniqueID, rested[1]->UniqueID));
-        ProbeRoad(*rested[0], *rested[1], true);
+        RoadProbe::Plan(_queue, *rested[0], *rested[1], true);
         _tutorialLooks = TutorialLooks; // followed: from now on the player's own choices
     }
     return true;
@@ -346,24 +340,25 @@ bool Autoplayer::Survey() {
                           });
         near.resize(keep);
         for (CCity* b : near) {
-            const auto key = PairKey(*a, *b);
-            if (PlayerView::Joined(*a, *b) || _roadPrices.count(key) || _blockedRoads.count(key)) {
+            const auto key = AutoplayNotes::PairOf(*a, *b);
+            if (PlayerView::Joined(*a, *b) || _notes.RoadPrices.count(key) ||
+                _notes.BlockedRoads.count(key)) {
                 continue;
             }
-            ProbeRoad(*a, *b, false);
-            _blockedRoads.insert(key); // until the look shows a price; a second plan would repeat it
+            RoadProbe::Plan(_queue, *a, *b, false);
+            _notes.BlockedRoads.insert(key); // until the look shows a price; a second plan would repeat it
             planned = true;
         }
     }
     for (CCity* city : cities) {
         const int grade = city->Grade.Value();
-        const auto known = _upgradePrices.find(city->UniqueID);
+        const auto known = _notes.UpgradePrices.find(city->UniqueID);
         if (grade <= 0 || grade >= CCity::MaxGrade ||
-            (known != _upgradePrices.end() && known->second.Grade == grade)) {
+            (known != _notes.UpgradePrices.end() && known->second.Grade == grade)) {
             continue;
         }
-        ProbeUpgrade(*city, false);
-        _upgradePrices[city->UniqueID] = {grade, -1.0}; // looked at; the price comes with the look
+        UpgradeProbe::Plan(_queue, *city, false);
+        _notes.UpgradePrices[city->UniqueID] = {grade, -1.0}; // looked at; the price comes with the look
         planned = true;
     }
     return planned;
@@ -378,7 +373,8 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             const double keys = PlayerView::Amount(country->EnoughCostLabel).value_or(0.0);
             const std::string name = fmt::format("country {}", country->UniqueID);
             return {Offer{name, 0.0, [this, country, keys, name] {
-                              TapBadge(country->UnlockButton->Object(), *country->UnlockGO, name, keys);
+                              BadgePurchase::Plan(_queue, country->UnlockButton->Object(), *country->UnlockGO,
+                                                  name, keys);
                           }}};
         }
     }
@@ -389,12 +385,12 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             const double price = PlayerView::Amount(badge->EnoughCostLabel).value_or(0.0);
             const std::string name = fmt::format("area {}", area->UniqueID);
             offers.push_back({name, price, [this, badge, price, name] {
-                                  TapBadge(badge->UnlockForMoneyButton->Object(), *badge->UnlockForMoneyGO,
-                                           name, price);
+                                  BadgePurchase::Plan(_queue, badge->UnlockForMoneyButton->Object(),
+                                                      *badge->UnlockForMoneyGO, name, price);
                               }});
         }
     }
-    if (auto* gameplay = Open<UIWGameplay>()) {
+    if (auto* gameplay = OpenScreen<UIWGameplay>()) {
         for (size_t i = 0; i < gameplay->UpgradeButtons.size(); ++i) {
             UIEUpgradeButton* button = gameplay->UpgradeButtons[i];
             if (!button || !button->MainButton || !ScreenLookup::Shown(&button->Object()) ||
@@ -404,298 +400,28 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             const double price = PlayerView::Amount(button->CostText).value_or(0.0);
             const std::string progress = button->ProgressText ? button->ProgressText->GetText() : "";
             const std::string name = fmt::format("stat {} {}", kStatNames[i], progress);
-            offers.push_back(
-                {name, price, [this, button, price, progress, name] {
-                     TapUi(
-                         button->MainButton->Object(),
-                         [button, progress] { return button->ProgressText->GetText() != progress; }, name,
-                         price);
-                 }});
+            offers.push_back({name, price, [this, button, price, name] {
+                                  StatPurchase::Plan(_queue, *button, name, price);
+                              }});
         }
     }
-    for (const auto& [key, price] : _roadPrices) {
+    for (const auto& [key, price] : _notes.RoadPrices) {
         CCity* a = CityById(key.first);
         CCity* b = CityById(key.second);
         if (a && b && !PlayerView::Joined(*a, *b) && Covers(shown.Money, price)) {
             offers.push_back({fmt::format("road {}-{}", key.first, key.second), price,
-                              [this, a, b] { ProbeRoad(*a, *b, true); }});
+                              [this, a, b] { RoadProbe::Plan(_queue, *a, *b, true); }});
         }
     }
-    for (const auto& [id, seen] : _upgradePrices) {
+    for (const auto& [id, seen] : _notes.UpgradePrices) {
         CCity* city = CityById(id);
         if (city && seen.Price > 0.0 && city->Grade.Value() == seen.Grade &&
             Covers(shown.Money, seen.Price)) {
             offers.push_back({fmt::format("upgrade {} {}", id, seen.Grade + 1), seen.Price,
-                              [this, city] { ProbeUpgrade(*city, true); }});
+                              [this, city] { UpgradeProbe::Plan(_queue, *city, true); }});
         }
     }
     return offers;
-}
-
-void Autoplayer::Record(const ShownState& before, const std::string& what, double price) {
-    const ShownState after = PlayerView::TopPanel().value_or(before);
-    _record.Purchase(Now(), before, after, what, price);
-    if (what == _attempt) {
-        _attempt.clear();
-    }
-    ++_purchases;
-    Log::Info(fmt::format("Autoplay: bought {} for {} at {:.0f} s", what, price, Now()));
-}
-
-void Autoplayer::PlanFirst(const std::function<void()>& plan) {
-    std::deque<Step> rest;
-    rest.swap(_queue);
-    plan();
-    for (Step& step : rest) {
-        _queue.push_back(std::move(step));
-    }
-}
-
-void Autoplayer::Do(std::function<void()> action) {
-    Then([action = std::move(action)] {
-        action();
-        return true;
-    });
-}
-
-void Autoplayer::Wait(int frames) {
-    auto left = std::make_shared<int>(frames);
-    Then([left] { return --*left < 0; });
-}
-
-void Autoplayer::Pointer(PlatformEventType type, Where at) {
-    Then([this, type, at = std::move(at)] {
-        PlatformEvent e;
-        e.Type = type;
-        e.PointerId = Finger;
-        e.Position = at();
-        _engine.InjectEvent(e);
-        return true;
-    });
-}
-
-void Autoplayer::Tap(const Where& at) {
-    Pointer(PlatformEventType::PointerDown, at);
-    Pointer(PlatformEventType::PointerUp, at);
-}
-
-void Autoplayer::Drag(const Where& from, const Where& to) {
-    Pointer(PlatformEventType::PointerDown, from);
-    Slide(from, to);
-    Pointer(PlatformEventType::PointerUp, to);
-}
-
-void Autoplayer::Slide(const Where& from, const Where& to) {
-    // Each move is placed when it is played: a city's spot on the screen shifts while the map eases.
-    for (int i = 1; i <= DragPath::StepsPerLeg; ++i) {
-        Pointer(PlatformEventType::PointerMove, [from, to, i] { return DragPath::Along(from(), to(), i); });
-    }
-}
-
-void Autoplayer::BringIntoView(glm::vec3 world, int attempt) {
-    Then([this, world, attempt] {
-        const glm::vec2 center = ScreenLookup::ScreenSize() * 0.5f;
-        const glm::vec2 at = PlayerView::ScreenOf(world);
-        const float near = ScreenLookup::ScreenSize().y * 0.12f;
-        if (glm::distance(at, center) < near || attempt >= 12) {
-            return true;
-        }
-        const std::optional<glm::vec2> from = PlayerView::BareMapPoint(center);
-        if (!from) {
-            return true;
-        }
-        // The map follows the finger: drag from bare map by the way to the middle, a stretch at a time.
-        glm::vec2 shift = center - at;
-        const float longest = ScreenLookup::ScreenSize().y * 0.3f;
-        if (glm::length(shift) > longest) {
-            shift *= longest / glm::length(shift);
-        }
-        const glm::vec2 start = *from;
-        const glm::vec2 end = start + shift;
-        PlanFirst([&] {
-            Drag([start] { return start; }, [end] { return end; });
-            Wait(2);
-            BringIntoView(world, attempt + 1);
-        });
-        return true;
-    });
-}
-
-void Autoplayer::CloseMapPopups() {
-    Then([this] {
-        if (!Open<UIPCityUpgradePopup>()) {
-            return true;
-        }
-        if (const std::optional<glm::vec2> bare =
-                PlayerView::BareMapPoint(ScreenLookup::ScreenSize() * 0.5f)) {
-            const glm::vec2 at = *bare;
-            PlanFirst([&] {
-                Tap([at] { return at; });
-                Wait(20);
-            });
-        }
-        return true;
-    });
-}
-
-void Autoplayer::ProbeRoad(CCity& a, CCity& b, bool buy) {
-    CloseMapPopups();
-    BringIntoView((PositionOf(a) + PositionOf(b)) * 0.5f);
-    CCity* from = &a;
-    CCity* to = &b;
-    Then([this, from, to, buy] {
-        const auto key = PairKey(*from, *to);
-        if (!PlayerView::InSafeZone(PlayerView::ScreenOf(PositionOf(*from))) ||
-            !PlayerView::InSafeZone(PlayerView::ScreenOf(PositionOf(*to)))) {
-            _roadPrices.erase(key);
-            _blockedRoads.insert(key); // too far apart to drag on one screen
-            return true;
-        }
-        const Where atA = [from] { return PlayerView::ScreenOf(PositionOf(*from)); };
-        const Where atB = [to] { return PlayerView::ScreenOf(PositionOf(*to)); };
-        auto before = std::make_shared<ShownState>();
-        PlanFirst([&] {
-            Pointer(PlatformEventType::PointerDown, atA);
-            Slide(atA, atB);
-            Wait(3);
-            Then([this, key, atA, atB, buy, before] {
-                auto* popup = Open<UIPCostPopup>();
-                const std::optional<double> price =
-                    popup ? PlayerView::Amount(popup->CostLabel) : std::nullopt;
-                const bool enough = price && popup->CostLabel->Color != popup->NotEnoughMoneyColor;
-                if (price) {
-                    _roadPrices[key] = *price;
-                    _blockedRoads.erase(key);
-                } else {
-                    // No price over the target: closed land across the line, or nothing left to
-                    // build on it (a chain through other cities built it piece by piece).
-                    _roadPrices.erase(key);
-                    _blockedRoads.insert(key);
-                }
-                *before = PlayerView::TopPanel().value_or(ShownState{});
-                PlanFirst([&] {
-                    if (buy && enough) {
-                        const int roads = PlayerView::RoadsShown();
-                        Pointer(PlatformEventType::PointerUp, atB);
-                        Wait(10);
-                        Do([this, before, key, price, roads] {
-                            _roadPrices.erase(key);
-                            // The line may pass other cities: every missing piece of it is built.
-                            if (PlayerView::RoadsShown() > roads) {
-                                Record(*before, fmt::format("road {}-{}", key.first, key.second), *price);
-                            }
-                        });
-                        return;
-                    }
-                    // Back to the city it began on: lifted there, nothing is built.
-                    Slide(atB, atA);
-                    Pointer(PlatformEventType::PointerUp, atA);
-                    Wait(6);
-                });
-                return true;
-            });
-        });
-        return true;
-    });
-}
-
-void Autoplayer::ProbeUpgrade(CCity& city, bool buy) {
-    CloseMapPopups();
-    BringIntoView(PositionOf(city));
-    CCity* target = &city;
-    Then([this, target, buy] {
-        const Where at = [target] { return PlayerView::ScreenOf(PositionOf(*target)); };
-        if (!PlayerView::InSafeZone(at())) {
-            return true;
-        }
-        PlanFirst([&] {
-            Tap(at);
-            Wait(40); // the popup's show and the camera's move to make room for it
-            Then([this, target, buy] {
-                auto* popup = Open<UIPCityUpgradePopup>();
-                if (!popup) {
-                    return true;
-                }
-                const bool enough = ScreenLookup::Shown(&popup->UpgradeButtonEnough->Object());
-                const std::optional<double> price = PlayerView::Amount(
-                    enough ? popup->UpgradeCostLabelEnough : popup->UpgradeCostLabelNotEnough);
-                const int grade = target->Grade.Value();
-                if (price) {
-                    _upgradePrices[target->UniqueID] = {grade, *price};
-                }
-                if (buy && enough && price) {
-                    const ShownState before = PlayerView::TopPanel().value_or(ShownState{});
-                    PlanFirst([&] {
-                        // Done when the grade rose, or the popup went (a tap beside it closes it).
-                        TapUntil(
-                            [popup] { return ScreenLookup::CenterOf(popup->UpgradeButtonEnough->Object()); },
-                            [target, grade] {
-                                return target->Grade.Value() > grade || !Open<UIPCityUpgradePopup>();
-                            },
-                            TapsPerPurchase,
-                            [this, target, grade, before, price](bool) {
-                                if (target->Grade.Value() > grade) {
-                                    Record(before, fmt::format("upgrade {} {}", target->UniqueID, grade + 1),
-                                           *price);
-                                }
-                            });
-                        CloseMapPopups();
-                    });
-                    return true;
-                }
-                PlanFirst([&] { CloseMapPopups(); });
-                return true;
-            });
-        });
-        return true;
-    });
-}
-
-void Autoplayer::TapUntil(const Where& at, const std::function<bool()>& done, int taps,
-                          const std::function<void(bool)>& after) {
-    Tap(at);
-    Wait(10);
-    Then([this, at, done, taps, after] {
-        const bool shown = done();
-        if (shown || taps <= 1) {
-            after(shown);
-            return true;
-        }
-        // A tap the screen did not answer: a player taps again.
-        PlanFirst([&] { TapUntil(at, done, taps - 1, after); });
-        return true;
-    });
-}
-
-void Autoplayer::TapBadge(SceneObject& button, SceneObject& look, const std::string& what, double price) {
-    CloseMapPopups();
-    BringIntoView(button.GetTransform().Position());
-    SceneObject* target = &button;
-    SceneObject* gone = &look;
-    auto before = std::make_shared<ShownState>();
-    Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
-    TapUntil([target] { return PlayerView::ScreenOf(*target); },
-             [gone] { return !ScreenLookup::Shown(gone); }, TapsPerPurchase,
-             [this, before, what, price](bool bought) {
-                 if (bought) {
-                     _blockedRoads.clear(); // an opening may clear the way for roads across closed land
-                     Record(*before, what, price);
-                 }
-             });
-}
-
-void Autoplayer::TapUi(SceneObject& button, const std::function<bool()>& done, const std::string& what,
-                       double price) {
-    CloseMapPopups();
-    SceneObject* target = &button;
-    auto before = std::make_shared<ShownState>();
-    Do([before] { *before = PlayerView::TopPanel().value_or(ShownState{}); });
-    TapUntil([target] { return ScreenLookup::CenterOf(*target); }, done, TapsPerPurchase,
-             [this, before, what, price](bool bought) {
-                 if (bought) {
-                     Record(*before, what, price);
-                 }
-             });
 }
 
 } // namespace wf

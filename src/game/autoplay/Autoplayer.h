@@ -9,30 +9,26 @@
 // leaves (the game paused as when the app goes to the background, the settable clock moved on),
 // comes back and plays on.
 //
-// Owns its finger's queue of steps (one pointer event or one look a frame), the prices it last
-// surveyed and the CSV record of the run. The app steps it before each frame. Map objects in
-// the queue are only touched while the continent stands: a reset empties the queue first.
+// Owns its finger, the queue of steps the finger takes (one pointer event or one look a frame;
+// game/autoplay/steps) and its notes (the prices it last surveyed, the CSV record of the run). The
+// app steps it before each frame. A step holds the map objects and popups it acts on by WeakRef: one
+// that finds them gone ends the plan, and the autoplayer chooses again at its next look.
 #pragma once
 
 #include "framework/modules/WallClock.h"
-#include "game/autoplay/PlayRecord.h"
-#include "platform/loop/PlatformEvent.h"
+#include "game/autoplay/AutoplayNotes.h"
+#include "game/autoplay/steps/Finger.h"
+#include "game/autoplay/steps/StepQueue.h"
 
-#include <deque>
 #include <functional>
 #include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 #include <map>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace wf {
 
-class CCity;
 class Engine;
-class SceneObject;
 
 class Autoplayer {
 public:
@@ -40,13 +36,10 @@ public:
     static constexpr double ThinkSeconds = 0.5;
     // Road offers are looked for between each city and this many of its nearest cities.
     static constexpr int NeighboursPerCity = 3;
-    static constexpr int Finger = 100;
     // Game seconds between two second looks at what was out of reach or failed to buy.
     static constexpr double RetrySeconds = 120.0;
     // Game seconds a purchase that did not go through rests before it is tried again.
     static constexpr double FailedRestSeconds = 15.0;
-    // Taps on a buy button before a purchase counts as not gone through.
-    static constexpr int TapsPerPurchase = 3;
     // Looks (one a think) spent watching for the tutorial hand before playing on without it.
     static constexpr int TutorialLooks = 40;
 
@@ -57,31 +50,21 @@ public:
     // The clock is the game's settable one: it moves with every frame played and jumps while away.
     void PlayInSessions(double playMinutes, double awayMinutes, WallClock::Fixed& clock);
 
-    bool Ok() const { return _record.Ok(); }
-    const std::string& Error() const { return _record.Error(); }
+    bool Ok() const { return _notes.Record.Ok(); }
+    const std::string& Error() const { return _notes.Record.Error(); }
     // Looks at the screen when due and injects this frame's pointer event; call before each frame.
     void BeforeFrame();
 
-    int Purchases() const { return _purchases; }
+    int Purchases() const { return _notes.Purchases; }
     int Resets() const { return _resets; }
     int Returns() const { return _returns; }
 
 private:
-    // One step of the finger: true when done (a step that is not done runs again next frame).
-    using Step = std::function<bool()>;
-    // Where on the screen a step acts, looked up when it runs (the map may have moved).
-    using Where = std::function<glm::vec2()>;
-
     // A thing to buy as the screen shows it now, or as a look at it showed it.
     struct Offer {
         std::string Name; // the event it is recorded as
         double Price = 0.0;
-        std::function<void()> Buy; // plans the purchase
-    };
-    // A city's upgrade price as its popup showed it, for the grade it had then.
-    struct UpgradePrice {
-        int Grade = 0;
-        double Price = 0.0;
+        std::function<void()> Buy; // plans the purchase, in the same look
     };
 
     double Now() const;
@@ -96,41 +79,19 @@ private:
     std::vector<Offer> Offers(const ShownState& shown);
     // Whether the shown money covers a price read from a short label (which may read low).
     static bool Covers(double money, double price);
-    void Record(const ShownState& before, const std::string& what, double price);
-
-    // Plans, appended to the finger's queue.
-    void Then(Step step) { _queue.push_back(std::move(step)); }
-    // Runs `plan` so that the steps it appends come before everything queued now.
-    void PlanFirst(const std::function<void()>& plan);
-    void Do(std::function<void()> action);
-    void Wait(int frames);
-    void Pointer(PlatformEventType type, Where at);
-    void Tap(const Where& at);
-    // Down, DragPath's moves, up.
-    void Drag(const Where& from, const Where& to);
-    // DragPath's moves of one leg, the finger kept down.
-    void Slide(const Where& from, const Where& to);
-    void BringIntoView(glm::vec3 world, int attempt = 0);
-    void CloseMapPopups();
-    void ProbeRoad(CCity& a, CCity& b, bool buy);
-    void ProbeUpgrade(CCity& city, bool buy);
-    // Taps a map badge and, when the look `gone` is hidden after it, records the purchase.
-    void TapBadge(SceneObject& button, SceneObject& look, const std::string& what, double price);
-    void TapUi(SceneObject& button, const std::function<bool()>& done, const std::string& what, double price);
-    // Taps until `done` holds, at most `taps` times, then calls `after` with whether it holds.
-    void TapUntil(const Where& at, const std::function<bool()>& done, int taps,
-                  const std::function<void(bool)>& after);
+    // The steps the autoplayer takes itself (queued as OwnStep): the pause of an app going to the
+    // background; the time away passed on the clock and the resume, once the game is paused; the
+    // wait for the reset to be done under its fade; what the autoplayer forgets after a reset.
+    StepEnd GoAway();
+    StepEnd ComeBack();
+    StepEnd ResetSettled();
+    StepEnd ResetDone();
 
     Engine& _engine;
-    PlayRecord _record;
-    std::deque<Step> _queue;
-    // Prices seen, by city ids: a road's price stays until it is built, an upgrade's until the
-    // city's grade changes. Pairs a closed area blocks are looked at again after an opening.
-    std::map<std::pair<int, int>, double> _roadPrices;
-    std::set<std::pair<int, int>> _blockedRoads;
-    std::map<int, UpgradePrice> _upgradePrices;
-    // The purchase planned last, until the screen shows it done; what failed, until when it rests.
-    std::string _attempt;
+    AutoplayNotes _notes;
+    Finger _finger;
+    StepQueue _queue;
+    // The purchases that failed, until when each rests.
     std::map<std::string, double> _failed;
     double _nextThink = 0.0;
     double _nextRetry = RetrySeconds;
@@ -141,7 +102,6 @@ private:
     bool _surveyed = false;
     std::vector<glm::vec2> _handSeen;
     int _tutorialLooks = 0;
-    int _purchases = 0;
     int _resets = 0;
     WallClock::Fixed* _clock = nullptr;
     double _sessionSeconds = 0.0;
