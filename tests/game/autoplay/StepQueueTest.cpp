@@ -15,7 +15,7 @@
 #include "platform/render/components/CameraBehaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 #include "support/TempFolder.h"
 
 #include <vector>
@@ -23,7 +23,7 @@
 namespace wf::test {
 namespace {
 
-class StepQueueTest : public HeadlessEngineTest {
+class StepQueueTest : public EngineTest {
 protected:
     StepQueueTest() {
         SceneObject& camera = Make("MapCamera");
