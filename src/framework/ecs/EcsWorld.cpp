@@ -3,12 +3,14 @@
 #include "framework/ecs/BaseSystem.h"
 #include "framework/ecs/Entity.h"
 #include "platform/async/Awaiters.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <unordered_set>
 
 namespace wf {
 
@@ -103,6 +105,33 @@ void EcsWorld::CheckEntitiesRegistrationUpdates() {
         Entity* entity = _registeredEntities[i];
         if (entity->NeedToUpdateRegistration) {
             UpdateEntityRegistration(*entity, false);
+        }
+    }
+    if constexpr (DeepAsserts) {
+        CheckInvariants();
+    }
+}
+
+void EcsWorld::CheckInvariants() const {
+    std::unordered_set<const Entity*> registered;
+    for (int i = 0; i < _registeredEntities.Count(); ++i) {
+        WF_ASSERT(registered.insert(_registeredEntities[i]).second, "an entity is registered once");
+    }
+    for (const auto& [key, archetype] : _existingArchetypes) {
+        archetype->CheckInvariants();
+        for (int i = 0; i < archetype->SuitableEntities().Count(); ++i) {
+            WF_ASSERT(registered.count(archetype->SuitableEntities()[i]),
+                      "an archetype's members are registered entities (leaving the world takes them out)");
+        }
+    }
+    for (const Entity* entity : registered) {
+        if (entity->NeedToUpdateRegistration) {
+            continue; // its mask changed since it was matched: the next late pass matches it
+        }
+        entity->CheckInvariants();
+        for (const auto& [key, archetype] : _existingArchetypes) {
+            WF_ASSERT(archetype->Contains(*entity) == archetype->CheckIfSuitable(entity->ComponentsBitSet),
+                      "a matched entity is a member of exactly the archetypes its mask suits");
         }
     }
 }

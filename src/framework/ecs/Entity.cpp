@@ -2,6 +2,7 @@
 
 #include "framework/ecs/EcsWorld.h"
 #include "framework/ecs/EntityComponent.h"
+#include "platform/core/Assert.h"
 #include "platform/core/TypeName.h"
 
 namespace wf {
@@ -42,6 +43,19 @@ void Entity::RemoveComponent(const EntityComponent<>& component) {
     if (EcsWorld* world = AvailableWorld()) {
         world->NeedToUpdateEntitiesRegistration = true;
     }
+}
+
+void Entity::CheckInvariants() const {
+    BitSet enabled;
+    BitSet listed;
+    for (const auto& [type, component] : _allComponents) {
+        listed.SetBit(component->ComponentTypeId());
+        if (component->IsActiveAndEnabled()) {
+            enabled.SetBit(component->ComponentTypeId());
+        }
+    }
+    WF_ASSERT(enabled.IsSubsetOf(ComponentsBitSet), "an enabled component's type is in its entity's mask");
+    WF_ASSERT(ComponentsBitSet.IsSubsetOf(listed), "a mask bit names a component type the entity carries");
 }
 
 void Entity::OnCreated() {

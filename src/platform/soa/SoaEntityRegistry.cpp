@@ -16,6 +16,8 @@ SoaEntity SoaEntityRegistry::Create() {
     if (!_free.empty()) {
         index = _free.back();
         _free.pop_back();
+        WF_ASSERT(index < _slots.size() && (_slots[index] & AliveBit) == 0,
+                  "a slot on the free list is one handed out before and dead now");
     } else {
         if (_slots.size() > SoaEntity::MaxIndex) {
             throw std::length_error("SoaEntityRegistry: every entity slot is in use or retired");
@@ -29,6 +31,10 @@ SoaEntity SoaEntityRegistry::Create() {
               "a recycled id gets a generation it can hold");
     _slots[index] = static_cast<std::uint16_t>(generation | AliveBit);
     ++_aliveCount;
+    WF_ASSERT(_aliveCount + _free.size() <= _slots.size(), "a slot is alive, free or retired, never two");
+    if constexpr (DeepAsserts) {
+        CheckInvariants();
+    }
     return SoaEntity::Make(index, generation);
 }
 
@@ -38,12 +44,38 @@ void SoaEntityRegistry::Destroy(SoaEntity entity) {
     }
     const std::uint32_t index = entity.Index();
     const std::uint16_t generation = static_cast<std::uint16_t>(_slots[index] & ~AliveBit);
+    WF_ASSERT(_aliveCount > 0, "a live slot is counted alive");
     _slots[index] = generation;
     --_aliveCount;
     // Reissuing past the last generation would wrap to handles that old ones could match.
     if (generation < SoaEntity::MaxGeneration) {
         _free.push_back(index);
     }
+    WF_ASSERT(_aliveCount + _free.size() <= _slots.size(), "a slot is alive, free or retired, never two");
+    if constexpr (DeepAsserts) {
+        CheckInvariants();
+    }
+}
+
+void SoaEntityRegistry::CheckInvariants() const {
+    std::vector<bool> onFreeList(_slots.size(), false);
+    for (std::uint32_t index : _free) {
+        WF_ASSERT(index < _slots.size(), "the free list holds slots handed out before");
+        WF_ASSERT(!onFreeList[index], "a slot is on the free list once (freed twice otherwise)");
+        onFreeList[index] = true;
+    }
+    std::size_t alive = 0;
+    for (std::size_t index = 0; index < _slots.size(); ++index) {
+        const bool isAlive = (_slots[index] & AliveBit) != 0;
+        const std::uint16_t generation = static_cast<std::uint16_t>(_slots[index] & ~AliveBit);
+        WF_ASSERT(generation >= 1 && generation <= SoaEntity::MaxGeneration,
+                  "every slot handed out has a generation it can hold");
+        alive += isAlive ? 1 : 0;
+        WF_ASSERT(onFreeList[index] == (!isAlive && generation < SoaEntity::MaxGeneration),
+                  "the free list holds exactly the dead slots with a generation left; the rest are alive "
+                  "or retired");
+    }
+    WF_ASSERT(alive == _aliveCount, "the alive count is the number of live slots");
 }
 
 } // namespace wf

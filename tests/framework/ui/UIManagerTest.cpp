@@ -227,15 +227,25 @@ TEST_F(UIManagerTest, TemplatesWithoutTheirBehaviourAreReportedAndSkipped) {
     }
 }
 
-TEST_F(UIManagerTest, ASecondEntityOfARegisteredTypeIsDestroyed) {
+// The second may be created while the first still awaits its creation step (both at start-up):
+// it is refused all the same, and the first stays registered.
+class UIManagerSecondOfAType : public UIManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UIManagerSecondOfAType, IsDestroyedAndTheFirstStaysRegistered) {
+    const bool secondAtStartUp = GetParam();
     Add(EntityTemplate<PanelP>("P1"));
-    Add(EntityTemplate<PanelP>("P2"), false);
+    Add(EntityTemplate<PanelP>("P2"), secondAtStartUp);
     Boot();
     EXPECT_TRUE(log.Contains(
         "Couldn't register ui entity PanelP -> Another instance of this entity is already registered."));
     EXPECT_EQ(Entity<PanelP>().Object().Name(), "P1");
     EXPECT_EQ(manager->GroupObject("WindowDependentPanels")->GetTransform().ChildCount(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(UIManagerTest, UIManagerSecondOfAType, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "SecondAtStartUp" : "SecondLater";
+                         });
 
 TEST_F(UIManagerTest, ConfigFromJsonNamesTemplatesAndReportsBadEntries) {
     EntityTemplate<WinA>("A");
