@@ -227,6 +227,26 @@ TEST_F(UIManagerTest, TemplatesWithoutTheirBehaviourAreReportedAndSkipped) {
     }
 }
 
+// A registered entity's drawing group is where the manager files it; one moved out by hand is
+// caught by the manager's check (which its changes run in the sanitizer tree).
+TEST_F(UIManagerTest, ARegisteredEntityMovedOutOfItsGroupIsCaught) {
+    if (!WAYFARE_ASSERTS) {
+        GTEST_SKIP() << "configured with WAYFARE_ASSERTS=OFF";
+    }
+    BootWindows();
+    manager->CheckInvariants();
+    for (const char* group : {"PopUpPanels", "DefaultParent"}) {
+        SCOPED_TRACE(group);
+        EXPECT_DEATH(
+            {
+                Entity<PanelP>().Object().GetTransform().SetParent(
+                    &manager->GroupObject(group)->GetTransform(), false);
+                manager->CheckInvariants();
+            },
+            "a registered entity sits in the one drawing group of its kind");
+    }
+}
+
 // The second may be created while the first still awaits its creation step (both at start-up):
 // it is refused all the same, and the first stays registered.
 class UIManagerSecondOfAType : public UIManagerTest, public ::testing::WithParamInterface<bool> {};
