@@ -184,11 +184,15 @@ void EcsWorld::AddSystemToCatalog(BaseSystem* system, std::type_index systemType
     }
     _systemsCatalog.emplace(systemType, system);
     _catalogOrder.push_back(systemType);
+    WF_ASSERT(_catalogOrder.size() == _systemsCatalog.size(),
+              "the catalogue order lists each catalogued type once");
 }
 
 void EcsWorld::RemoveSystemFromCatalog(std::type_index systemType) {
     _systemsCatalog.erase(systemType);
     std::erase(_catalogOrder, systemType);
+    WF_ASSERT(_catalogOrder.size() == _systemsCatalog.size(),
+              "the catalogue order lists each catalogued type once");
 }
 
 bool EcsWorld::CheckIfSystemCataloged(std::type_index systemType) const {
@@ -252,6 +256,8 @@ void SortByExecutionOrder(std::vector<BaseSystem*>& systems) {
 } // namespace
 
 void EcsWorld::AddSystemToActive(BaseSystem& system) {
+    WF_ASSERT(std::find(_activeSystems.begin(), _activeSystems.end(), &system) == _activeSystems.end(),
+              "a system is active once (its hooks run once a pass)");
     _activeSystems.push_back(&system);
     SortByExecutionOrder(_activeSystems);
 }
