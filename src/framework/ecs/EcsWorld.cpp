@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
-#include <unordered_set>
 
 namespace wf {
 
@@ -113,15 +112,21 @@ void EcsWorld::CheckEntitiesRegistrationUpdates() {
 }
 
 void EcsWorld::CheckInvariants() const {
-    std::unordered_set<const Entity*> registered;
+    // Kept between calls, so a warm check allocates nothing.
+    static thread_local std::vector<const Entity*> registered;
+    registered.clear();
     for (int i = 0; i < _registeredEntities.Count(); ++i) {
-        WF_ASSERT(registered.insert(_registeredEntities[i]).second, "an entity is registered once");
+        registered.push_back(_registeredEntities[i]);
     }
+    std::sort(registered.begin(), registered.end());
+    WF_ASSERT(std::adjacent_find(registered.begin(), registered.end()) == registered.end(),
+              "an entity is registered once");
     for (const auto& [key, archetype] : _existingArchetypes) {
         archetype->CheckInvariants();
         for (int i = 0; i < archetype->SuitableEntities().Count(); ++i) {
-            WF_ASSERT(registered.count(archetype->SuitableEntities()[i]),
-                      "an archetype's members are registered entities (leaving the world takes them out)");
+            WF_ASSERT(
+                std::binary_search(registered.begin(), registered.end(), archetype->SuitableEntities()[i]),
+                "an archetype's members are registered entities (leaving the world takes them out)");
         }
     }
     for (const Entity* entity : registered) {

@@ -5,6 +5,8 @@
 #include "platform/core/Assert.h"
 #include "platform/core/TypeName.h"
 
+#include <algorithm>
+
 namespace wf {
 
 namespace {
@@ -46,16 +48,17 @@ void Entity::RemoveComponent(const EntityComponent<>& component) {
 }
 
 void Entity::CheckInvariants() const {
-    BitSet enabled;
-    BitSet listed;
     for (const auto& [type, component] : _allComponents) {
-        listed.SetBit(component->ComponentTypeId());
-        if (component->IsActiveAndEnabled()) {
-            enabled.SetBit(component->ComponentTypeId());
-        }
+        WF_ASSERT(!component->IsActiveAndEnabled() || ComponentsBitSet.IsSet(component->ComponentTypeId()),
+                  "an enabled component's type is in its entity's mask");
     }
-    WF_ASSERT(enabled.IsSubsetOf(ComponentsBitSet), "an enabled component's type is in its entity's mask");
-    WF_ASSERT(ComponentsBitSet.IsSubsetOf(listed), "a mask bit names a component type the entity carries");
+    for (int bit = 0; bit < ComponentsBitSet.WordCount() * (BitSet::BitSize + 1); ++bit) {
+        WF_ASSERT(
+            !ComponentsBitSet.IsSet(bit) ||
+                std::any_of(_allComponents.begin(), _allComponents.end(),
+                            [bit](const auto& listed) { return listed.second->ComponentTypeId() == bit; }),
+            "a mask bit names a component type the entity carries");
+    }
 }
 
 void Entity::OnCreated() {

@@ -2,7 +2,9 @@
 
 #include "platform/core/Assert.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 namespace wf {
 
@@ -58,24 +60,30 @@ void SoaEntityRegistry::Destroy(SoaEntity entity) {
 }
 
 void SoaEntityRegistry::CheckInvariants() const {
-    std::vector<bool> onFreeList(_slots.size(), false);
-    for (std::uint32_t index : _free) {
-        WF_ASSERT(index < _slots.size(), "the free list holds slots handed out before");
-        WF_ASSERT(!onFreeList[index], "a slot is on the free list once (freed twice otherwise)");
-        onFreeList[index] = true;
+    // Kept between calls, so a warm check allocates nothing (a test counts a car pass's allocations).
+    static thread_local std::vector<std::uint32_t> sortedFree;
+    sortedFree.assign(_free.begin(), _free.end());
+    std::sort(sortedFree.begin(), sortedFree.end());
+    WF_ASSERT(std::adjacent_find(sortedFree.begin(), sortedFree.end()) == sortedFree.end(),
+              "a slot is on the free list once (freed twice otherwise)");
+    for (std::uint32_t index : sortedFree) {
+        WF_ASSERT(index < _slots.size() && (_slots[index] & AliveBit) == 0 &&
+                      _slots[index] < SoaEntity::MaxGeneration,
+                  "a slot on the free list is dead and has a generation left");
     }
     std::size_t alive = 0;
-    for (std::size_t index = 0; index < _slots.size(); ++index) {
-        const bool isAlive = (_slots[index] & AliveBit) != 0;
-        const std::uint16_t generation = static_cast<std::uint16_t>(_slots[index] & ~AliveBit);
+    std::size_t reusable = 0;
+    for (std::uint16_t slot : _slots) {
+        const bool isAlive = (slot & AliveBit) != 0;
+        const std::uint16_t generation = static_cast<std::uint16_t>(slot & ~AliveBit);
         WF_ASSERT(generation >= 1 && generation <= SoaEntity::MaxGeneration,
                   "every slot handed out has a generation it can hold");
         alive += isAlive ? 1 : 0;
-        WF_ASSERT(onFreeList[index] == (!isAlive && generation < SoaEntity::MaxGeneration),
-                  "the free list holds exactly the dead slots with a generation left; the rest are alive "
-                  "or retired");
+        reusable += !isAlive && generation < SoaEntity::MaxGeneration ? 1 : 0;
     }
     WF_ASSERT(alive == _aliveCount, "the alive count is the number of live slots");
+    WF_ASSERT(reusable == _free.size(),
+              "every dead slot with a generation left is on the free list; the others are alive or retired");
 }
 
 } // namespace wf
