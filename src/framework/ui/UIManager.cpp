@@ -598,14 +598,18 @@ AsyncTask<> UIManager::FadeTo(float targetAlpha, float duration) {
 // --- Invariants
 
 void UIManager::CheckInvariants() const {
+    // An entity destroyed while listed would be left dangling here: its memory goes at the end of
+    // the frame. Being destroyed shows until then; after it, reading the entry is what the
+    // sanitizer reports.
     for (auto it = _showedPanels.begin(); it != _showedPanels.end(); ++it) {
-        WF_ASSERT(*it, "the shown panels are panels");
+        WF_ASSERT(*it && !(*it)->Object().IsDestroyQueued(), "a shown panel is not being destroyed");
         WF_ASSERT(std::find(it + 1, _showedPanels.end(), *it) == _showedPanels.end(),
                   "a panel is listed as shown once (showing it again keeps its place)");
     }
     // The stack may hold a window twice: hiding the top reopens, and so pushes again, the one below.
     for (const UIWindow* window : _windowsStack) {
-        WF_ASSERT(window, "the window stack holds windows");
+        WF_ASSERT(window && !window->Object().IsDestroyQueued(),
+                  "the window stack holds no window that is being destroyed");
     }
     for (const auto& [type, entity] : _registeredEntities) {
         WF_ASSERT(entity && std::type_index(typeid(*entity)) == type,

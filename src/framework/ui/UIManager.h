@@ -148,11 +148,11 @@ public:
     // The transitions made from the config, by key.
     const std::map<std::string, UITransition*>& AvailableTransitions() const { return _availableTransitions; }
 
-    // Asserts the manager's lists: each shown panel listed once, the window stack holding windows
-    // (a window may be there twice, see HideWindow), each registered entity under its exact type
-    // and in the one drawing group of its kind. Reads every entity it lists, so in the sanitizer
-    // tree an entry left behind by a destroyed entity is reported. Its changes run it with
-    // DeepAsserts.
+    // Asserts the manager's lists: each shown panel listed once, no shown panel or window on the
+    // stack being destroyed (a window may be there twice, see HideWindow), each registered entity
+    // under its exact type and in the one drawing group of its kind. Reads every entity it lists,
+    // so in the sanitizer tree an entry left behind by a destroyed entity is reported. Its changes
+    // run it with DeepAsserts.
     void CheckInvariants() const;
 
 protected:

@@ -227,23 +227,45 @@ TEST_F(UIManagerTest, TemplatesWithoutTheirBehaviourAreReportedAndSkipped) {
     }
 }
 
-// A registered entity's drawing group is where the manager files it; one moved out by hand is
-// caught by the manager's check (which its changes run in the sanitizer tree).
-TEST_F(UIManagerTest, ARegisteredEntityMovedOutOfItsGroupIsCaught) {
+// What game code can do to the entities behind the manager's back: move one out of its drawing
+// group, or destroy one that is shown (the lists would keep it after its memory goes). The
+// manager's check (which its changes run in the sanitizer tree) names each.
+TEST_F(UIManagerTest, EntitiesChangedBehindTheManagersBackAreCaught) {
     if (!WAYFARE_ASSERTS) {
         GTEST_SKIP() << "configured with WAYFARE_ASSERTS=OFF";
     }
     BootWindows();
+    AsyncTask<> a = manager->ShowWindow<WinA>();
+    Finish(a);
+    AsyncTask<> s = manager->ShowPanel<PanelS>();
+    Finish(s);
     manager->CheckInvariants();
-    for (const char* group : {"PopUpPanels", "DefaultParent"}) {
-        SCOPED_TRACE(group);
+    auto moveTo = [this](UIEntity& entity, const char* group) {
+        entity.Object().GetTransform().SetParent(&manager->GroupObject(group)->GetTransform(), false);
+    };
+    struct Case {
+        const char* Mistake;
+        std::function<void()> Make;
+        const char* Message;
+    };
+    const std::vector<Case> cases = {
+        {"moved to another kind's group", [&] { moveTo(Entity<PanelP>(), "PopUpPanels"); },
+         "a registered entity sits in the one drawing group of its kind"},
+        {"moved to DefaultParent", [&] { moveTo(Entity<PanelQ>(), "DefaultParent"); },
+         "a registered entity sits in the one drawing group of its kind"},
+        {"a shown panel destroyed", [&] { SceneObject::Destroy(Entity<PanelS>().Object()); },
+         "a shown panel is not being destroyed"},
+        {"the open window destroyed", [&] { SceneObject::Destroy(Entity<WinA>().Object()); },
+         "the window stack holds no window that is being destroyed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mistake);
         EXPECT_DEATH(
             {
-                Entity<PanelP>().Object().GetTransform().SetParent(
-                    &manager->GroupObject(group)->GetTransform(), false);
+                c.Make();
                 manager->CheckInvariants();
             },
-            "a registered entity sits in the one drawing group of its kind");
+            c.Message);
     }
 }
 
