@@ -19,7 +19,7 @@ SoaEntity SoaEntityRegistry::Create() {
         index = _free.back();
         _free.pop_back();
         WF_ASSERT(index < _slots.size() && (_slots[index] & AliveBit) == 0,
-                  "a slot on the free list is one handed out before and dead now");
+                  "a slot on the free list was handed out before and is dead now");
     } else {
         if (_slots.size() > SoaEntity::MaxIndex) {
             throw std::length_error("SoaEntityRegistry: every entity slot is in use or retired");
