@@ -3,6 +3,7 @@
 #include "framework/ecs/BaseSystem.h"
 #include "framework/ecs/Entity.h"
 #include "platform/async/Awaiters.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 
@@ -105,6 +106,39 @@ void EcsWorld::CheckEntitiesRegistrationUpdates() {
             UpdateEntityRegistration(*entity, false);
         }
     }
+    if constexpr (DeepAsserts) {
+        CheckInvariants();
+    }
+}
+
+void EcsWorld::CheckInvariants() const {
+    // Kept between calls, so a warm check allocates nothing.
+    static thread_local std::vector<const Entity*> registered;
+    registered.clear();
+    for (int i = 0; i < _registeredEntities.Count(); ++i) {
+        registered.push_back(_registeredEntities[i]);
+    }
+    std::sort(registered.begin(), registered.end());
+    WF_ASSERT(std::adjacent_find(registered.begin(), registered.end()) == registered.end(),
+              "an entity is registered once");
+    for (const auto& [key, archetype] : _existingArchetypes) {
+        archetype->CheckInvariants();
+        for (int i = 0; i < archetype->SuitableEntities().Count(); ++i) {
+            WF_ASSERT(
+                std::binary_search(registered.begin(), registered.end(), archetype->SuitableEntities()[i]),
+                "an archetype's members are registered entities (leaving the world takes them out)");
+        }
+    }
+    for (const Entity* entity : registered) {
+        if (entity->NeedToUpdateRegistration) {
+            continue; // its mask changed since it was matched: the next late pass matches it
+        }
+        entity->CheckInvariants();
+        for (const auto& [key, archetype] : _existingArchetypes) {
+            WF_ASSERT(archetype->Contains(*entity) == archetype->CheckIfSuitable(entity->ComponentsBitSet),
+                      "a matched entity is a member of exactly the archetypes its mask suits");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -155,11 +189,15 @@ void EcsWorld::AddSystemToCatalog(BaseSystem* system, std::type_index systemType
     }
     _systemsCatalog.emplace(systemType, system);
     _catalogOrder.push_back(systemType);
+    WF_ASSERT(_catalogOrder.size() == _systemsCatalog.size(),
+              "the catalogue order lists each catalogued type once");
 }
 
 void EcsWorld::RemoveSystemFromCatalog(std::type_index systemType) {
     _systemsCatalog.erase(systemType);
     std::erase(_catalogOrder, systemType);
+    WF_ASSERT(_catalogOrder.size() == _systemsCatalog.size(),
+              "the catalogue order lists each catalogued type once");
 }
 
 bool EcsWorld::CheckIfSystemCataloged(std::type_index systemType) const {
@@ -223,6 +261,8 @@ void SortByExecutionOrder(std::vector<BaseSystem*>& systems) {
 } // namespace
 
 void EcsWorld::AddSystemToActive(BaseSystem& system) {
+    WF_ASSERT(std::find(_activeSystems.begin(), _activeSystems.end(), &system) == _activeSystems.end(),
+              "a system is active once (its hooks run once a pass)");
     _activeSystems.push_back(&system);
     SortByExecutionOrder(_activeSystems);
 }

@@ -58,6 +58,11 @@ public:
     // The late-frame pass: matches every registered entity whose flag is raised.
     void CheckEntitiesRegistrationUpdates();
     const EcsReadOnlyList<Entity*>& RegisteredEntities() const { return _registeredEntities; }
+    // Asserts the world whole: every entity registered once, every archetype's members consistent
+    // and registered, and every registered entity whose mask has not changed since it was matched
+    // a member of exactly the archetypes its mask suits, with a mask that agrees with its
+    // components. O(entities × archetypes); the late pass runs it with DeepAsserts.
+    void CheckInvariants() const;
 
     // --- Archetypes
     // The archetype cached for this pair of set objects (by identity), or a new, filled one.

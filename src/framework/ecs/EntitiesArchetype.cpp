@@ -24,12 +24,15 @@ bool EntitiesArchetype::CheckIfSuitable(const BitSet& mask) const {
 
 void EntitiesArchetype::AddEntity(Entity& entity) {
     WF_ASSERT(!Contains(entity), "an entity joins an archetype once");
+    WF_ASSERT(CheckIfSuitable(entity.ComponentsBitSet), "an entity joins only an archetype its mask suits");
     if (_suitableEntities.Count() >= _suitableEntities.Capacity()) {
         ExpandContainers();
     }
     _entitiesDisposablesDict.emplace(&entity,
                                      Member{&_disposablesPool.GetDisposable(), _suitableEntities.Count()});
     _suitableEntities.Add(&entity);
+    WF_ASSERT(_suitableEntities.Count() == int(_entitiesDisposablesDict.size()),
+              "an entity is listed exactly when it has a member entry");
     OnEntityAdded.Execute(&entity);
 }
 
@@ -39,13 +42,20 @@ void EntitiesArchetype::RemoveEntity(Entity& entity, bool forced) {
         return;
     }
     Member member = it->second;
+    WF_ASSERT(member.Index >= 0 && member.Index < _suitableEntities.Count() &&
+                  _suitableEntities[member.Index] == &entity,
+              "a member's index is its place in the member list");
     _entitiesDisposablesDict.erase(it);
     // The last member moves into the hole.
     Entity* last = _suitableEntities[_suitableEntities.Count() - 1];
     _suitableEntities.RemoveAt(member.Index);
     if (last != &entity) {
-        _entitiesDisposablesDict.find(last)->second.Index = member.Index;
+        auto moved = _entitiesDisposablesDict.find(last);
+        WF_ASSERT(moved != _entitiesDisposablesDict.end(), "every listed entity has a member entry");
+        moved->second.Index = member.Index;
     }
+    WF_ASSERT(_suitableEntities.Count() == int(_entitiesDisposablesDict.size()),
+              "an entity is listed exactly when it has a member entry");
     // Clearing the bag may run code that looks at this archetype; the entity is out by then.
     _disposablesPool.ReturnDisposable(*member.Bag);
     if (forced) {
@@ -75,6 +85,18 @@ void EntitiesArchetype::ExpandContainers() {
     _disposablesPool.IncreaseCapacity();
     _currentCapacity *= 2;
     _entitiesDisposablesDict.reserve(size_t(_currentCapacity));
+}
+
+void EntitiesArchetype::CheckInvariants() const {
+    WF_ASSERT(_suitableEntities.Count() == int(_entitiesDisposablesDict.size()),
+              "an entity is listed exactly when it has a member entry");
+    WF_ASSERT(_disposablesPool.UsedCount() == _entitiesDisposablesDict.size(),
+              "every member holds one bag of the pool, and only members do");
+    for (int i = 0; i < _suitableEntities.Count(); ++i) {
+        auto it = _entitiesDisposablesDict.find(_suitableEntities[i]);
+        WF_ASSERT(it != _entitiesDisposablesDict.end() && it->second.Index == i && it->second.Bag,
+                  "a member's entry holds its bag and its place in the member list");
+    }
 }
 
 void EntitiesArchetype::Dispose() {

@@ -51,6 +51,10 @@ public:
     void ExpandContainers();
     // Forgets every member (bags cleared and returned) without raising a signal (application quit).
     void Dispose();
+    // Asserts the members: each listed once with an entry that holds its place and its bag, and
+    // the pool's bags in use are the members' own. O(members); valid between operations, not from
+    // a bag's clearing inside RemoveEntity (the leaving member's bag is still in use there).
+    void CheckInvariants() const;
 
     const BitSet& RequiredComponentsMask() const { return _requiredComponentsMask; }
     const BitSet& ExcludedComponentsMask() const { return _excludedComponentsMask; }

@@ -2,7 +2,10 @@
 
 #include "framework/ecs/EcsWorld.h"
 #include "framework/ecs/EntityComponent.h"
+#include "platform/core/Assert.h"
 #include "platform/core/TypeName.h"
+
+#include <algorithm>
 
 namespace wf {
 
@@ -41,6 +44,20 @@ void Entity::RemoveComponent(const EntityComponent<>& component) {
     NeedToUpdateRegistration = true;
     if (EcsWorld* world = AvailableWorld()) {
         world->NeedToUpdateEntitiesRegistration = true;
+    }
+}
+
+void Entity::CheckInvariants() const {
+    for (const auto& [type, component] : _allComponents) {
+        WF_ASSERT(!component->IsActiveAndEnabled() || ComponentsBitSet.IsSet(component->ComponentTypeId()),
+                  "an enabled component's type is in its entity's mask");
+    }
+    for (int bit = 0; bit < ComponentsBitSet.WordCount() * (BitSet::BitSize + 1); ++bit) {
+        WF_ASSERT(
+            !ComponentsBitSet.IsSet(bit) ||
+                std::any_of(_allComponents.begin(), _allComponents.end(),
+                            [bit](const auto& listed) { return listed.second->ComponentTypeId() == bit; }),
+            "a mask bit names a component type the entity carries");
     }
 }
 

@@ -73,6 +73,11 @@ public:
         return _allComponents;
     }
 
+    // Asserts that the mask agrees with the components: it has the bit of every enabled listed
+    // component and no bit of a type the entity does not list. Holds while the entity is
+    // registered (switched off, it clears its mask and keeps its components enabled).
+    void CheckInvariants() const;
+
 protected:
     void OnCreated() override;
     void OnEnabled() override;

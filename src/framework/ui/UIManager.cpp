@@ -2,6 +2,7 @@
 
 #include "platform/async/Awaiters.h"
 #include "platform/async/FrameRoutine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/TypeName.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
@@ -224,12 +225,18 @@ SceneObject& UIManager::InstantiateInGroup(const ObjectTemplate& tmpl) {
     return instance;
 }
 
-void UIManager::MoveToGroup(SceneObject& instance, const Behaviour& behaviour) {
+SceneObject* UIManager::GroupFor(const Behaviour& behaviour) const {
     for (const GroupEntry& g : _showHierarchy) {
         if (g.Group.Holds(behaviour)) {
-            instance.GetTransform().SetParent(&g.Object->GetTransform(), false);
-            return;
+            return g.Object;
         }
+    }
+    return nullptr;
+}
+
+void UIManager::MoveToGroup(SceneObject& instance, const Behaviour& behaviour) {
+    if (SceneObject* group = GroupFor(behaviour)) {
+        instance.GetTransform().SetParent(&group->GetTransform(), false);
     }
 }
 
@@ -272,12 +279,20 @@ void UIManager::CreateTransition(const std::string& key, const ObjectTemplate& t
     _availableTransitions[key] = transition;
 }
 
+bool UIManager::RefuseSecondOfType(std::type_index type, UIEntity& entity) {
+    if (!_registeredEntities.count(type)) {
+        return false;
+    }
+    LogError(fmt::format(
+        "Couldn't register ui entity {0} -> Another instance of this entity is already registered.",
+        NameOf(type)));
+    SceneObject::Destroy(entity.Object());
+    return true;
+}
+
 AsyncTask<> UIManager::AddEntity(std::type_index type, UIEntity* entity) {
-    if (_registeredEntities.count(type)) {
-        LogError(fmt::format(
-            "Couldn't register ui entity {0} -> Another instance of this entity is already registered.",
-            NameOf(type)));
-        SceneObject::Destroy(entity->Object());
+    WF_ASSERT(std::type_index(typeid(*entity)) == type, "an entity registers under its exact type");
+    if (RefuseSecondOfType(type, *entity)) {
         co_return;
     }
     WeakRef<UIManager> self(this, Life());
@@ -293,7 +308,13 @@ AsyncTask<> UIManager::AddEntity(std::type_index type, UIEntity* entity) {
     if (!self || !weakEntity) {
         co_return;
     }
+    // Entities created in the same frame await their creation step side by side: the first of a
+    // type to finish it registers, and a second is refused here as it would have been before.
+    if (RefuseSecondOfType(type, *entity)) {
+        co_return;
+    }
     _registeredEntities[type] = entity;
+    CheckDeep();
     _newRegisteredEntity.SetValue(entity);
     OptionalLog(fmt::format("{0} => registered at {1} -> frame = {2}", entity->Object().Name(),
                             Time::RealtimeSinceStartup(), Time::FrameCount()));
@@ -363,6 +384,7 @@ AsyncTask<> UIManager::ShowPanel(UIPanel& panel, bool withAnimation) {
     }
     _showedPanels.push_back(&panel);
     panel.Object().GetTransform().SetAsLastSibling();
+    CheckDeep();
     co_await panel.ShowInternal(withAnimation);
 }
 
@@ -382,6 +404,8 @@ AsyncTask<> UIManager::HidePanel(UIPanel& panel, bool withAnimation) {
         co_return;
     }
     _showedPanels.erase(it);
+    WF_ASSERT(!Contains(_showedPanels, &panel), "a panel is listed as shown once");
+    CheckDeep();
     co_await panel.HideInternal(withAnimation);
 }
 
@@ -441,6 +465,7 @@ AsyncTask<> UIManager::OpenWindowBase(UIWindow& window) {
     }
     _windowsStack.push_back(&window);
     _currentWindow.SetValue(&window);
+    CheckDeep();
     co_await window.ShowInternal(true);
 }
 
@@ -451,6 +476,7 @@ AsyncTask<> UIManager::HideWindow(UIWindow& window, bool withAnimation) {
     }
     WeakRef<UIManager> self(this, Life());
     _windowsStack.pop_back();
+    CheckDeep();
     co_await window.HideInternal(withAnimation);
     if (!self) {
         co_return;
@@ -567,6 +593,38 @@ AsyncTask<> UIManager::FadeTo(float targetAlpha, float duration) {
     // The caller's wait is its own second, whichever fade owns the overlay by then.
     co_await Delay(duration, TimeScaleType::NORMAL);
     co_await NextFrame();
+}
+
+// --- Invariants
+
+void UIManager::CheckInvariants() const {
+    // An entity destroyed while listed would be left dangling here: its memory goes at the end of
+    // the frame. Being destroyed shows until then; after it, reading the entry is what the
+    // sanitizer reports.
+    for (auto it = _showedPanels.begin(); it != _showedPanels.end(); ++it) {
+        WF_ASSERT(*it && !(*it)->Object().IsDestroyQueued(), "a shown panel is not being destroyed");
+        WF_ASSERT(std::find(it + 1, _showedPanels.end(), *it) == _showedPanels.end(),
+                  "a panel is listed as shown once (showing it again keeps its place)");
+    }
+    // The stack may hold a window twice: hiding the top reopens, and so pushes again, the one below.
+    for (const UIWindow* window : _windowsStack) {
+        WF_ASSERT(window && !window->Object().IsDestroyQueued(),
+                  "the window stack holds no window that is being destroyed");
+    }
+    for (const auto& [type, entity] : _registeredEntities) {
+        WF_ASSERT(entity && std::type_index(typeid(*entity)) == type,
+                  "an entity is registered under its exact type, one per type");
+        const SceneObject* group = GroupFor(*entity);
+        const Transform* parent = entity->Object().GetTransform().Parent();
+        WF_ASSERT(parent == &(group ? group : _defaultEntitiesParent)->GetTransform(),
+                  "a registered entity sits in the one drawing group of its kind (DefaultParent when none)");
+    }
+}
+
+void UIManager::CheckDeep() const {
+    if constexpr (DeepAsserts) {
+        CheckInvariants();
+    }
 }
 
 // --- Misc

@@ -148,6 +148,13 @@ public:
     // The transitions made from the config, by key.
     const std::map<std::string, UITransition*>& AvailableTransitions() const { return _availableTransitions; }
 
+    // Asserts the manager's lists: each shown panel listed once, no shown panel or window on the
+    // stack being destroyed (a window may be there twice, see HideWindow), each registered entity
+    // under its exact type and in the one drawing group of its kind. Reads every entity it lists,
+    // so in the sanitizer tree an entry left behind by a destroyed entity is reported. Its changes
+    // run it with DeepAsserts.
+    void CheckInvariants() const;
+
 protected:
     // Groups 2 to 5 in drawing order; "Transitions" is always appended after them.
     virtual std::vector<HierarchyGroup> GetHierarchyStructure() const;
@@ -169,8 +176,14 @@ private:
     void CreateTransition(const std::string& key, const ObjectTemplate& tmpl);
     // Instantiates under "DefaultParent", then moves the instance under its group.
     SceneObject& InstantiateInGroup(const ObjectTemplate& tmpl);
+    // The first group whose kind holds the behaviour, or null (it stays in "DefaultParent").
+    SceneObject* GroupFor(const Behaviour& behaviour) const;
     void MoveToGroup(SceneObject& instance, const Behaviour& behaviour);
+    // A second entity of a registered type: logs the error, destroys the newcomer, true.
+    bool RefuseSecondOfType(std::type_index type, UIEntity& entity);
     AsyncTask<> AddEntity(std::type_index type, UIEntity* entity);
+    // CheckInvariants in the builds with DeepAsserts.
+    void CheckDeep() const;
     AsyncTask<> OpenWindowBase(UIWindow& window);
     // Shown window-dependent panels whose type the window does not list, newest first.
     std::vector<UIPanel*> DroppedPanels(const UIWindow& window) const;

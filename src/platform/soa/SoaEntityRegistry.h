@@ -35,6 +35,10 @@ public:
     // One past the highest slot index ever handed out: pools size their sparse arrays by it.
     std::size_t SlotCount() const { return _slots.size(); }
 
+    // Asserts the whole registry: the free list holds exactly the dead slots that still have a
+    // generation to give, each once, and the alive count is the number of live slots. O(slots).
+    void CheckInvariants() const;
+
 private:
     static constexpr std::uint16_t AliveBit = 0x8000;
     static_assert(SoaEntity::MaxGeneration < AliveBit, "the alive flag sits above the generation bits");

@@ -76,6 +76,10 @@ public:
         }
         _entities.push_back(entity);
         _sparse[index] = static_cast<std::uint32_t>(_entities.size() - 1);
+        WF_ASSERT(_entities.size() == _components.size(), "one owner beside each component");
+        if constexpr (DeepAsserts) {
+            CheckInvariants();
+        }
         return _components.back();
     }
 
@@ -121,7 +125,9 @@ public:
         if (dense == Absent) {
             return false;
         }
+        WF_ASSERT(_registry.IsAlive(entity), "components leave an entity before its slot is freed");
         const std::size_t last = _entities.size() - 1;
+        WF_ASSERT(_sparse[_entities[last].Index()] == last, "the last component's sparse entry points at it");
         if (dense != last) {
             _components[dense] = std::move(_components[last]);
             _entities[dense] = _entities[last];
@@ -131,7 +137,30 @@ public:
         _entities.pop_back();
         _sparse[entity.Index()] = Absent;
         ++_changes;
+        WF_ASSERT(_entities.size() == _components.size(), "one owner beside each component");
+        if constexpr (DeepAsserts) {
+            CheckInvariants();
+        }
         return true;
+    }
+
+    // Asserts the whole pool: the arrays are as long as each other, every owner is alive, its
+    // sparse entry points back at its position, and no other sparse entry points anywhere.
+    // O(components + slots).
+    void CheckInvariants() const {
+        WF_ASSERT(_entities.size() == _components.size(), "one owner beside each component");
+        WF_ASSERT(_sparse.size() <= _registry.SlotCount(), "the sparse array covers only slots handed out");
+        for (std::size_t position = 0; position < _entities.size(); ++position) {
+            const SoaEntity owner = _entities[position];
+            WF_ASSERT(_registry.IsAlive(owner),
+                      "every component's owner is alive (removed before its slot is freed)");
+            WF_ASSERT(owner.Index() < _sparse.size() && _sparse[owner.Index()] == position,
+                      "the sparse and dense arrays agree: an owner's slot points at its position");
+        }
+        const auto present =
+            std::count_if(_sparse.begin(), _sparse.end(), [](std::uint32_t d) { return d != Absent; });
+        WF_ASSERT(std::size_t(present) == _entities.size(),
+                  "a sparse entry is set only for an entity with a component here");
     }
 
     std::size_t Size() const override { return _components.size(); }

@@ -269,5 +269,56 @@ TEST_F(EcsWorldTest, UnregisteringAnUnregisteredEntityStillTakesItOutOfArchetype
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+city", "-city"}));
 }
 
+// The mask and the membership flags are public, and the archetypes' AddEntity too: what a caller
+// can get wrong with them is caught, by the archetype at once or by the world's check (which the
+// late pass runs in the sanitizer tree).
+TEST_F(EcsWorldTest, MembershipAndMaskMistakesAreCaught) {
+    if (!WAYFARE_ASSERTS) {
+        GTEST_SKIP() << "configured with WAYFARE_ASSERTS=OFF";
+    }
+    SysA& sys = MakeSystem<SysA>();
+    SceneObject& o = MakeEntity<CA, CC>("city");
+    EntityOf(o).DisableComponent<CC>();
+    engine->RunFrames(2);
+    Entity& e = EntityOf(o);
+    EntitiesArchetype& members = *sys.Archetype();
+    ComponentTypeSet needsB = ComponentTypeSet::Of<CB>();
+    ComponentTypeSet none;
+    ComponentTypeSet excludesC = ComponentTypeSet::Of<CC>();
+    EntitiesArchetype& withB = World().GetArchetype(needsB, none);
+    World().GetArchetype(none, excludesC);
+    ASSERT_TRUE(members.Contains(e));
+    ASSERT_FALSE(e.NeedToUpdateRegistration);
+
+    // Each mistake is followed by the world's check; the archetype's own asserts fire before it.
+    struct Case {
+        const char* Mistake;
+        std::function<void()> Make;
+        const char* Message;
+    };
+    const std::vector<Case> cases = {
+        {"a member added again", [&] { members.AddEntity(e); }, "an entity joins an archetype once"},
+        {"added where its mask does not suit", [&] { withB.AddEntity(e); },
+         "an entity joins only an archetype its mask suits"},
+        {"the bit of an enabled component cleared", [&] { e.ComponentsBitSet.ClearBit(CA::ID()); },
+         "an enabled component's type is in its entity's mask"},
+        {"the bit of a type it does not carry set", [&] { e.ComponentsBitSet.SetBit(CB::ID()); },
+         "a mask bit names a component type the entity carries"},
+        {"the bit of its disabled component set without flagging it",
+         [&] { e.ComponentsBitSet.SetBit(CC::ID()); },
+         "a matched entity is a member of exactly the archetypes its mask suits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mistake);
+        EXPECT_DEATH(
+            {
+                c.Make();
+                World().CheckInvariants();
+            },
+            c.Message);
+    }
+    World().CheckInvariants(); // the mistakes were made in the dying copies only
+}
+
 } // namespace
 } // namespace wf::test

@@ -227,15 +227,67 @@ TEST_F(UIManagerTest, TemplatesWithoutTheirBehaviourAreReportedAndSkipped) {
     }
 }
 
-TEST_F(UIManagerTest, ASecondEntityOfARegisteredTypeIsDestroyed) {
+// What game code can do to the entities behind the manager's back: move one out of its drawing
+// group, or destroy one that is shown (the lists would keep it after its memory goes). The
+// manager's check (which its changes run in the sanitizer tree) names each.
+TEST_F(UIManagerTest, EntitiesChangedBehindTheManagersBackAreCaught) {
+    if (!WAYFARE_ASSERTS) {
+        GTEST_SKIP() << "configured with WAYFARE_ASSERTS=OFF";
+    }
+    BootWindows();
+    AsyncTask<> a = manager->ShowWindow<WinA>();
+    Finish(a);
+    AsyncTask<> s = manager->ShowPanel<PanelS>();
+    Finish(s);
+    manager->CheckInvariants();
+    auto moveTo = [this](UIEntity& entity, const char* group) {
+        entity.Object().GetTransform().SetParent(&manager->GroupObject(group)->GetTransform(), false);
+    };
+    struct Case {
+        const char* Mistake;
+        std::function<void()> Make;
+        const char* Message;
+    };
+    const std::vector<Case> cases = {
+        {"moved to another kind's group", [&] { moveTo(Entity<PanelP>(), "PopUpPanels"); },
+         "a registered entity sits in the one drawing group of its kind"},
+        {"moved to DefaultParent", [&] { moveTo(Entity<PanelQ>(), "DefaultParent"); },
+         "a registered entity sits in the one drawing group of its kind"},
+        {"a shown panel destroyed", [&] { SceneObject::Destroy(Entity<PanelS>().Object()); },
+         "a shown panel is not being destroyed"},
+        {"the open window destroyed", [&] { SceneObject::Destroy(Entity<WinA>().Object()); },
+         "the window stack holds no window that is being destroyed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Mistake);
+        EXPECT_DEATH(
+            {
+                c.Make();
+                manager->CheckInvariants();
+            },
+            c.Message);
+    }
+}
+
+// The second may be created while the first still awaits its creation step (both at start-up):
+// it is refused all the same, and the first stays registered.
+class UIManagerSecondOfAType : public UIManagerTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UIManagerSecondOfAType, IsDestroyedAndTheFirstStaysRegistered) {
+    const bool secondAtStartUp = GetParam();
     Add(EntityTemplate<PanelP>("P1"));
-    Add(EntityTemplate<PanelP>("P2"), false);
+    Add(EntityTemplate<PanelP>("P2"), secondAtStartUp);
     Boot();
     EXPECT_TRUE(log.Contains(
         "Couldn't register ui entity PanelP -> Another instance of this entity is already registered."));
     EXPECT_EQ(Entity<PanelP>().Object().Name(), "P1");
     EXPECT_EQ(manager->GroupObject("WindowDependentPanels")->GetTransform().ChildCount(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(UIManagerTest, UIManagerSecondOfAType, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                             return param.param ? "SecondAtStartUp" : "SecondLater";
+                         });
 
 TEST_F(UIManagerTest, ConfigFromJsonNamesTemplatesAndReportsBadEntries) {
     EntityTemplate<WinA>("A");

@@ -206,5 +206,36 @@ TEST(SoaPool, SwapRemoveKeepsDenseArraysConsistent) {
     }
 }
 
+// A pool trusts its registry to say which owners live, so the slot of an entity is freed only
+// after its components are gone (the world's DelEntity keeps that order). A pool built over a
+// registry that frees first keeps a component of a dead owner; the next touch of the pool says so.
+TEST(SoaPoolDeathTest, ComponentOfAFreedSlotIsCaught) {
+    if (!WAYFARE_ASSERTS) {
+        GTEST_SKIP() << "configured with WAYFARE_ASSERTS=OFF";
+    }
+    struct Case {
+        const char* Touch;
+        std::function<void(SoaPool<Speed>&, SoaEntity)> Run;
+        const char* Message;
+    };
+    const std::vector<Case> cases = {
+        {"removing its component", [](SoaPool<Speed>& pool, SoaEntity e) { pool.RemoveOf(e); },
+         "components leave an entity before its slot is freed"},
+        {"checking the pool whole", [](SoaPool<Speed>& pool, SoaEntity) { pool.CheckInvariants(); },
+         "every component's owner is alive"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Touch);
+        SoaEntityRegistry registry(4);
+        SoaPool<Speed> pool(registry, 4);
+        const SoaEntity kept = registry.Create();
+        const SoaEntity freed = registry.Create();
+        pool.Add(kept, 1.0f);
+        pool.Add(freed, 2.0f);
+        registry.Destroy(freed);
+        EXPECT_DEATH(c.Run(pool, freed), c.Message);
+    }
+}
+
 } // namespace
 } // namespace wf
