@@ -37,15 +37,8 @@ bool RenderHost::Start(Engine& engine, const std::filesystem::path& artCacheFile
     _art = std::make_unique<ArtLibrary>(*_device, SpriteCatalog(), cache ? &*cache : nullptr);
     _sceneRenderer = std::make_unique<SceneRenderer>(*_renderer);
     _uiRenderer = std::make_unique<UiRenderer>(*_sceneRenderer);
-    _engine = &engine;
-    engine.SetDrawHook([this] { Draw(*_engine); });
+    _drawing = engine.Drawing().Subscribe([this, &engine] { Draw(engine); });
     return true;
-}
-
-RenderHost::~RenderHost() {
-    if (_engine) {
-        _engine->SetDrawHook({});
-    }
 }
 
 void RenderHost::Draw(Engine& engine) {
