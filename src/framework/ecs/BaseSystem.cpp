@@ -81,7 +81,6 @@ void BaseSystem::OnCreated() {
 }
 
 void BaseSystem::OnEnabled() {
-    BeforeSystemEnabled();
     int epoch = ++_enableEpoch;
     EnableFlow(epoch).Forget();
 }

@@ -114,9 +114,8 @@ protected:
     void OnLateUpdate() final {}
 
 private:
-    // Framework-only extension points of the lifecycle (OnEntitySystem, OnComponentSystem).
+    // Framework-only extension points of the lifecycle (OnEntitySystem).
     virtual void AfterSystemCreated() {}
-    virtual void BeforeSystemEnabled() {}
     virtual void BeforeSystemDisabled() {}
 
     AsyncTask<> EnableFlow(int epoch);

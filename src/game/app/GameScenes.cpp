@@ -118,7 +118,7 @@ void GameScenes::CheckContent(GameContent content) {
     std::vector<std::string> errors = configs.Errors;
     errors.insert(errors.end(), content.ClipErrors.begin(), content.ClipErrors.end());
     _clips = std::move(content.Clips);
-    // Templates are code: register them before the records that name them are checked.
+    // Templates belong to the run: register them before the records that name them are checked.
     const ContinentArt art = ContinentArt::Installed();
     ContinentBuilder(art).RegisterRoadTemplate();
     UIWGameplay::RegisterTemplate();

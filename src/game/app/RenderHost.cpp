@@ -2,7 +2,6 @@
 
 #include "game/art/SpriteCatalog.h"
 #include "platform/art/ArtAtlasCache.h"
-#include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/RecordingRenderDevice.h"
 #include "platform/render/components/CameraBehaviour.h"
@@ -16,8 +15,7 @@ bool RenderHost::Start(Engine& engine, const std::filesystem::path& artCacheFile
     if (engine.GetBackend().IsHeadless()) {
         auto recorder = std::make_unique<RecordingRenderDevice>();
         // Nobody reads a running game's frames back, unless a test asked for them.
-        const auto* headless = dynamic_cast<const HeadlessBackend*>(&engine.GetBackend());
-        const bool keep = headless && headless->KeepsFrames();
+        const bool keep = engine.GetBackend().KeepsFrames();
         recorder->SetKeepGeometry(keep);
         recorder->SetKeepPixels(keep);
         _recorder = recorder.get();
@@ -37,15 +35,8 @@ bool RenderHost::Start(Engine& engine, const std::filesystem::path& artCacheFile
     _art = std::make_unique<ArtLibrary>(*_device, SpriteCatalog(), cache ? &*cache : nullptr);
     _sceneRenderer = std::make_unique<SceneRenderer>(*_renderer);
     _uiRenderer = std::make_unique<UiRenderer>(*_sceneRenderer);
-    _engine = &engine;
-    engine.SetDrawHook([this] { Draw(*_engine); });
+    _drawing = engine.Drawing().Subscribe([this, &engine] { Draw(engine); });
     return true;
-}
-
-RenderHost::~RenderHost() {
-    if (_engine) {
-        _engine->SetDrawHook({});
-    }
 }
 
 void RenderHost::Draw(Engine& engine) {

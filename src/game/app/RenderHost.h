@@ -4,6 +4,7 @@
 // library must exist before the content is checked against its sprites.
 #pragma once
 
+#include "platform/reactive/Subscription.h"
 #include "platform/render/OrthographicCamera.h"
 #include "platform/render/RenderDevice.h"
 #include "platform/render/Renderer.h"
@@ -25,7 +26,6 @@ public:
     // Creates the device for the engine's backend; false (with the reason) when OpenGL is unusable.
     // The art atlas is kept in artCacheFile between launches (painted every time when empty).
     bool Start(Engine& engine, const std::filesystem::path& artCacheFile, std::string& error);
-    ~RenderHost();
 
     Renderer& GetRenderer() { return *_renderer; }
     // The draw recorder of a headless run (null in a window): what the last frame drew.
@@ -42,7 +42,7 @@ private:
     std::unique_ptr<SceneRenderer> _sceneRenderer;
     std::unique_ptr<UiRenderer> _uiRenderer; // draws the canvases after the world
     OrthographicCamera _fallbackCamera;
-    Engine* _engine = nullptr;
+    Subscription _drawing; // last: the engine stops calling before anything it draws with goes
 };
 
 } // namespace wf

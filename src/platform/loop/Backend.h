@@ -36,6 +36,9 @@ public:
     }
     // The length of every frame on a simulated clock (headless), 0 for real time.
     virtual double SimulatedFrameSeconds() const { return 0.0; }
+    // Whether a draw recorder made for this backend keeps every frame's geometry and every texture's
+    // pixels, so a test can compose the frame on the CPU (only a headless backend a test set so).
+    virtual bool KeepsFrames() const { return false; }
     // Headless backends advance their simulated clock here; windowed ones wait for the frame's slot.
     // targetFrameSeconds <= 0 means as fast as possible.
     virtual void WaitForNextFrame(double targetFrameSeconds) = 0;

@@ -227,14 +227,9 @@ void Engine::RunPasses() {
     if (!drawn) {
         return;
     }
-    if (_draw) {
-        _draw();
-    }
+    _drawing.Execute();
     if (_overlay) {
         _overlay->Draw();
-    }
-    if (_afterDraw) {
-        _afterDraw();
     }
     _backend->Present();
 }

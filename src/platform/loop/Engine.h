@@ -70,10 +70,9 @@ public:
     // Called once per update pass, after the update hooks (timers, every-frame streams).
     const Signal<>& EveryUpdate() const { return _everyUpdate; }
 
-    // What draws the frame (the renderer installs itself here).
-    void SetDrawHook(std::function<void()> draw) { _draw = std::move(draw); }
-    // Called after drawing, before presenting (screenshots).
-    void SetAfterDrawHook(std::function<void()> after) { _afterDraw = std::move(after); }
+    // Called on every frame that is drawn, before the overlay and presenting: what draws the frame
+    // subscribes here and holds the subscription, so the engine never calls a drawing that is gone.
+    const Signal<>& Drawing() const { return _drawing; }
     // Installs what is drawn over the game and takes input first (null removes it). It lives until
     // the scenes are gone and ends before the backend, so it may keep window resources.
     void SetOverlay(std::unique_ptr<EngineOverlay> overlay) { _overlay = std::move(overlay); }
@@ -99,10 +98,9 @@ private:
     std::unique_ptr<SceneManager> _scenes;
     Signal<PlatformEvent> _platformEvents;
     Signal<> _everyUpdate;
+    Signal<> _drawing;
     std::vector<PlatformEvent> _events;
     std::vector<PlatformEvent> _injected;
-    std::function<void()> _draw;
-    std::function<void()> _afterDraw;
     int _drawnFrameInterval = 1;
     long long _framesSinceDrawn = 0; // frames run since the last drawn one
     double _fixedAccumulator = 0.0;

@@ -6,8 +6,9 @@
 //   - the clock (Time): frame count, the four time bases, time scale, target frame rate;
 //   - the routine runner: no routine of one run is stepped in another;
 //   - every reset registered by code above the frame loop: singletons, the manager container, the
-//     operations, the component lists, the advertising SDK, shader globals, the player store's
-//     built-in memory store, the data manager's folder and version, the installed config records.
+//     operations, the component lists, the object templates, the advertising SDK, shader globals,
+//     the player store's built-in memory store, the data manager's folder and version, the
+//     installed config records.
 // Each reset runs when a run begins and again when it ends, after the scenes are gone, so a second
 // engine in the same process (tests make them all the time) starts as the first did, and nothing of
 // a finished run is left for anyone to call.
@@ -21,7 +22,7 @@
 // scene runtime (emptied as the scenes unload), the art library (owned by the drawing), an
 // installed player store (PlayerStore::Scope, which outlives the runs on it), the game's event
 // signals (each subscription is held, and disposed, by its subscriber). Not run state at all:
-// the log (the program opens and closes it), type ids and templates, which are code.
+// the log (the program opens and closes it) and type ids, which are code.
 #pragma once
 
 #include "platform/async/Scheduler.h"

@@ -1,5 +1,6 @@
 #include "platform/scene/ObjectTemplate.h"
 
+#include "platform/loop/RunState.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/SceneRuntime.h"
 
@@ -9,6 +10,7 @@ namespace wf {
 
 std::map<std::string, std::unique_ptr<ObjectTemplate>>& TemplateRegistry::Map() {
     static std::map<std::string, std::unique_ptr<ObjectTemplate>> map;
+    static const RunState::Reset reset{&TemplateRegistry::Clear};
     return map;
 }
 

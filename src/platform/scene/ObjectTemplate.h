@@ -1,4 +1,7 @@
 // Templates: named builders of object trees, instantiated at run time (and reused by pools).
+// The registry belongs to the run: it is emptied when a run begins and when it ends, since a
+// template's builder may hold what the run owns (the art atlas, fonts), and a second engine in the
+// same process registers its own.
 #pragma once
 
 #include <functional>
@@ -22,7 +25,6 @@ public:
     // Registers or replaces a template; the returned reference stays valid for the run.
     static const ObjectTemplate& Register(std::string name, std::function<void(SceneObject&)> build);
     static const ObjectTemplate* Find(const std::string& name);
-    static void Clear();
 
     // Builds an instance under `parent` (or as a root of the loaded scene); its behaviours wake
     // once the whole tree is built.
@@ -30,6 +32,7 @@ public:
 
 private:
     static std::map<std::string, std::unique_ptr<ObjectTemplate>>& Map();
+    static void Clear();
 };
 
 } // namespace wf

@@ -1,7 +1,6 @@
 // Systems: activation and the ordered passes, delivery of joins and leaves, disable and re-enable,
 // declarations, the catalogue, automatic registration and the initialisation awaiters.
 #include "EcsTestSupport.h"
-#include "framework/ecs/OnComponentSystem.h"
 #include "framework/ecs/Systems.h"
 
 namespace wf::test {
@@ -415,35 +414,32 @@ TEST_F(SystemsTest, AwaitingATagWaitsOnlyForSystemsWithIt) {
     EXPECT_TRUE(slowDone);
 }
 
-// --- The component-keeping system
+// --- Components a system class adds to its declarations
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-struct KeepsB : public OnComponentSystem<CB> {
+// Declares CA; its class adds CB as required and CC as excluded, as a framework base class does.
+struct AddsToDeclared : public OnEntitySystem {
     std::vector<std::string> Heard;
     void DeclareSystem(SystemDeclarations& d) const override { d.OnEntitiesWithComponents<CA>(); }
-    void OnComponentRegistered(CB& c) override { Heard.push_back("+" + c.Object().Name()); }
-    void OnComponentUnregistered(CB& c) override { Heard.push_back("-" + c.Object().Name()); }
+    std::vector<std::type_index> AdditionalRequiredComponents() const override { return {typeid(CB)}; }
+    std::vector<std::type_index> AdditionalExcludedComponents() const override { return {typeid(CC)}; }
+    void OnEntityRegistered(Entity& e) override { Heard.push_back("+" + e.Object().Name()); }
+    void OnEntityUnregistered(Entity& e) override { Heard.push_back("-" + e.Object().Name()); }
 };
-#pragma GCC diagnostic pop
 
-TEST_F(SystemsTest, AComponentSystemKeepsTheComponentsOfItsMembers) {
-    KeepsB& sys = MakeSystem<KeepsB>();
-    EXPECT_TRUE(sys.RequiredComponents().Contains(typeid(CB)));
+TEST_F(SystemsTest, ComponentsAClassAddsJoinItsDeclaredOnes) {
+    AddsToDeclared& sys = MakeSystem<AddsToDeclared>();
     EXPECT_TRUE(sys.RequiredComponents().Contains(typeid(CA)));
+    EXPECT_TRUE(sys.RequiredComponents().Contains(typeid(CB)));
+    EXPECT_TRUE(sys.ExcludedComponents().Contains(typeid(CC)));
     SceneObject& both = MakeEntity<CA, CB>("both");
+    MakeEntity<CA>("onlyA");
     MakeEntity<CB>("onlyB");
+    MakeEntity<CA, CB, CC>("excluded");
     engine->RunFrames(1);
-    ASSERT_EQ(sys.AffectedComponents().Count(), 1);
-    EXPECT_EQ(sys.AffectedComponents()[0], EntityOf(both).EComponent<CB>());
-    EntityOf(both).DisableComponent<CA>();
+    EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+both"}));
+    EntityOf(both).DisableComponent<CB>();
     engine->RunFrames(1);
-    EXPECT_EQ(sys.AffectedComponents().Count(), 0);
     EXPECT_EQ(sys.Heard, (std::vector<std::string>{"+both", "-both"}));
-    EntityOf(both).EnableComponent<CA>();
-    engine->RunFrames(1);
-    sys.SetEnabled(false);
-    EXPECT_EQ(sys.AffectedComponents().Count(), 0);
 }
 
 } // namespace

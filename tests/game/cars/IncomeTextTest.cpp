@@ -27,11 +27,6 @@ bool Near(const glm::vec3& a, const glm::vec3& b) {
 class IncomeTextTest : public EngineTest {
 protected:
     IncomeTextTest() { MIncomeText::RegisterTemplate(nullptr, 0); }
-    ~IncomeTextTest() override {
-        Time::SetTimeScale(1.0f);
-        engine.reset();
-        TemplateRegistry::Clear();
-    }
 
     void Start() {
         // As in a scene load, the managers wake inside a frame that has begun.

@@ -120,7 +120,7 @@ TEST_F(FrameLoop, ADrawnFrameIntervalSkipsOnlyTheDrawing) {
     std::vector<std::string> journal;
     auto& r = Make("r").AddBehaviour<HookRecorder>(journal, "r");
     std::vector<int64_t> drawn;
-    engine->SetDrawHook([&] { drawn.push_back(Time::FrameCount()); });
+    Subscription drawing = engine->Drawing().Subscribe([&] { drawn.push_back(Time::FrameCount()); });
     engine->SetDrawnFrameInterval(4);
     engine->RunFrames(10);
     EXPECT_THAT(drawn, ElementsAre(0, 4, 8));
@@ -132,7 +132,6 @@ TEST_F(FrameLoop, ADrawnFrameIntervalSkipsOnlyTheDrawing) {
     engine->RunFrames(2);
     EXPECT_THAT(drawn, ElementsAre(0, 4, 8, 10, 11));
     EXPECT_THROW(engine->SetDrawnFrameInterval(0), std::invalid_argument);
-    engine->SetDrawHook({});
     engine->Scenes().UnloadAll();
 }
 

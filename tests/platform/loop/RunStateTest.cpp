@@ -6,6 +6,7 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
 #include "platform/loop/Time.h"
+#include "platform/scene/ObjectTemplate.h"
 #include "support/TaskProgress.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,18 @@ TEST(RunStateTest, RegisteredResetsRunOnceWhenARunBeginsAndOnceWhenItEnds) {
     engine.reset();
     EXPECT_EQ(gKept, 0) << "what a finished run kept is gone with it";
     EXPECT_EQ(gResets, before + 2);
+}
+
+TEST(RunStateTest, ATemplateRegisteredInOneRunIsGoneInTheNext) {
+    {
+        auto first = MakeEngine();
+        TemplateRegistry::Register("Tower", [](SceneObject& root) { root.CreateChild("floor"); });
+        ASSERT_NE(TemplateRegistry::Find("Tower"), nullptr);
+    }
+    // Its builder may hold what the finished run owned (an atlas, a font): the next run registers its own.
+    EXPECT_EQ(TemplateRegistry::Find("Tower"), nullptr);
+    auto second = MakeEngine();
+    EXPECT_EQ(TemplateRegistry::Find("Tower"), nullptr);
 }
 
 TEST(RunStateTest, OnlyOneRunAtATimeAndTheCurrentEngineGoesWithIt) {

@@ -51,7 +51,6 @@ protected:
     }
     ~ObjectPoolTest() override {
         engine.reset();
-        TemplateRegistry::Clear();
         Log::SetStderr(true);
     }
 

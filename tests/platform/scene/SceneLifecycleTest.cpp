@@ -292,7 +292,6 @@ TEST_F(SceneLifecycle, TemplateInstanceBuiltWholeBeforeAnyoneWakes) {
     EXPECT_EQ(tower.Name(), "Tower");
     EXPECT_EQ(&tower.GetTransform().Parent()->Object(), &parent);
     EXPECT_THAT(seen, ElementsAre(103, 103, 103));
-    TemplateRegistry::Clear();
 }
 
 TEST_F(SceneLifecycle, TemplateInstantiatedWhileASceneWakesKeepsEveryHookInOrder) {
@@ -316,7 +315,6 @@ TEST_F(SceneLifecycle, TemplateInstantiatedWhileASceneWakesKeepsEveryHookInOrder
     EXPECT_LT(at("panel.Created"), at("panel.Enabled")) << ::testing::PrintToString(j);
     EXPECT_EQ(std::count(j.begin(), j.end(), "m.Enabled"), 1);
     EXPECT_EQ(std::count(j.begin(), j.end(), "o.Enabled"), 1);
-    TemplateRegistry::Clear();
 }
 
 TEST_F(SceneLifecycle, SurvivorsOutliveASceneLoadAndTheRestIsDestroyed) {

@@ -32,7 +32,7 @@ public:
     // texture's pixels, so a test can compose the frame on the CPU (off: a running game keeps none).
     // Set before the game starts.
     void SetKeepsFrames(bool keep) { _keepsFrames = keep; }
-    bool KeepsFrames() const { return _keepsFrames; }
+    bool KeepsFrames() const override { return _keepsFrames; }
 
 private:
     glm::ivec2 _screen;

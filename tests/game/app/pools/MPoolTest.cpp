@@ -37,10 +37,6 @@ protected:
             root.AddBehaviour<PoolParticleReturner>();
         });
     }
-    ~MPoolTest() override {
-        engine.reset();
-        TemplateRegistry::Clear();
-    }
 
     // The manager object with its pools as children, switched on once set up.
     MPool& MakeManager(bool withMainPool, std::vector<const ObjectTemplate*> fxs = {}) {
