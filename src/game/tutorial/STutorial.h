@@ -67,7 +67,7 @@ private:
     void ArmRoadHint();
     void StartRoadPasses();
     // One pass after another: the hand grows on city A, slides to city B and shrinks there. The
-    // cities are held weakly: the passes end once either is destroyed (the continent rebuilt).
+    // cities are held weakly: the passes end once either is destroyed (the map unloaded).
     FrameRoutine RoadPasses(WeakRef<const SceneObject> a, WeakRef<const SceneObject> b);
     void EndRoadHint();
 

@@ -182,7 +182,7 @@ FrameRoutine UIPTutorFinger::MoveBetween(MapTarget from, MapTarget to, float dur
         const std::optional<glm::vec3> a = PositionOf(from);
         const std::optional<glm::vec3> b = PositionOf(to);
         if (!a || !b) {
-            co_return; // a city gone with the continent: the hand stays where it is
+            co_return; // a city destroyed meanwhile: the hand stays where it is
         }
         _hand->SetAnchoredPosition(glm::mix(AnchoredAt(*a), AnchoredAt(*b), Ease(t)));
         co_yield RoutineWait::NextFrame();

@@ -10,7 +10,7 @@
 // Owns the running follow (FingerDisposables, ended by a show and by the end of a hide). The step
 // routines belong to whoever starts them; start them on this panel (StartRoutine), so they stop
 // with the hand. The cities, badges and UI elements the follow and the steps point at are held by
-// WeakRef: one destroyed meanwhile (a continent reset) ends the move, and the hand stays put.
+// WeakRef: one destroyed meanwhile (the map unloaded) ends the move, and the hand stays put.
 #pragma once
 
 #include "framework/ui/UISelfDependentPanel.h"

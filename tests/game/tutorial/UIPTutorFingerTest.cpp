@@ -109,7 +109,7 @@ TEST_F(UIPTutorFingerTest, EachMoveEndsOnItsTargetAndOnlyAMovingTargetIsFollowed
     }
 }
 
-// The continent rebuilt under the hand: a move or a follow whose city is destroyed half way ends,
+// The map unloaded under the hand: a move or a follow whose city is destroyed half way ends,
 // and the hand stays where it was while the map pans on, instead of reading the freed city (which
 // the sanitizer tree reports as a use after free).
 TEST_F(UIPTutorFingerTest, AMoveOrFollowWhoseCityIsDestroyedLeavesTheHandWhereItWas) {
