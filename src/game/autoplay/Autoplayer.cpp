@@ -266,6 +266,8 @@ StepEnd Autoplayer::ResetDone() {
 }
 
 bool Autoplayer::HandleFreeOpenings() {
+    // By the looks shown, never the area's state as ScreenLookup::MapPoint reads it for scripts:
+    // the autoplayer plays only on what a player sees.
     for (CCountry* country : CCountry::GetAllComponents()) {
         if (country && country->UnlockForFreeButton && ScreenLookup::Shown(country->UnlockForFreeGO)) {
             BadgePurchase::Plan(_queue, country->UnlockForFreeButton->Object(), *country->UnlockForFreeGO,
@@ -366,6 +368,8 @@ bool Autoplayer::Survey() {
 
 std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
     std::vector<Offer> offers;
+    // A badge is offered when its look and its enough-money look are shown (what a player sees),
+    // not by the state a script's badge is found by.
     for (CCountry* country : CCountry::GetAllComponents()) {
         if (country && country->UnlockButton && ScreenLookup::Shown(country->UnlockGO) &&
             ScreenLookup::Shown(country->UnlockButtonEnoughMoneyVariantGO)) {

@@ -54,8 +54,12 @@ bool PlayerView::InSafeZone(glm::vec2 screen) {
     return SafeZone().Contains(screen);
 }
 
+BareMapSearch PlayerView::BareMapSearch() {
+    return {12, ScreenLookup::ScreenSize().y * 0.03f, SafeZone()};
+}
+
 std::optional<glm::vec2> PlayerView::BareMapPoint(glm::vec2 near) {
-    return ScreenLookup::BareMapPoint(near, {12, ScreenLookup::ScreenSize().y * 0.03f, SafeZone()});
+    return ScreenLookup::BareMapPoint(near, BareMapSearch());
 }
 
 std::optional<double> PlayerView::Amount(const Text* label) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "game/autoplay/PlayRecord.h"
+#include "game/playtest/ScreenLookup.h"
 #include "platform/ui/RectTransform.h"
 
 #include <glm/vec2.hpp>
@@ -40,7 +41,9 @@ public:
     // The safe zone on the screen now, and whether a screen point lies in it.
     static UiRect SafeZone();
     static bool InSafeZone(glm::vec2 screen);
-    // A point of the safe zone near `near` where only bare map is under the finger.
+    // Where the autoplayer looks for bare map: rings in the safe zone, and a point of it near `near`
+    // where only bare map is under the finger.
+    static wf::BareMapSearch BareMapSearch();
     static std::optional<glm::vec2> BareMapPoint(glm::vec2 near);
     // The amount a label shows; nullopt for none or no amount.
     static std::optional<double> Amount(const Text* label);

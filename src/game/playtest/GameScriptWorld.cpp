@@ -10,10 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 
-#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
-#include <glm/common.hpp>
+#include <limits>
 #include <typeinfo>
 
 namespace wf {
@@ -89,24 +88,25 @@ std::optional<std::vector<glm::vec2>> GameScriptWorld::PanPath(const ScriptSubje
     if (!at) {
         return std::nullopt;
     }
-    // The map follows the finger: moving it by middle - target brings the target to the middle, so
-    // the finger starts as far on the other side as that move needs. It stays on the screen, so a
-    // long way is cut short and a second pan goes on. It keeps clear of the top panel and the
-    // stat buttons along the top and bottom edges, which would take the press.
+    // One pan from a finger half the way past the middle: a long way is cut short by the screen's
+    // edge and a second pan goes on. It keeps clear of the top panel and the stat buttons along the
+    // top and bottom edges.
     const glm::vec2 screen = ScreenLookup::ScreenSize();
     const glm::vec2 margin = screen * glm::vec2(0.05f, 0.15f);
-    const glm::vec2 move = screen * 0.5f - *at;
-    std::optional<glm::vec2> start =
-        ScreenLookup::BareMapPoint(glm::clamp(screen * 0.5f - move * 0.5f, margin, screen - margin),
-                                   {8, 0.04f * screen.x, std::nullopt});
-    if (!start) {
+    const std::optional<PanStroke> stroke =
+        ScreenLookup::PanToward(*at, {0.5f,
+                                      std::numeric_limits<float>::infinity(),
+                                      UiRect{margin, screen - margin},
+                                      {8, 0.04f * screen.x, std::nullopt}});
+    if (!stroke) {
         why = "no empty map to put a finger on";
         return std::nullopt;
     }
-    const glm::vec2 end = glm::clamp(*start + move, margin, screen - margin);
+    const glm::vec2 start = stroke->From;
+    const glm::vec2 end = stroke->To;
     std::vector<glm::vec2> path;
     for (int i = 0; i <= PanLegs; ++i) {
-        path.push_back(*start + (end - *start) * (float(i) / float(PanLegs)));
+        path.push_back(start + (end - start) * (float(i) / float(PanLegs)));
     }
     path.push_back(end); // held still before the lift, so the map does not glide on
     return path;

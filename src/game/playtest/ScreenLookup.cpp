@@ -19,6 +19,7 @@
 #include <cmath>
 #include <fmt/format.h>
 #include <glm/common.hpp>
+#include <glm/geometric.hpp>
 
 namespace wf {
 
@@ -33,7 +34,9 @@ template <class T> T* WithId(int id) {
     return nullptr;
 }
 
-// The buy badge's tap target on the map; why names the state when there is no badge to tap.
+// The buy badge's tap target on the map; why names the state when there is no badge to tap. Chosen
+// by the model's state, not by looks: a script names its badge by id and is told the state when it
+// offers none (the autoplayer chooses by the looks a player sees, in Autoplayer).
 const Triggerable* OfferedBadge(const Triggerable* button, bool offered, const char* state,
                                 std::string& why) {
     if (!offered || !button || !button->Object().ActiveInHierarchy()) {
@@ -169,6 +172,24 @@ std::optional<glm::vec2> ScreenLookup::BareMapPoint(glm::vec2 wanted, const Bare
         }
     }
     return std::nullopt;
+}
+
+std::optional<PanStroke> ScreenLookup::PanToward(glm::vec2 at, const PanReach& reach) {
+    const glm::vec2 center = ScreenSize() * 0.5f;
+    // Moving the map by middle - at brings the point to the middle; a finger starting past the
+    // middle on the far side has the room on the screen for that move.
+    glm::vec2 move = center - at;
+    if (glm::length(move) > reach.Longest) {
+        move *= reach.Longest / glm::length(move);
+    }
+    const auto kept = [&reach](glm::vec2 p) {
+        return reach.Keep ? glm::clamp(p, reach.Keep->Min, reach.Keep->Max) : p;
+    };
+    const std::optional<glm::vec2> from = BareMapPoint(kept(center - move * reach.Lead), reach.Search);
+    if (!from) {
+        return std::nullopt;
+    }
+    return PanStroke{*from, kept(*from + move)};
 }
 
 std::optional<glm::vec3> ScreenLookup::MapPoint(const std::string& kind, int id, std::string& why) {

@@ -1,6 +1,7 @@
-// What a player sees where on the screen now, shared by scripted play (GameScriptWorld) and the UI
-// dump (UiDump): where a map point or a UI element is on the screen, whether a button is shown and
-// usable, and the map objects a finger can tap (cities and the buy badges offered now) with their
+// What a player sees where on the screen now, shared by scripted play (GameScriptWorld), the UI
+// dump (UiDump) and the autoplayer: where a map point or a UI element is on the screen, whether a
+// button is shown and usable, bare map to touch and the drag that pans a map point toward the
+// middle, and the map objects a finger can tap (cities and the buy badges offered now) with their
 // hit areas on the screen. Reads the map, the camera and the UI; changes nothing.
 //
 // Screen positions are pixels from the bottom-left corner, as pointer events carry them.
@@ -10,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,23 @@ struct BareMapSearch {
     std::optional<UiRect> Zone;
 };
 
+// How a pan drags the map toward a point: the finger starts on bare map found by `Search` near the
+// middle, or `Lead` of the way past it on the side away from the point; the stroke is at most
+// `Longest` pixels (a longer way takes more pans), and `Keep`, when given, holds the start and the
+// end inside it (clear of the panels along the edges, which would take the press).
+struct PanReach {
+    float Lead = 0.0f;
+    float Longest = std::numeric_limits<float>::infinity();
+    std::optional<UiRect> Keep;
+    BareMapSearch Search;
+};
+
+// Where a pan's finger goes down and where it is lifted.
+struct PanStroke {
+    glm::vec2 From{0.0f};
+    glm::vec2 To{0.0f};
+};
+
 struct ScreenLookup {
     // The drawable screen in pixels: the one the finger touches, with or without a map camera.
     static glm::vec2 ScreenSize();
@@ -55,6 +74,9 @@ struct ScreenLookup {
     // A screen point where only bare map is under the finger (no city, badge or road builder),
     // as near `wanted` as the search finds one.
     static std::optional<glm::vec2> BareMapPoint(glm::vec2 wanted, const BareMapSearch& search);
+    // The drag that moves the map point now at screen point `at` toward the middle of the screen
+    // (the map follows the finger); nullopt when there is no bare map to start it on.
+    static std::optional<PanStroke> PanToward(glm::vec2 at, const PanReach& reach);
 
     // Where a city (kind "city") or the buy badge an area or a country offers now ("area",
     // "country") is on the map, by id; nullopt with why when there is none to tap.

@@ -14,6 +14,7 @@
 #include "platform/async/FrameRoutine.h"
 #include "platform/loop/Engine.h"
 #include "platform/render/components/CameraBehaviour.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
 #include <fmt/format.h>
@@ -120,12 +121,17 @@ void STutorial::StartRoadPasses() {
         return;
     }
     Log("The road hint is shown");
-    _finger->StartRoutine(RoadPasses(*a, *b)).AddTo(_roadPointer);
+    _finger->StartRoutine(RoadPasses(&a->Object(), &b->Object())).AddTo(_roadPointer);
 }
 
-FrameRoutine STutorial::RoadPasses(const Transform& a, const Transform& b) {
+FrameRoutine STutorial::RoadPasses(WeakRef<const SceneObject> cityA, WeakRef<const SceneObject> cityB) {
     UIPTutorFinger& f = *_finger;
     for (;;) {
+        if (!cityA || !cityB) {
+            co_return;
+        }
+        const Transform& a = cityA->GetTransform();
+        const Transform& b = cityB->GetTransform();
         ShowFinger(0.0f);
         f.SetAlpha(0.0f);
         f.MoveTo(a.Position());

@@ -31,6 +31,7 @@ class MCamera;
 class MConfig;
 class MData;
 class MMeta;
+class SceneObject;
 class Transform;
 class UIPCityUpgradePopup;
 class UIPTutorFinger;
@@ -65,8 +66,9 @@ private:
 
     void ArmRoadHint();
     void StartRoadPasses();
-    // One pass after another: the hand grows on city A, slides to city B and shrinks there.
-    FrameRoutine RoadPasses(const Transform& a, const Transform& b);
+    // One pass after another: the hand grows on city A, slides to city B and shrinks there. The
+    // cities are held weakly: the passes end once either is destroyed (the map unloaded).
+    FrameRoutine RoadPasses(WeakRef<const SceneObject> a, WeakRef<const SceneObject> b);
     void EndRoadHint();
 
     void ArmUpgradeHint();

@@ -88,14 +88,25 @@ void UIPTutorFinger::AttachTo(const Transform& target) {
     // After the frame's updates, so the hand stands where the moved camera shows the city.
     Engine::Current()
         .EveryUpdate()
-        .Subscribe([this, &target] { MoveTo(target.Position()); })
+        .Subscribe([this, held = Held(target)] {
+            if (const std::optional<glm::vec3> at = PositionOf(held)) {
+                MoveTo(*at);
+            }
+        })
         .AddTo(FingerDisposables);
 }
 
 void UIPTutorFinger::AttachTo(const RectTransform& element) {
     FingerDisposables.Clear();
     MoveTo(element);
-    Engine::Current().EveryUpdate().Subscribe([this, &element] { MoveTo(element); }).AddTo(FingerDisposables);
+    Engine::Current()
+        .EveryUpdate()
+        .Subscribe([this, held = WeakRef<const RectTransform>(&element)] {
+            if (const RectTransform* e = held.Get()) {
+                MoveTo(*e);
+            }
+        })
+        .AddTo(FingerDisposables);
 }
 
 void UIPTutorFinger::HideFinger() {
@@ -107,6 +118,17 @@ void UIPTutorFinger::SetAlpha(float alpha) {
     _alpha = alpha;
     _handImage->Color.a = alpha;
     _shadowImage->Color.a = alpha * kShadowAlpha;
+}
+
+UIPTutorFinger::MapTarget UIPTutorFinger::Held(const Transform& target) {
+    return MapTarget(&target.Object());
+}
+
+std::optional<glm::vec3> UIPTutorFinger::PositionOf(const MapTarget& target) {
+    if (const SceneObject* object = target.Get()) {
+        return object->GetTransform().Position();
+    }
+    return std::nullopt;
 }
 
 float UIPTutorFinger::Ease(float t) const {
@@ -151,24 +173,41 @@ FrameRoutine UIPTutorFinger::Fade(float targetAlpha, float duration) {
 }
 
 FrameRoutine UIPTutorFinger::MoveFromTo(const Transform& from, const Transform& to, float duration) {
+    return MoveBetween(Held(from), Held(to), duration);
+}
+
+FrameRoutine UIPTutorFinger::MoveBetween(MapTarget from, MapTarget to, float duration) {
     for (float t = 0.0f; duration > 0.0f && t < 1.0f;) {
         t += Time::UnscaledDeltaTime() / duration;
-        _hand->SetAnchoredPosition(glm::mix(AnchoredAt(from.Position()), AnchoredAt(to.Position()), Ease(t)));
+        const std::optional<glm::vec3> a = PositionOf(from);
+        const std::optional<glm::vec3> b = PositionOf(to);
+        if (!a || !b) {
+            co_return; // a city destroyed meanwhile: the hand stays where it is
+        }
+        _hand->SetAnchoredPosition(glm::mix(AnchoredAt(*a), AnchoredAt(*b), Ease(t)));
         co_yield RoutineWait::NextFrame();
     }
-    MoveTo(to.Position());
+    if (const std::optional<glm::vec3> b = PositionOf(to)) {
+        MoveTo(*b);
+    }
 }
 
 FrameRoutine UIPTutorFinger::Glide(Target target, bool everyFrame, float duration) {
     const glm::vec2 from = _hand->AnchoredPosition();
-    const glm::vec2 fixed = target(from);
+    const std::optional<glm::vec2> fixed = target(from);
     const auto to = [&] { return everyFrame ? target(from) : fixed; };
     for (float t = 0.0f; duration > 0.0f && t < 1.0f;) {
         t += Time::UnscaledDeltaTime() / duration;
-        _hand->SetAnchoredPosition(glm::mix(from, to(), Ease(t)));
+        const std::optional<glm::vec2> end = to();
+        if (!end) {
+            co_return; // its target is gone: the hand stays where it is
+        }
+        _hand->SetAnchoredPosition(glm::mix(from, *end, Ease(t)));
         co_yield RoutineWait::NextFrame();
     }
-    _hand->SetAnchoredPosition(to());
+    if (const std::optional<glm::vec2> end = to()) {
+        _hand->SetAnchoredPosition(*end);
+    }
 }
 
 FrameRoutine UIPTutorFinger::Move(glm::vec2 fromScreenMiddle, float duration) {
@@ -179,7 +218,14 @@ FrameRoutine UIPTutorFinger::Move(glm::vec2 fromScreenMiddle, float duration) {
 }
 
 FrameRoutine UIPTutorFinger::Move(const RectTransform& element, float duration) {
-    return Glide([this, &element](glm::vec2) { return AnchoredAt(element); }, true, duration);
+    return Glide(
+        [this, held = WeakRef<const RectTransform>(&element)](glm::vec2) -> std::optional<glm::vec2> {
+            if (const RectTransform* e = held.Get()) {
+                return AnchoredAt(*e);
+            }
+            return std::nullopt;
+        },
+        true, duration);
 }
 
 FrameRoutine UIPTutorFinger::MoveByOffset(glm::vec2 offset, float duration) {
@@ -187,8 +233,14 @@ FrameRoutine UIPTutorFinger::MoveByOffset(glm::vec2 offset, float duration) {
 }
 
 FrameRoutine UIPTutorFinger::Move(const Transform& target, float duration, bool movingTarget) {
-    return Glide([this, &target](glm::vec2) { return AnchoredAt(target.Position()); }, movingTarget,
-                 duration);
+    return Glide(
+        [this, held = Held(target)](glm::vec2) -> std::optional<glm::vec2> {
+            if (const std::optional<glm::vec3> at = PositionOf(held)) {
+                return AnchoredAt(*at);
+            }
+            return std::nullopt;
+        },
+        movingTarget, duration);
 }
 
 FrameRoutine UIPTutorFinger::MoveToWorldPos(glm::vec3 world, float duration) {

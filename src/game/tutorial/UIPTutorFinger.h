@@ -9,17 +9,20 @@
 //
 // Owns the running follow (FingerDisposables, ended by a show and by the end of a hide). The step
 // routines belong to whoever starts them; start them on this panel (StartRoutine), so they stop
-// with the hand before the map objects they point at go.
+// with the hand. The cities, badges and UI elements the follow and the steps point at are held by
+// WeakRef: one destroyed meanwhile (the map unloaded) ends the move, and the hand stays put.
 #pragma once
 
 #include "framework/ui/UISelfDependentPanel.h"
 #include "platform/async/FrameRoutine.h"
 #include "platform/math/AnimationCurve.h"
 #include "platform/reactive/SubscriptionBag.h"
+#include "platform/scene/LifeFlag.h"
 
 #include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -28,6 +31,7 @@ namespace wf {
 class Image;
 class MCamera;
 class RectTransform;
+class SceneObject;
 class Transform;
 struct ObjectTemplate;
 
@@ -70,7 +74,8 @@ public:
     // A negative duration fades over DefaultFadeDuration.
     FrameRoutine Fade(float targetAlpha, float duration);
     // From the map point of `from` to the map point of `to`, both read again each frame: with the
-    // same transform at both ends it holds the hand on a city that moves on screen.
+    // same transform at both ends it holds the hand on a city that moves on screen. Ends where it
+    // is once either is destroyed.
     FrameRoutine MoveFromTo(const Transform& from, const Transform& to, float duration);
     // To a point given from the middle of the screen, in pixels.
     FrameRoutine Move(glm::vec2 fromScreenMiddle, float duration);
@@ -104,13 +109,21 @@ protected:
     void OnHideEnd() override;
 
 private:
+    // A map object held across frames, and where it is while it is there.
+    using MapTarget = WeakRef<const SceneObject>;
+    static MapTarget Held(const Transform& target);
+    static std::optional<glm::vec3> PositionOf(const MapTarget& target);
+    // MoveFromTo's body, on targets held weakly from the moment the step is made.
+    FrameRoutine MoveBetween(MapTarget from, MapTarget to, float duration);
+
     // The hand's anchored positions that put the fingertip on a map point (its viewport point
     // times the size of the hand's parent, which spans the view) and on a UI element's middle.
     glm::vec2 AnchoredAt(const glm::vec3& world) const;
     glm::vec2 AnchoredAt(const RectTransform& element) const;
     float Ease(float t) const;
-    // Where a move ends, given where it started (both anchored positions).
-    using Target = std::function<glm::vec2(glm::vec2 from)>;
+    // Where a move ends, given where it started (both anchored positions); nullopt once what it
+    // points at is gone.
+    using Target = std::function<std::optional<glm::vec2>(glm::vec2 from)>;
     // The moves' one body: from the hand's place when it first runs to the target, asked then or,
     // with everyFrame, again each frame.
     FrameRoutine Glide(Target target, bool everyFrame, float duration);

@@ -1,5 +1,6 @@
 // The hand's steps on their own: real time whatever the game's time scale, the exact end value,
-// the moves to their targets, the instant forms, and an invisible hand after HideFinger.
+// the moves to their targets, a city destroyed under a move, the instant forms, and an invisible
+// hand after HideFinger.
 #include "TutorialFixture.h"
 #include "platform/loop/Time.h"
 #include "platform/ui/RectTransform.h"
@@ -105,6 +106,43 @@ TEST_F(UIPTutorFingerTest, EachMoveEndsOnItsTargetAndOnlyAMovingTargetIsFollowed
         EXPECT_TRUE(At(Fingertip(), end))
             << Fingertip().x << ", " << Fingertip().y << " instead of " << end.x << ", " << end.y;
         running.Clear();
+    }
+}
+
+// The map unloaded under the hand: a move or a follow whose city is destroyed half way ends,
+// and the hand stays where it was while the map pans on, instead of reading the freed city (which
+// the sanitizer tree reports as a use after free).
+TEST_F(UIPTutorFingerTest, AMoveOrFollowWhoseCityIsDestroyedLeavesTheHandWhereItWas) {
+    struct Case {
+        const char* What;
+        int Destroyed;
+        std::function<void(const Transform& a, const Transform& b)> Start;
+    };
+    const Case cases[] = {
+        {"a slide from city A to city B, B destroyed", 1,
+         [this](const Transform& a, const Transform& b) { Run(finger->MoveFromTo(a, b, 0.5f)); }},
+        {"a slide from city A to city B, A destroyed", 0,
+         [this](const Transform& a, const Transform& b) { Run(finger->MoveFromTo(a, b, 0.5f)); }},
+        {"a move to a city that moves", 1,
+         [this](const Transform&, const Transform& b) { Run(finger->Move(b, 0.5f, true)); }},
+        {"the follow of a city", 0, [this](const Transform& a, const Transform&) { finger->AttachTo(a); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (&c != &cases[0]) {
+            Relaunch(); // the destroyed city comes back with the continent
+        }
+        c.Start(City(0).Object().GetTransform(), City(1).Object().GetTransform());
+        Seconds(0.2);
+        SceneObject::Destroy(City(c.Destroyed).Object());
+        Frames(1); // destroyed at the end of it
+        const glm::vec2 left = Fingertip();
+        mainCamera->GetTransform().SetPosition(mainCamera->GetTransform().Position() +
+                                               glm::vec3(0.5f, 0.3f, 0.0f));
+        Seconds(0.4);
+        EXPECT_EQ(Fingertip(), left);
+        running.Clear();
+        finger->FingerDisposables.Clear();
     }
 }
 

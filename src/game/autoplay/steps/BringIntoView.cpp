@@ -17,17 +17,13 @@ StepEnd BringIntoView::Run(StepContext& context) {
     if (glm::distance(at, center) < near || _pans >= MaxPans) {
         return StepEnd::Done;
     }
-    const std::optional<glm::vec2> from = PlayerView::BareMapPoint(center);
-    if (!from) {
+    // From bare map of the safe zone near the middle, a stretch of the way at a time.
+    const std::optional<PanStroke> stroke = ScreenLookup::PanToward(
+        at, {0.0f, ScreenLookup::ScreenSize().y * 0.3f, std::nullopt, PlayerView::BareMapSearch()});
+    if (!stroke) {
         return StepEnd::Done;
     }
-    // The map follows the finger: drag from bare map by the way to the middle, a stretch at a time.
-    glm::vec2 shift = center - at;
-    const float longest = ScreenLookup::ScreenSize().y * 0.3f;
-    if (glm::length(shift) > longest) {
-        shift *= longest / glm::length(shift);
-    }
-    PointerStep::Drag(context.Queue, ScreenSpot::Point(*from), ScreenSpot::Point(*from + shift));
+    PointerStep::Drag(context.Queue, ScreenSpot::Point(stroke->From), ScreenSpot::Point(stroke->To));
     context.Queue.Then<WaitStep>(2);
     context.Queue.Then<BringIntoView>(_world, _pans + 1);
     return StepEnd::Done;
