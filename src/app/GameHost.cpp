@@ -3,6 +3,7 @@
 #include "app/ContentFolder.h"
 #include "app/OldFileMove.h"
 #include "framework/modules/WallClock.h"
+#include "game/app/AppLoader.h"
 #include "game/app/GameScenes.h"
 #include "game/app/GameStartup.h"
 #include "game/app/SaveTransfer.h"
@@ -152,7 +153,8 @@ std::unique_ptr<DevPanel> MakeDevPanel(Engine& engine, SdlBackend* window) {
 
 // The CPU time the game thread spends on each frame (waiting for the display costs none), from the
 // frame after the start-up ones on: loading, the first paint and the launch's camera move would
-// otherwise be the worst frame of every run.
+// otherwise be the worst frame of every run. Apart, the worst frame after the first that shows the
+// map: what a player sees stutter, start-up frames included.
 class FrameCpuStats {
 public:
     static constexpr long long StartUpFrames = 120;
@@ -162,7 +164,13 @@ public:
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
     }
+    // The frame the map first showed in: the worst frame after it is reported too.
+    void MapShown(long long frame) { _mapFrame = frame; }
     void Add(long long frame, double seconds) {
+        if (_mapFrame >= 0 && frame > _mapFrame && seconds > _worstAfterMap) {
+            _worstAfterMap = seconds;
+            _worstAfterMapFrame = frame;
+        }
         if (frame < StartUpFrames) {
             return;
         }
@@ -172,17 +180,23 @@ public:
     }
     std::string Summary() const {
         if (_frames == 0) {
-            return fmt::format("frame stats: no frame after the {} start-up frames", StartUpFrames);
+            return fmt::format("frame stats: no frame after the {} start-up frames; worst after the map "
+                               "showed {:.3f} ms (frame {})",
+                               StartUpFrames, 1e3 * _worstAfterMap, _worstAfterMapFrame);
         }
         return fmt::format("frame stats: {} frames after the {} start-up frames, game thread CPU per frame "
-                           "mean {:.3f} ms, worst {:.3f} ms",
-                           _frames, StartUpFrames, 1e3 * _total / double(_frames), 1e3 * _worst);
+                           "mean {:.3f} ms, worst {:.3f} ms; worst after the map showed {:.3f} ms (frame {})",
+                           _frames, StartUpFrames, 1e3 * _total / double(_frames), 1e3 * _worst,
+                           1e3 * _worstAfterMap, _worstAfterMapFrame);
     }
 
 private:
     long long _frames = 0;
     double _total = 0.0;
     double _worst = 0.0;
+    long long _mapFrame = -1;
+    double _worstAfterMap = 0.0;
+    long long _worstAfterMapFrame = -1;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -231,9 +245,12 @@ long long PlayFrames(Engine& engine, const CommandLine& o, SdlBackend* window, S
         if (o.FrameStats) {
             stats.Add(frame, FrameCpuStats::ThreadCpuSeconds() - cpuBefore);
         }
-        if (!mapShown && engine.Scenes().ActiveScene().Name() == GameScenes::MainSceneName) {
-            // The loader's frames show no map; this is the first the player sees it in.
+        if (!mapShown && engine.Scenes().ActiveScene().Name() == GameScenes::MainSceneName &&
+            !AppLoader::Covers()) {
+            // The loader's frames show no map, nor do the main scene's first ones while the loader
+            // still hides it: this is the first the player sees it in.
             mapShown = true;
+            stats.MapShown(frame);
             const std::chrono::duration<double, std::milli> took = Clock::now() - ProgramStarted;
             Log::Info(
                 fmt::format("First frame of the map drawn {:.1f} ms after the program started (frame {})",
