@@ -6,20 +6,16 @@
 #include "platform/art/ShelfPacker.h"
 #include "platform/art/ToolkitSprites.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParallelFor.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstring>
-#include <exception>
 #include <fmt/format.h>
 #include <glm/common.hpp>
-#include <mutex>
 #include <numeric>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace wf {
@@ -36,45 +32,6 @@ int NextPowerOfTwo(int v) {
         p *= 2;
     }
     return p;
-}
-
-// Runs job(0) ... job(count - 1), on up to four threads where the platform has them (one after
-// another where it has none or cannot start one). The first exception a job throws is thrown here
-// once every thread has stopped.
-template <class Job> void ForEachOnThreads(std::size_t count, const Job& job) {
-    std::atomic<std::size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failureLock;
-    auto work = [&] {
-        for (std::size_t i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
-            try {
-                job(i);
-            } catch (...) {
-                const std::lock_guard<std::mutex> hold(failureLock);
-                if (!failure) {
-                    failure = std::current_exception();
-                }
-            }
-        }
-    };
-    std::vector<std::thread> helpers;
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-    for (unsigned t = 1; t < threads; ++t) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error&) {
-            break; // the threads there are do the rest
-        }
-    }
-#endif
-    work();
-    for (std::thread& helper : helpers) {
-        helper.join();
-    }
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
 }
 
 } // namespace
@@ -143,7 +100,7 @@ void ArtAtlas::PaintAndPack(const std::vector<SpriteRecipe>& recipes) {
 
     // Each sprite paints into a canvas of its own and lands in a rectangle of its own, so a few
     // threads paint side by side (a first start paints the whole catalogue, most of its cost).
-    ForEachOnThreads(recipes.size(), [&](std::size_t i) {
+    ParallelFor(recipes.size(), [&](std::size_t i) {
         const SpriteRecipe& r = recipes[i];
         SdfCanvas canvas(r.Size.x, r.Size.y, static_cast<float>(r.Size.x) / 100.0f);
         r.Paint(canvas);

@@ -4,6 +4,7 @@
 #include "framework/modules/JsonRecord.h"
 #include "game/map/data/Finishability.h"
 #include "game/map/data/MapGeometry.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/core/ReadWholeFile.h"
 #include "platform/physics2d/UniformGrid2D.h"
 
@@ -30,6 +31,14 @@ public:
         _lines.push_back(_source + ": " + (place.empty() ? std::string() : place + ": ") + what);
     }
     void Add(const JsonReadError& fault) { _lines.push_back(_source + ": " + fault.what()); }
+    // Another list's faults, after this one's (both of the same source).
+    void Append(FaultList other) {
+        for (std::string& line : other._lines) {
+            _lines.push_back(std::move(line));
+        }
+    }
+    // An empty list of the same source, for faults found apart and appended in their place.
+    FaultList Sibling() const { return FaultList(_source); }
     bool Empty() const { return _lines.empty(); }
     std::vector<std::string> Take() { return std::move(_lines); }
 
@@ -409,14 +418,21 @@ void CheckAreaFurniture(const AreaDefinition& area, bool outlineUsable, const st
     }
 }
 
-// Every area on its own; returns which area outlines are usable polygons.
+// Every area on its own; returns which area outlines are usable polygons. Whether an outline is a
+// simple polygon is the costliest question of a large map's check and each outline's own: they are
+// asked side by side, each into a list of its own, and the answers joined in the areas' order.
 std::vector<uint8_t> CheckAreas(const MapDefinition& map, FaultList& faults) {
     std::vector<uint8_t> usable(static_cast<size_t>(map.AreasCount()), 0);
+    std::vector<FaultList> outlineFaults(usable.size(), faults.Sibling());
+    ParallelFor(usable.size(), [&](size_t a) {
+        usable[a] =
+            CheckOutlineIsSimple(map.Areas[a].Outline, Item("Areas", int(a)), "Outline", outlineFaults[a]);
+    });
     for (int a = 0; a < map.AreasCount(); ++a) {
         const AreaDefinition& area = map.Areas[a];
         const std::string place = Item("Areas", a);
         CheckAreaCountry(map, a, place, faults);
-        usable[a] = CheckOutlineIsSimple(area.Outline, place, "Outline", faults);
+        faults.Append(std::move(outlineFaults[size_t(a)]));
         CheckOutlineInsideBounds(area.Outline, map.Bounds, place, "Outline", faults);
         CheckAreaNeighbours(map, a, place, faults);
         CheckAreaCities(map, a, place, faults);
