@@ -16,6 +16,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace wf {
 
 template <class Job> void ParallelFor(std::size_t count, const Job& job) {
@@ -50,6 +54,11 @@ template <class Job> void ParallelFor(std::size_t count, const Job& job) {
     for (std::thread& helper : helpers) {
         helper.join();
     }
+#if defined(__GLIBC__)
+    if (!helpers.empty()) {
+        malloc_trim(0); // what the helpers' own heaps freed goes back, not into the peak memory
+    }
+#endif
     if (failure) {
         std::rethrow_exception(failure);
     }
