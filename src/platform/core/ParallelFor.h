@@ -1,7 +1,7 @@
-// Runs job(0) ... job(count - 1) on up to four threads where the platform has them, one after
-// another where it has none or cannot start one (a browser build without threads). The jobs must
-// not share what they write. The first exception a job throws is thrown here once every thread
-// has stopped; the other jobs still run.
+// Runs job(0) ... job(count - 1) on up to four threads (one for each MinJobsPerThread jobs) where
+// the platform has them, one after another where it has none or cannot start one (a browser build
+// without threads). The jobs must not share what they write. The first exception a job throws is
+// thrown here once every thread has stopped; the other jobs still run.
 //
 // For start-up work made of many independent pieces: painting the art atlas's sprites, checking a
 // map's area outlines.
@@ -22,6 +22,8 @@
 
 namespace wf {
 
+inline constexpr std::size_t MinJobsPerThread = 12;
+
 template <class Job> void ParallelFor(std::size_t count, const Job& job) {
     std::atomic<std::size_t> next{0};
     std::exception_ptr failure;
@@ -40,8 +42,9 @@ template <class Job> void ParallelFor(std::size_t count, const Job& job) {
     };
     std::vector<std::thread> helpers;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    const std::size_t threads =
-        std::min<std::size_t>({std::max(1u, std::thread::hardware_concurrency()), 4, count});
+    // A thread is worth starting for a dozen jobs or more: a small map's check stays on one.
+    const std::size_t threads = std::min<std::size_t>(
+        {std::max(1u, std::thread::hardware_concurrency()), 4, count / MinJobsPerThread});
     for (std::size_t t = 1; t < threads; ++t) {
         try {
             helpers.emplace_back(work);
