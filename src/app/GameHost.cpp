@@ -247,7 +247,7 @@ bool MakeRunDrivers(Engine& engine, RunSetup& setup, RunDrivers& drivers) {
     }
     drivers.push_back(std::make_unique<FirstMapFrame>(engine));
     if (o.FrameStats) {
-        drivers.push_back(std::make_unique<FrameCpuStats>());
+        drivers.push_back(std::make_unique<FrameCpuStats>(engine));
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "app/run/FirstMapFrame.h"
 
+#include "game/app/AppLoader.h"
 #include "game/app/GameScenes.h"
 #include "platform/core/Log.h"
 #include "platform/loop/Engine.h"
@@ -15,8 +16,12 @@ namespace wf {
 __attribute__((init_priority(101))) static const std::chrono::steady_clock::time_point ProgramStarted =
     std::chrono::steady_clock::now();
 
+bool FirstMapFrame::MapShows(Engine& engine) {
+    return engine.Scenes().ActiveScene().Name() == GameScenes::MainSceneName && !AppLoader::Covers();
+}
+
 void FirstMapFrame::AfterFrame(long long frame) {
-    if (_shown || _engine.Scenes().ActiveScene().Name() != GameScenes::MainSceneName) {
+    if (_shown || !MapShows(_engine)) {
         return;
     }
     _shown = true;

@@ -1,5 +1,6 @@
 // Every run: the log says how long the player waited for the map, from the program's start to the
-// end of the first frame drawn with the main scene (the loader's frames show no map).
+// end of the first frame that shows it (the loader's frames show no map, nor do the main scene's
+// first ones while the loader still covers it).
 #pragma once
 
 #include "app/run/RunDriver.h"
@@ -13,6 +14,9 @@ public:
     explicit FirstMapFrame(Engine& engine) : _engine(engine) {}
 
     void AfterFrame(long long frame) override;
+
+    // Whether the frame just drawn showed the map to the player.
+    static bool MapShows(Engine& engine);
 
 private:
     Engine& _engine;

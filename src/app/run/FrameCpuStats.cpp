@@ -1,5 +1,6 @@
 #include "app/run/FrameCpuStats.h"
 
+#include "app/run/FirstMapFrame.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -22,6 +23,13 @@ bool FrameCpuStats::BeforeFrame(long long frame) {
 
 void FrameCpuStats::AfterFrame(long long frame) {
     const double seconds = ThreadCpuSeconds() - _frameStart;
+    if (_mapFrame >= 0 && seconds > _worstAfterMap) {
+        _worstAfterMap = seconds;
+        _worstAfterMapFrame = frame;
+    }
+    if (_mapFrame < 0 && FirstMapFrame::MapShows(_engine)) {
+        _mapFrame = frame;
+    }
     if (frame < StartUpFrames) {
         return;
     }
@@ -37,11 +45,14 @@ void FrameCpuStats::AfterRun(long long frames) {
 
 std::string FrameCpuStats::Summary() const {
     if (_frames == 0) {
-        return fmt::format("frame stats: no frame after the {} start-up frames", StartUpFrames);
+        return fmt::format("frame stats: no frame after the {} start-up frames; worst after the map "
+                           "showed {:.3f} ms (frame {})",
+                           StartUpFrames, 1e3 * _worstAfterMap, _worstAfterMapFrame);
     }
     return fmt::format("frame stats: {} frames after the {} start-up frames, game thread CPU per frame "
-                       "mean {:.3f} ms, worst {:.3f} ms",
-                       _frames, StartUpFrames, 1e3 * _total / double(_frames), 1e3 * _worst);
+                       "mean {:.3f} ms, worst {:.3f} ms; worst after the map showed {:.3f} ms (frame {})",
+                       _frames, StartUpFrames, 1e3 * _total / double(_frames), 1e3 * _worst,
+                       1e3 * _worstAfterMap, _worstAfterMapFrame);
 }
 
 } // namespace wf

@@ -17,21 +17,25 @@ JsonReadError JsonReadError::Missing(std::string path) {
 
 std::string JsonReadContext::Path() const {
     std::string out;
-    for (const auto& p : _parts) {
-        if (!out.empty() && p.front() != '[') {
+    for (const Part& p : _parts) {
+        if (p.IsIndex) {
+            out += "[" + std::to_string(p.Index) + "]";
+            continue;
+        }
+        if (!out.empty()) {
             out += '.';
         }
-        out += p;
+        out += p.Member;
     }
     return out;
 }
 
 void JsonReadContext::Push(std::string_view member) {
-    _parts.emplace_back(member);
+    _parts.push_back(Part{std::string(member), 0, false});
 }
 
 void JsonReadContext::PushIndex(size_t index) {
-    _parts.push_back("[" + std::to_string(index) + "]");
+    _parts.push_back(Part{{}, index, true});
 }
 
 void JsonReadContext::Fail(std::string expected, const Json& found) const {

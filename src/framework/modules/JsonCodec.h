@@ -89,11 +89,9 @@ public:
     // Runs read() with the member / element on the path. When collecting, a JsonReadError inside
     // is kept and the read goes on with the caller's next member; otherwise it passes up.
     template <class Read> void AtMember(std::string_view member, Read&& read) {
-        Within(std::string(member), read);
+        Within(Part{std::string(member), 0, false}, read);
     }
-    template <class Read> void AtIndex(size_t index, Read&& read) {
-        Within("[" + std::to_string(index) + "]", read);
-    }
+    template <class Read> void AtIndex(size_t index, Read&& read) { Within(Part{{}, index, true}, read); }
     // Runs read() at the current path, keeping its fault when collecting (the top of a document).
     template <class Read> void Guarded(Read&& read) {
         const size_t depth = _parts.size();
@@ -119,14 +117,22 @@ public:
     std::vector<std::string> UnknownMembers;
 
 private:
-    template <class Read> void Within(std::string part, Read& read) {
+    // A member's name or an element's index; spelt out only when a path is asked for (a fault,
+    // an unknown member), since a large file has hundreds of thousands of elements.
+    struct Part {
+        std::string Member;
+        size_t Index = 0;
+        bool IsIndex = false;
+    };
+
+    template <class Read> void Within(Part part, Read& read) {
         _parts.push_back(std::move(part));
         Guarded(read);
         _parts.pop_back();
     }
 
     Mode _mode;
-    std::vector<std::string> _parts;
+    std::vector<Part> _parts;
     std::vector<JsonReadError> _faults;
 };
 

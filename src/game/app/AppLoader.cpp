@@ -4,6 +4,7 @@
 #include "game/app/AppCore.h"
 #include "platform/async/Awaiters.h"
 #include "platform/loop/Engine.h"
+#include "platform/loop/RunState.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/ui/CanvasGroup.h"
@@ -11,12 +12,33 @@
 
 namespace wf {
 
+namespace {
+// The loader that is up, if any (one at a time: the first scene's).
+const AppLoader*& Shown() {
+    static const AppLoader* shown = nullptr;
+    static const RunState::Reset reset{[] { shown = nullptr; }};
+    return shown;
+}
+} // namespace
+
+bool AppLoader::Covers() {
+    const AppLoader* loader = Shown();
+    return loader && (!loader->Group || loader->Group->Alpha >= 1.0f);
+}
+
+void AppLoader::OnDisabled() {
+    if (Shown() == this) {
+        Shown() = nullptr;
+    }
+}
+
 std::string AppLoader::LoadingTextFor(int k) {
     static const char* dots[] = {".", "..", "..."};
     return std::string("加载 ") + dots[k % 3];
 }
 
 void AppLoader::OnEnabled() {
+    Shown() = this;
     _bag.Clear();
     _adSdkInitFinished.SetValue(false);
     AdsSdk::OnSdkInitialized()

@@ -28,8 +28,13 @@ public:
     // The loading text for step k of the animation: "加载 " and one, two or three dots.
     static std::string LoadingTextFor(int k);
 
+    // Whether a loader screen is up and wholly opaque, so nothing of the map behind it is seen:
+    // the main scene is built and starts under it, and the map shows once its fade begins.
+    static bool Covers();
+
 protected:
     void OnEnabled() override;
+    void OnDisabled() override;
 
 private:
     AsyncTask<> Run();

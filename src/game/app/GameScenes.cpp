@@ -220,7 +220,7 @@ void GameScenes::BuildMain(Scene& scene) {
     BuildCamera(scene, managers);
 
     ContinentBuilder builder(ContinentArt::Installed());
-    ContinentBuild continent = builder.Build(_map, scene);
+    ContinentBuild continent = builder.BuildLoaded(_map, scene); // checked as it was read
     config.StartContinent = continent.Continent;
 
     BuildSystems(scene);

@@ -194,6 +194,17 @@ void MCamera::CalculateCullingBounds() {
     _cullingBounds.Max = {c.x + hw, c.y + hh};
 }
 
+bool MCamera::MayShowSoon(const ViewRect& box) const {
+    if (!MainCamera()) {
+        return true;
+    }
+    const OrthographicCamera& cam = Cam();
+    const float size = std::max(cam.OrthographicSize(), _settings.MinMaxSize.y);
+    const glm::vec2 half = 3.0f * glm::vec2(size * cam.Aspect(), size); // the view and one more each way
+    const glm::vec2 c(cam.Position);
+    return ViewRect{c - half, c + half}.Overlaps(box);
+}
+
 void MCamera::MoveSmoothlyTo(glm::vec3 target, float duration) {
     _camMoveDisposable.Clear();
     StartRoutine(LerpMoveTo(target, duration)).AddTo(_camMoveDisposable);

@@ -87,6 +87,12 @@ public:
     glm::vec2 CamMaxCullingBound() const { return _cullingBounds.Max; }
     const ViewRect& CullingBounds() const { return _cullingBounds; }
 
+    // Whether any of box could be on the screen before a short animation (a second or so) ends:
+    // it meets the view the camera would have at its largest size, widened by that view's size
+    // on every side. What lies beyond may skip a look's animation the player could not see (a
+    // large map's far cities and roads appearing at launch). True without a main camera.
+    bool MayShowSoon(const ViewRect& box) const;
+
     // A tap on empty map: closes the city upgrade popup.
     void HandleTapGesture();
     // A drag on empty map: closes the popup and pans by the event's delta (screen pixels), covering

@@ -118,7 +118,7 @@ float MMeta::CostBase() const {
 double MMeta::CalculateRoadCost(const CCity& a, const CCity& b) const {
     const float distance = glm::distance(a.GetTransform().Position(), b.GetTransform().Position());
     const float perLength = _coreConf->RoadCostPerUnit * distance;
-    return UtilityCalculations::Pow(CostBase(), std::max(Tier(a), Tier(b))) * double(perLength);
+    return _costPowers.Pow(CostBase(), std::max(Tier(a), Tier(b))) * double(perLength);
 }
 
 double MMeta::CalculateTripMoney(const CCity& a, const CCity& b) const {
@@ -127,12 +127,12 @@ double MMeta::CalculateTripMoney(const CCity& a, const CCity& b) const {
 }
 
 double MMeta::CalculateCityUpgradeCost(const CCity& city) const {
-    return UtilityCalculations::Pow(CostBase(), Tier(city)) *
+    return _costPowers.Pow(CostBase(), Tier(city)) *
            (double(_coreConf->CostToUpgrade) * double(city.Grade.Value() + 1));
 }
 
 double MMeta::CalculateAreaUnlockCost(int n) const {
-    return UtilityCalculations::Pow(CostBase(), n) * double(_coreConf->CostToUnlock);
+    return _costPowers.Pow(CostBase(), n) * double(_coreConf->CostToUnlock);
 }
 
 double MMeta::CalculateExpToLevel(int level) const {
@@ -142,7 +142,7 @@ double MMeta::CalculateExpToLevel(int level) const {
 }
 
 double MMeta::CalculateUpgradeButtonCost(int level) const {
-    return UtilityCalculations::Pow(CostBase(), level) * double(_coreConf->CostPerUpgrade);
+    return _costPowers.Pow(CostBase(), level) * double(_coreConf->CostPerUpgrade);
 }
 
 float MMeta::GetCarVelocity() const {

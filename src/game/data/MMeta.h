@@ -20,6 +20,7 @@
 #include "game/data/ICarWorld.h"
 #include "game/data/IKeyFlight.h"
 #include "game/data/IResetOffer.h"
+#include "game/data/format/PowerTable.h"
 #include "game/ports/IGameAnalytics.h"
 #include "platform/reactive/ObservableValue.h"
 #include "platform/reactive/Signal.h"
@@ -119,8 +120,9 @@ private:
     MData* _mData = nullptr;
     MConfig* _mConfig = nullptr;
     const CoreConfig* _coreConf = nullptr;
-    int _allCities = -1;         // cities of the continent; -1 without one (no reset is offered)
-    SubscriptionBag _resetWatch; // the watch for the whole continent connected, and the popup's wait
+    mutable PowerTable _costPowers; // CostBase()'s powers, as the prices ask for them
+    int _allCities = -1;            // cities of the continent; -1 without one (no reset is offered)
+    SubscriptionBag _resetWatch;    // the watch for the whole continent connected, and the popup's wait
     Needs<IKeyFlight> _keyFlight{*this, LogLevel::Info, "keys are added at once, without their flight"};
     Needs<IResetOffer> _resetOffer{*this, LogLevel::Warning,
                                    "the continent can be reset, but nothing offers it to the player"};

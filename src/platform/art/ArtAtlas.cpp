@@ -6,6 +6,7 @@
 #include "platform/art/ShelfPacker.h"
 #include "platform/art/ToolkitSprites.h"
 #include "platform/core/Log.h"
+#include "platform/core/ParallelFor.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +16,7 @@
 #include <numeric>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace wf {
 namespace {
@@ -96,8 +98,9 @@ void ArtAtlas::PaintAndPack(const std::vector<SpriteRecipe>& recipes) {
     _image.Height = height;
     _image.Pixels.assign(static_cast<std::size_t>(width) * height * 4, 0);
 
-    _image.Regions.reserve(recipes.size());
-    for (std::size_t i = 0; i < recipes.size(); ++i) {
+    // Each sprite paints into a canvas of its own and lands in a rectangle of its own, so a few
+    // threads paint side by side (a first start paints the whole catalogue, most of its cost).
+    ParallelFor(recipes.size(), [&](std::size_t i) {
         const SpriteRecipe& r = recipes[i];
         SdfCanvas canvas(r.Size.x, r.Size.y, static_cast<float>(r.Size.x) / 100.0f);
         r.Paint(canvas);
@@ -107,6 +110,10 @@ void ArtAtlas::PaintAndPack(const std::vector<SpriteRecipe>& recipes) {
                         &rgba[static_cast<std::size_t>(y) * r.Size.x * 4],
                         static_cast<std::size_t>(r.Size.x) * 4);
         }
+    });
+    _image.Regions.reserve(recipes.size());
+    for (std::size_t i = 0; i < recipes.size(); ++i) {
+        const SpriteRecipe& r = recipes[i];
         const glm::vec2 atlasSize(static_cast<float>(width), static_cast<float>(height));
         const glm::vec2 min = glm::vec2(places[i]) + glm::vec2(r.UvInset);
         const glm::vec2 max = glm::vec2(places[i] + r.Size) - glm::vec2(r.UvInset);

@@ -104,12 +104,15 @@ TEST_F(AppLoaderFlowTest, ShowsDotsLoadsTheMainSceneWaitsForBothSignalsThenFades
     engine->RunFrames(60);
     EXPECT_FALSE(LoaderGone()) << "no advertising start-up yet";
     EXPECT_FLOAT_EQ(group->Alpha, 1.0f);
+    EXPECT_TRUE(AppLoader::Covers()) << "the main scene is up, but nothing of it shows";
 
     AdsSdk::Initialize();
     engine->RunFrames(3);
     EXPECT_LT(group->Alpha, 1.0f); // fading
+    EXPECT_FALSE(AppLoader::Covers()) << "the map shows through the fade";
     engine->RunFrames(40);
     EXPECT_TRUE(LoaderGone());
+    EXPECT_FALSE(AppLoader::Covers());
 }
 
 TEST_F(AppLoaderFlowTest, AnAdvertisingStartBeforeTheMainSceneIsNotWaitedForAgain) {

@@ -231,6 +231,15 @@ TEST(ArtAtlasRecipesTest, BadRecipesAreRejectedNamingTheSprite) {
         {"wider than the atlas",
          {{"huge", {3000, 8}, {0.5f, 0.5f}, glm::vec4(0.0f), paint}},
          "\"huge\" does not fit"},
+        // Sprites are painted on several threads: a paint function's fault still reaches the caller.
+        {"a paint function that fails",
+         {{"fine", {8, 8}, {0.5f, 0.5f}, glm::vec4(0.0f), paint},
+          {"broken",
+           {8, 8},
+           {0.5f, 0.5f},
+           glm::vec4(0.0f),
+           [](SdfCanvas&) { throw std::invalid_argument("the brush for \"broken\" is missing"); }}},
+         "\"broken\" is missing"},
     };
     for (const Case& c : cases) {
         try {

@@ -79,6 +79,17 @@ FinishVerdict SearchEverySet(const std::vector<KeyedCountry>& countries, int fir
     return {};
 }
 
+// Whether no country but the first costs more than its own areas award: then buying never lowers
+// the keys held and following the cheapest is exact (see the header).
+bool NeverLosesKeys(const std::vector<KeyedCountry>& countries, int first) {
+    for (int c = 0; c < static_cast<int>(countries.size()); ++c) {
+        if (c != first && countries[c].UnlockCost > countries[c].Keys) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Exact only when no country but the first costs more than its own areas award (see the header).
 FinishVerdict FollowTheCheapest(const std::vector<KeyedCountry>& countries, int first) {
     const int count = static_cast<int>(countries.size());
@@ -111,9 +122,12 @@ FinishVerdict FollowTheCheapest(const std::vector<KeyedCountry>& countries, int 
 FinishVerdict Finishability::Check(const std::vector<KeyedCountry>& countries,
                                    std::span<const int> firstCountries) {
     for (int first : firstCountries) {
-        FinishVerdict verdict = static_cast<int>(countries.size()) <= MaxSearchedCountries
-                                    ? SearchEverySet(countries, first)
-                                    : FollowTheCheapest(countries, first);
+        // Where following the cheapest is exact, it is the answer at any size: every order ends in
+        // the one set it finds, so that set is the only dead end there can be.
+        const bool search =
+            static_cast<int>(countries.size()) <= MaxSearchedCountries && !NeverLosesKeys(countries, first);
+        FinishVerdict verdict =
+            search ? SearchEverySet(countries, first) : FollowTheCheapest(countries, first);
         if (!verdict.Ok()) {
             return verdict;
         }

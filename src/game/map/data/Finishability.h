@@ -10,13 +10,12 @@
 // order of purchases reaches from it is a dead end; a player who reached a dead end could never
 // leave it (keys come from nowhere else).
 //
-// Up to MaxSearchedCountries every reachable set is visited (one bit per country, each set once).
-// Beyond that the search is only made where it is exact without visiting every set: when no country
-// costs more than the keys its own areas award, buying a country never lowers the keys held, so a
-// country affordable once stays affordable, every order ends in the same set, and buying the
-// cheapest closed country until none is affordable finds it. A larger continent with a country dearer
-// than its own areas is not searched, and says so: its finishability is unknown, which a map may not
-// be.
+// When no country costs more than the keys its own areas award, buying a country never lowers the
+// keys held, so a country affordable once stays affordable, every order ends in the same set (the
+// only dead end there can be), and buying the cheapest closed country until none is affordable finds
+// it: that is the answer at any size. Otherwise, up to MaxSearchedCountries, every reachable set is
+// visited (one bit per country, each set once); a larger continent with a country dearer than its
+// own areas is not searched, and says so: its finishability is unknown, which a map may not be.
 #pragma once
 
 #include <span>

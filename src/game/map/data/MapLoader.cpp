@@ -4,6 +4,7 @@
 #include "framework/modules/JsonRecord.h"
 #include "game/map/data/Finishability.h"
 #include "game/map/data/MapGeometry.h"
+#include "platform/core/ParallelFor.h"
 #include "platform/core/ReadWholeFile.h"
 #include "platform/physics2d/UniformGrid2D.h"
 
@@ -30,6 +31,14 @@ public:
         _lines.push_back(_source + ": " + (place.empty() ? std::string() : place + ": ") + what);
     }
     void Add(const JsonReadError& fault) { _lines.push_back(_source + ": " + fault.what()); }
+    // Another list's faults, after this one's (both of the same source).
+    void Append(FaultList other) {
+        for (std::string& line : other._lines) {
+            _lines.push_back(std::move(line));
+        }
+    }
+    // An empty list of the same source, for faults found apart and appended in their place.
+    FaultList Sibling() const { return FaultList(_source); }
     bool Empty() const { return _lines.empty(); }
     std::vector<std::string> Take() { return std::move(_lines); }
 
@@ -169,45 +178,47 @@ struct UsableOutlines {
 // run only when this one passes.
 bool CheckNumbersAreFinite(const MapDefinition& map, FaultList& faults) {
     bool finite = true;
-    auto point = [&](const std::string& place, glm::vec2 p) {
+    // A place is spelt out only for a fault: a large map holds hundreds of thousands of points.
+    auto point = [&](auto&& place, glm::vec2 p) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-            faults.Add(place, Where(p) + " is not a point of finite numbers");
+            faults.Add(place(), Where(p) + " is not a point of finite numbers");
             finite = false;
         } else if (std::abs(p.x) > MapRules::MaxCoordinate || std::abs(p.y) > MapRules::MaxCoordinate) {
-            faults.Add(place, Where(p) + " lies farther than " + Num(MapRules::MaxCoordinate) +
-                                  " from the origin on an axis, beyond any map");
+            faults.Add(place(), Where(p) + " lies farther than " + Num(MapRules::MaxCoordinate) +
+                                    " from the origin on an axis, beyond any map");
             finite = false;
         }
     };
-    auto points = [&](const std::string& place, const std::vector<glm::vec2>& list) {
+    auto points = [&](auto&& place, const std::vector<glm::vec2>& list) {
         for (size_t i = 0; i < list.size(); ++i) {
-            point(place + "[" + std::to_string(i) + "]", list[i]);
+            point([&] { return place() + "[" + std::to_string(i) + "]"; }, list[i]);
         }
     };
-    point("Bounds.Min", map.Bounds.Min);
-    point("Bounds.Max", map.Bounds.Max);
-    points("Coastline", map.Coastline);
+    auto named = [](const char* name) { return [name] { return std::string(name); }; };
+    point(named("Bounds.Min"), map.Bounds.Min);
+    point(named("Bounds.Max"), map.Bounds.Max);
+    points(named("Coastline"), map.Coastline);
     for (int c = 0; c < map.CountriesCount(); ++c) {
-        point(Item("Countries", c) + ".BadgePosition", map.Countries[c].BadgePosition);
+        point([&] { return Item("Countries", c) + ".BadgePosition"; }, map.Countries[c].BadgePosition);
     }
     for (int a = 0; a < map.AreasCount(); ++a) {
         const AreaDefinition& area = map.Areas[a];
-        point(Item("Areas", a) + ".BadgePosition", area.BadgePosition);
-        points(Item("Areas", a) + ".Outline", area.Outline);
+        point([&] { return Item("Areas", a) + ".BadgePosition"; }, area.BadgePosition);
+        points([&] { return Item("Areas", a) + ".Outline"; }, area.Outline);
         for (size_t d = 0; d < area.Decorations.size(); ++d) {
-            const std::string place = Item("Areas", a) + Item(".Decorations", static_cast<int>(d));
-            point(place + ".Position", area.Decorations[d].Position);
+            auto place = [&] { return Item("Areas", a) + Item(".Decorations", static_cast<int>(d)); };
+            point([&] { return place() + ".Position"; }, area.Decorations[d].Position);
             if (!std::isfinite(area.Decorations[d].Scale) ||
                 std::abs(area.Decorations[d].Scale) > MapRules::MaxCoordinate) {
-                faults.Add(place + ".Scale", Num(area.Decorations[d].Scale) +
-                                                 " is not a finite number within " +
-                                                 Num(MapRules::MaxCoordinate));
+                faults.Add(place() + ".Scale", Num(area.Decorations[d].Scale) +
+                                                   " is not a finite number within " +
+                                                   Num(MapRules::MaxCoordinate));
                 finite = false;
             }
         }
     }
     for (int c = 0; c < map.CitiesCount(); ++c) {
-        point(Item("Cities", c) + ".Position", map.Cities[c].Position);
+        point([&] { return Item("Cities", c) + ".Position"; }, map.Cities[c].Position);
     }
     return finite;
 }
@@ -396,25 +407,32 @@ void CheckAreaFurniture(const AreaDefinition& area, bool outlineUsable, const st
     }
     for (size_t d = 0; d < area.Decorations.size(); ++d) {
         const DecorationDefinition& decoration = area.Decorations[d];
-        const std::string decorPlace = place + Item(".Decorations", static_cast<int>(d));
+        auto decorPlace = [&] { return place + Item(".Decorations", static_cast<int>(d)); };
         if (!(decoration.Scale > 0.0f)) {
-            faults.Add(decorPlace, "Scale must be above 0");
+            faults.Add(decorPlace(), "Scale must be above 0");
         }
         if (outlineUsable && !MapGeometry::Contains(area.Outline, decoration.Position)) {
-            faults.Add(decorPlace,
+            faults.Add(decorPlace(),
                        "Position " + Where(decoration.Position) + " lies outside the area's Outline");
         }
     }
 }
 
-// Every area on its own; returns which area outlines are usable polygons.
+// Every area on its own; returns which area outlines are usable polygons. Whether an outline is a
+// simple polygon is the costliest question of a large map's check and each outline's own: they are
+// asked side by side, each into a list of its own, and the answers joined in the areas' order.
 std::vector<uint8_t> CheckAreas(const MapDefinition& map, FaultList& faults) {
     std::vector<uint8_t> usable(static_cast<size_t>(map.AreasCount()), 0);
+    std::vector<FaultList> outlineFaults(usable.size(), faults.Sibling());
+    ParallelFor(usable.size(), [&](size_t a) {
+        usable[a] =
+            CheckOutlineIsSimple(map.Areas[a].Outline, Item("Areas", int(a)), "Outline", outlineFaults[a]);
+    });
     for (int a = 0; a < map.AreasCount(); ++a) {
         const AreaDefinition& area = map.Areas[a];
         const std::string place = Item("Areas", a);
         CheckAreaCountry(map, a, place, faults);
-        usable[a] = CheckOutlineIsSimple(area.Outline, place, "Outline", faults);
+        faults.Append(std::move(outlineFaults[size_t(a)]));
         CheckOutlineInsideBounds(area.Outline, map.Bounds, place, "Outline", faults);
         CheckAreaNeighbours(map, a, place, faults);
         CheckAreaCities(map, a, place, faults);

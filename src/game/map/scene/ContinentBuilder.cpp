@@ -94,6 +94,10 @@ ContinentBuild ContinentBuilder::Build(const MapDefinition& map, Scene& scene) c
     return BuildUnder(map, scene.CreateObject(fmt::format("Continent_{}", map.UniqueID)));
 }
 
+ContinentBuild ContinentBuilder::BuildLoaded(const MapDefinition& map, Scene& scene) const {
+    return BuildUnder(map, scene.CreateObject(fmt::format("Continent_{}", map.UniqueID)));
+}
+
 ContinentBuild ContinentBuilder::Build(const MapDefinition& map, Transform& parent) const {
     std::vector<std::string> faults = MapLoader::Validate(map, "map");
     if (!faults.empty()) {

@@ -119,6 +119,9 @@ public:
     // (MapLoader's checks); an invalid one is an argument error naming "map" and builds nothing.
     ContinentBuild Build(const MapDefinition& map, Scene& scene) const;
     ContinentBuild Build(const MapDefinition& map, Transform& parent) const;
+    // As Build, for a map MapLoader returned: it passed every check on the way in, and checking a
+    // large map again would cost the first frame as much as the rest of its building.
+    ContinentBuild BuildLoaded(const MapDefinition& map, Scene& scene) const;
 
     // Fills a pooled road's root: Entity, CRoad, its line (switched off until the road is laid
     // out) and the quad transform the instanced renderer places.

@@ -3,6 +3,7 @@
 #include "framework/core/CorCol.h"
 #include "framework/core/Manager.h"
 #include "framework/ecs/Entity.h"
+#include "game/camera/MCamera.h"
 #include "game/config/MConfig.h"
 #include "game/config/VisualConfig.h"
 #include "game/data/MMeta.h"
@@ -291,6 +292,21 @@ void ESAreaView::ShowContents(CArea& area, bool shown) {
 
 void ESAreaView::GrowIn(Transform& transform) {
     Transform* t = &transform;
+    // Far from the screen the grow-in is not seen: the object stands at its size at once (a large
+    // map opening at launch would otherwise run a routine for each of its cities and decorations).
+    if (const MCamera* camera = Managers::Resolve<MCamera>()) {
+        const glm::vec2 p(t->Position());
+        if (!camera->MayShowSoon(ViewRect{p, p})) {
+            const auto growing = _growing.find(t);
+            if (growing != _growing.end()) {
+                if (growing->second.Alive()) {
+                    t->SetLocalScale(growing->second.Target);
+                }
+                _growing.erase(growing); // its routine finds no growth of its generation and stops
+            }
+            return;
+        }
+    }
     // An object still growing from an earlier start grows to the size that one was heading for,
     // not to the fraction it had reached.
     // A new entry has no life flag yet, and neither does the growth of a destroyed object that lay

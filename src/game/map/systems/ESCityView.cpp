@@ -3,6 +3,7 @@
 #include "framework/core/CorCol.h"
 #include "framework/core/Manager.h"
 #include "framework/ecs/Entity.h"
+#include "game/camera/MCamera.h"
 #include "game/config/MConfig.h"
 #include "game/config/VisualConfig.h"
 #include "game/map/components/CCity.h"
@@ -129,9 +130,12 @@ void ESCityView::OnEntityRegistered(Entity& entity) {
         CreateLCView(*city);
         UpdateLCView(*city);
         // The city may still be moving into place (an area growing in): the record follows it for
-        // a while, then stays put until the grade changes the circle.
-        AddToEntityDisposable(entity, StartRoutine(CorCol::LerpValue01(
-                                          SettleSeconds, [this, city](float) { UpdateLCView(*city); })));
+        // a while, then stays put until the grade changes the circle. Far from the screen nothing
+        // grows in, and nothing needs following.
+        if (!FarFromScreen(*city)) {
+            AddToEntityDisposable(entity, StartRoutine(CorCol::LerpValue01(
+                                              SettleSeconds, [this, city](float) { UpdateLCView(*city); })));
+        }
     }
     AddToEntityDisposable(entity,
                           city->Grade.Subscribe([this, city](const int& g) { BindGradeChange(*city, g); }));
@@ -145,6 +149,12 @@ void ESCityView::OnEntityUnregistered(Entity& entity) {
     if (ICityView* view = _cityView.Get()) {
         view->DeleteView(*city);
     }
+}
+
+bool ESCityView::FarFromScreen(const CCity& city) {
+    const MCamera* camera = Managers::Resolve<MCamera>();
+    const glm::vec2 p(city.GetTransform().Position());
+    return camera && !camera->MayShowSoon(ViewRect{p, p});
 }
 
 void ESCityView::CreateLCView(CCity& city) {
@@ -184,6 +194,16 @@ void ESCityView::BindGradeChange(CCity& city, int grade) {
     }
     if (!city.BuildingTransform) {
         ShowGradeSprite(city, grade);
+        return;
+    }
+    if (FarFromScreen(city)) {
+        // Where the animation would end, at once: nobody sees a far city's saved grade arrive.
+        ShowGradeSprite(city, grade);
+        city.BuildingTransform->SetLocalScale(glm::vec3(1.0f));
+        if (city.WhiteCircleParent) {
+            city.WhiteCircleParent->SetLocalScale(glm::vec3(CircleScale(grade)));
+        }
+        UpdateLCView(city);
         return;
     }
     CCity* c = &city;

@@ -55,7 +55,8 @@ public:
     void CreateLCView(CCity& city);
     // Writes the circle's world position and transform into the city's record, if it has one.
     void UpdateLCView(CCity& city);
-    // Stops a running grade animation and shows `grade`: at once up to grade 1, animated above.
+    // Stops a running grade animation and shows `grade`: at once up to grade 1 and for a city far
+    // from the screen (MCamera::MayShowSoon), animated above.
     void BindGradeChange(CCity& city, int grade);
 
 protected:
@@ -67,6 +68,8 @@ protected:
 private:
     // The grade's building sprite on the city; a grade the sprite lists lack is logged.
     void ShowGradeSprite(CCity& city, int grade);
+    // Whether the camera says the city cannot come onto the screen within a moment.
+    static bool FarFromScreen(const CCity& city);
 
     ESCityViewSettings _settings;
     MConfig* _mConfig = nullptr;

@@ -4,6 +4,7 @@
 #include "framework/core/Manager.h"
 #include "framework/ecs/Entity.h"
 #include "game/app/pools/MPool.h"
+#include "game/camera/MCamera.h"
 #include "game/config/Curves.h"
 #include "game/data/MMeta.h"
 #include "game/map/components/CCity.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -92,9 +94,22 @@ void ESRoadBehaviour::LayOutRoad(CRoad& road) {
         ReplaceWithLCView(road);
         return;
     }
-    line->SetEnabled(true);
     const glm::vec3 start = road.StartPos();
     const glm::vec3 finish = road.FinishPos();
+    // Far from the screen the road is not seen growing: it lies finished at once (a large map's
+    // saved roads would otherwise each run their growth for the first seconds of a launch).
+    if (const MCamera* camera = Managers::Resolve<MCamera>();
+        camera && !camera->MayShowSoon(ViewRect{glm::min(glm::vec2(start), glm::vec2(finish)),
+                                                glm::max(glm::vec2(start), glm::vec2(finish))})) {
+        _appearing.erase(&road); // a growth begun for the road's earlier cities ends here
+        const glm::vec3 points[2] = {start, finish};
+        line->SetPositions(points);
+        line->Width = road.StaticRoadWidth;
+        line->SetEnabled(true);
+        ReplaceWithLCView(road);
+        return;
+    }
+    line->SetEnabled(true);
     const float fromWidth = road.OnSpawnRoadWidth;
     const float toWidth = road.StaticRoadWidth;
     const glm::vec3 first[2] = {start, start};

@@ -17,11 +17,7 @@ void PolygonRenderer::SetPoints(std::span<const glm::vec2> points) {
     _fill.clear();
     _strokeWidth = -1.0f;
     _fillStale = true;
-    if (!Triangulator::EarClip(_points, _triangles)) {
-        Log::Warning(fmt::format("[PolygonRenderer]: polygon of {} points is degenerate or crosses itself",
-                                 _points.size()),
-                     Object().Name());
-    }
+    _triangulated = false;
     _localMin = _points.empty() ? glm::vec2(0.0f) : _points.front();
     _localMax = _localMin;
     for (glm::vec2 p : _points) {
@@ -29,6 +25,19 @@ void PolygonRenderer::SetPoints(std::span<const glm::vec2> points) {
         _localMin = glm::min(_localMin, p);
         _localMax = glm::max(_localMax, p);
     }
+}
+
+const std::vector<std::uint32_t>& PolygonRenderer::Triangles() const {
+    if (!_triangulated) {
+        _triangulated = true;
+        if (!Triangulator::EarClip(_points, _triangles)) {
+            Log::Warning(
+                fmt::format("[PolygonRenderer]: polygon of {} points is degenerate or crosses itself",
+                            _points.size()),
+                Object().Name());
+        }
+    }
+    return _triangles;
 }
 
 bool PolygonRenderer::WorldBounds(ViewRect& bounds) const {
@@ -40,7 +49,7 @@ bool PolygonRenderer::WorldBounds(ViewRect& bounds) const {
 void PolygonRenderer::Submit(RenderContext& context) {
     const glm::mat4& world = GetTransform().LocalToWorld();
     RenderDevice& device = context.Render.Device();
-    if (ShowFill && !_triangles.empty()) {
+    if (ShowFill && !Triangles().empty()) {
         if (_fillStale || !_fillMesh.IsOn(device)) {
             _fillMesh.Upload(device, _fill, _triangles);
             _fillStale = false;

@@ -68,6 +68,9 @@ TEST(FinishabilityTest, FindsTheDeadEndsOfEveryOrderAndOnlyThose) {
         Finishable("first country's price is free", {{9, 2}, {2, 1}}, {0}),
         // Keys falling as countries open, yet every order ends with everything open.
         Finishable("keys fall but never too far", {{0, 6}, {3, 1}, {3, 1}, {1, 1}}, {0}),
+        // No price above its own country's keys: the one dead end is where the cheapest order stops.
+        Stuck("within their keys, stuck after one purchase", {{0, 1}, {1, 1}, {5, 5}}, {0}, 0, {0, 1}, 1, 2,
+              5),
         // At the limit of the search every set is still visited: country 15 costs more than it awards.
         Finishable("sixteen countries searched", WithLast(Many({0, 20}, 16, {1, 1}), {3, 1}), {0, 15}),
         Stuck("sixteen countries, dead end found", WithLast(Many({0, 1}, 16, {1, 1}), {3, 1}), {0}, 0,

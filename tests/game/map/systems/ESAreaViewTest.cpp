@@ -181,6 +181,22 @@ TEST_F(ESAreaViewTest, OpeningBlendsInTwoHalvesAndGrowsTheCitiesIn) {
     EXPECT_TRUE(Near(decor.LocalScale(), glm::vec3(1.0f)));
 }
 
+// Beyond the camera's reach (MCamera::MayShowSoon) nobody sees the grow-in: a large map opening
+// at launch would run a routine for every city and decoration of it.
+TEST_F(ESAreaViewTest, AnAreaOpeningFarFromTheScreenShowsItsContentsAtTheirSizeAtOnce) {
+    cameraSettings.MinMaxSize = {1.0f, 1.0f};
+    Start();
+    mainCamera->Camera().SetOrthographicSize(1.0f); // the reach ends at x 8.3: area 1 (x 4 - 8) lies beyond
+    OfferArea1(2000.0);
+    behaviour->UnlockForMoney(Area(1));
+    ASSERT_EQ(StateOf(1), S::Unlocked);
+    EXPECT_TRUE(ContentsShown(1));
+    EXPECT_TRUE(Near(Area(1).Cities.front()->GetTransform().LocalScale(), glm::vec3(1.0f)));
+    EXPECT_TRUE(Near(Area(1).DecorSprites.front()->GetTransform().LocalScale(), glm::vec3(1.0f)));
+    Frames(40); // and nothing shrinks it afterwards
+    EXPECT_TRUE(Near(Area(1).Cities.front()->GetTransform().LocalScale(), glm::vec3(1.0f)));
+}
+
 TEST_F(ESAreaViewTest, ClosedStatesKeepTheirColoursAndSwapTheBadgeLookWithAGrowIn) {
     Start();
     Seconds(1.5);

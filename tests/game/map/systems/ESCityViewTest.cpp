@@ -98,6 +98,18 @@ TEST_F(ESCityViewTest, ASavedHighGradePlaysTheAnimationOnceAtRegistration) {
     EXPECT_TRUE(Near(Building(0).LocalScale(), glm::vec3(1.0f)));
 }
 
+// Beyond the camera's reach nobody sees a saved grade arrive: the city shows it at once.
+TEST_F(ESCityViewTest, ASavedHighGradeFarFromTheScreenShowsAtOnce) {
+    cameraSettings.MinMaxSize = {1.0f, 1.0f};
+    Start();
+    mainCamera->Camera().SetOrthographicSize(1.0f); // the reach is x 8.3 - 11.7; city 0 stands at x 1
+    City(0).Grade.SetValue(3);
+    AddCitySystems();
+    EXPECT_EQ(SpriteOf(0), "s0_g3");
+    EXPECT_NEAR(CircleScaleOf(0), 1.025f, 1e-4f);
+    EXPECT_TRUE(Near(Building(0).LocalScale(), glm::vec3(1.0f)));
+}
+
 TEST_F(ESCityViewTest, TheCircleIsDrawnInstancedOnlyWhenAskedAndPossible) {
     struct Case {
         const char* name;

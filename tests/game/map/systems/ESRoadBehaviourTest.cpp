@@ -108,6 +108,25 @@ TEST_F(ESRoadBehaviourTest, ALineGrowsInThenTheInstancedRendererTakesOver) {
     EXPECT_EQ(roadView.Deleted, std::vector<CRoad*>{&road});
 }
 
+// Beyond the camera's reach nobody sees a road grow: it lies finished and goes to the instanced
+// renderer as it registers (a large map's saved roads would each grow for the first seconds).
+TEST_F(ESRoadBehaviourTest, ARoadFarFromTheScreenLiesFinishedAtOnce) {
+    cameraSettings.MinMaxSize = {1.0f, 1.0f};
+    FakeRoadView roadView;
+    StartWithOpenAreas({1});
+    Subscription provision = Managers::Provide<IRoadView>(roadView);
+    Connect(0, 2);
+    // The reach is x 16.3 - 19.7 now; the road runs from x 1 to 5.
+    mainCamera->GetTransform().SetPosition({18.0f, 2.0f, MCamera::CameraZ});
+    mainCamera->Camera().SetOrthographicSize(1.0f);
+    Frames(2); // the roads register
+    CRoad& road = RoadFrom(0, 2);
+    EXPECT_FALSE(road.RoadLine->Enabled());
+    EXPECT_EQ(roadView.Updated.size(), 2u);
+    ExpectNear(road.RoadLine->Positions().at(1), road.FinishPos());
+    EXPECT_FLOAT_EQ(road.RoadLine->Width, road.StaticRoadWidth);
+}
+
 TEST_F(ESRoadBehaviourTest, ARoadDeletedWhileAppearingStopsGrowing) {
     StartWithOpenAreas({1});
     Connect(0, 2);

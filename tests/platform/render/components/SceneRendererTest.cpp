@@ -135,9 +135,9 @@ TEST_F(SceneRendererTest, DegeneratePolygonIsReportedWithItsObject) {
     auto& polygon = Active().CreateObject("flat area").AddBehaviour<PolygonRenderer>();
     const std::vector<glm::vec2> flat = {{0, 0}, {1, 0}, {2, 0}};
     polygon.SetPoints(flat);
-    EXPECT_TRUE(log.Contains("[PolygonRenderer]: polygon of 3 points is degenerate"));
     engine.RunFrame();
-    Draw();
+    Draw(); // the fill is triangulated when it is first drawn
+    EXPECT_TRUE(log.Contains("[PolygonRenderer]: polygon of 3 points is degenerate"));
     EXPECT_TRUE(device.Calls().empty());
 }
 
