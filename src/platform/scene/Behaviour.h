@@ -21,6 +21,7 @@
 
 #include <array>
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 
 namespace wf {
@@ -100,9 +101,13 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _destroyQueued = false;
-    // Place in each of SceneRuntime's lists (every created behaviour, one per frame hook, the ones
-    // waiting to start), or -1 when off it.
+    // Place in each of SceneRuntime's lists (every created behaviour, one per frame hook of a
+    // running behaviour, the ones waiting to start), or -1 when off it.
     std::array<int, 5> _slots{-1, -1, -1, -1, -1};
+    // The frame hooks its class leaves to the base (a bit per FrameHook), learnt at the first call.
+    std::uint8_t _unusedHooks = 0;
+    // Creation order across the run: the hook lists are kept sorted by it.
+    std::uint64_t _serial = 0;
     // Bumped each time the behaviour stops running; routines compare it to know they must stop.
     std::shared_ptr<int> _activationEpoch;
     CancellationTokenSource _lifetime;

@@ -16,9 +16,48 @@ SceneRuntime& SceneRuntime::Instance() {
 void SceneRuntime::Register(Behaviour& b) {
     static_assert(std::tuple_size_v<decltype(b._slots)> == ListCount, "a slot for every list");
     WF_ASSERT(b._slots[AllList] < 0, "a behaviour is registered once");
-    for (std::size_t list = 0; list < StartList; ++list) {
-        b._slots[list] = int(_lists[list].Items.size());
-        _lists[list].Items.push_back(&b);
+    b._slots[AllList] = int(_lists[AllList].Items.size());
+    _lists[AllList].Items.push_back(&b);
+    b._serial = _nextSerial++;
+}
+
+void SceneRuntime::RunningChanged(Behaviour& b) {
+    if (b._slots[AllList] < 0) {
+        return; // not created (or destroyed): on no list
+    }
+    for (std::size_t list = ListOf(FrameHook::FixedUpdate); list < StartList; ++list) {
+        if (!b._enabledCalled) {
+            Remove(b, list);
+        } else if ((b._unusedHooks & HookBit(list)) == 0) {
+            Join(b, list);
+        }
+    }
+}
+
+void SceneRuntime::Join(Behaviour& b, std::size_t list) {
+    if (b._slots[list] >= 0) {
+        return;
+    }
+    SlotList& l = _lists[list];
+    // Serials grow with creation, so a behaviour made since the list was last changed goes last.
+    const auto at = std::upper_bound(l.Serials.begin(), l.Serials.end(), b._serial);
+    const std::size_t place = std::size_t(at - l.Serials.begin());
+    if (place > 0 && l.Serials[place - 1] == b._serial && !l.Items[place - 1]) {
+        // Back in the slot it left this frame (switched off and on again).
+        l.Items[place - 1] = &b;
+        b._slots[list] = int(place - 1);
+        --l.NullSlots;
+        return;
+    }
+    l.Serials.insert(at, b._serial);
+    l.Items.insert(l.Items.begin() + std::ptrdiff_t(place), &b);
+    for (std::size_t i = place; i < l.Items.size(); ++i) {
+        if (l.Items[i]) {
+            l.Items[i]->_slots[list] = int(i);
+        }
+    }
+    if (l.InPass && place < l.Cursor) {
+        ++l.Cursor; // before the pass's place: its turn has gone, and the rest moved one on
     }
 }
 
@@ -39,7 +78,31 @@ void SceneRuntime::Unregister(Behaviour& b) {
 }
 
 void SceneRuntime::DropHookUser(Behaviour& b, FrameHook hook) {
+    b._unusedHooks |= HookBit(ListOf(hook));
     Remove(b, ListOf(hook));
+}
+
+SceneRuntime::HookPass::HookPass(SceneRuntime& runtime, FrameHook hook)
+    : _runtime(runtime), _list(ListOf(hook)), _end(runtime._nextSerial) {
+    SlotList& l = _runtime._lists[_list];
+    WF_ASSERT(!l.InPass, "passes over one hook list do not nest");
+    l.InPass = true;
+    l.Cursor = 0;
+}
+
+SceneRuntime::HookPass::~HookPass() {
+    _runtime._lists[_list].InPass = false;
+}
+
+Behaviour* SceneRuntime::HookPass::Next() {
+    SlotList& l = _runtime._lists[_list];
+    while (l.Cursor < l.Items.size() && l.Serials[l.Cursor] < _end) {
+        Behaviour* b = l.Items[l.Cursor++];
+        if (b) {
+            return b;
+        }
+    }
+    return nullptr;
 }
 
 void SceneRuntime::QueueStart(Behaviour& b) {
@@ -67,14 +130,22 @@ void SceneRuntime::Compact(std::size_t list) {
     if (l.NullSlots == 0) {
         return;
     }
+    WF_ASSERT(!l.InPass, "a list is compacted between passes only");
+    const bool keyed = list != AllList && list != StartList;
     std::size_t out = 0;
-    for (Behaviour* b : l.Items) {
-        if (b) {
+    for (std::size_t i = 0; i < l.Items.size(); ++i) {
+        if (Behaviour* b = l.Items[i]) {
             b->_slots[list] = int(out);
+            if (keyed) {
+                l.Serials[out] = l.Serials[i];
+            }
             l.Items[out++] = b;
         }
     }
     l.Items.resize(out);
+    if (keyed) {
+        l.Serials.resize(out);
+    }
     l.NullSlots = 0;
 }
 
