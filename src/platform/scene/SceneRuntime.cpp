@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourType.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ void SceneRuntime::Register(Behaviour& b) {
     WF_ASSERT(b._slots[AllList] < 0, "a behaviour is registered once");
     b._slots[AllList] = int(_lists[AllList].Items.size());
     _lists[AllList].Items.push_back(&b);
-    b._serial = _nextSerial++;
 }
 
 void SceneRuntime::RunningChanged(Behaviour& b) {
@@ -28,7 +28,7 @@ void SceneRuntime::RunningChanged(Behaviour& b) {
     for (std::size_t list = ListOf(FrameHook::FixedUpdate); list < StartList; ++list) {
         if (!b._enabledCalled) {
             Remove(b, list);
-        } else if ((b._unusedHooks & HookBit(list)) == 0) {
+        } else if ((b.Type().UnusedHooks() & HookBit(list)) == 0) {
             Join(b, list);
         }
     }
@@ -39,17 +39,18 @@ void SceneRuntime::Join(Behaviour& b, std::size_t list) {
         return;
     }
     SlotList& l = _lists[list];
-    // Serials grow with creation, so a behaviour made since the list was last changed goes last.
-    const auto at = std::upper_bound(l.Serials.begin(), l.Serials.end(), b._serial);
-    const std::size_t place = std::size_t(at - l.Serials.begin());
-    if (place > 0 && l.Serials[place - 1] == b._serial && !l.Items[place - 1]) {
+    // Places among every behaviour grow with creation, so one made since goes last.
+    const int key = b._slots[AllList];
+    const auto at = std::upper_bound(l.Keys.begin(), l.Keys.end(), key);
+    const std::size_t place = std::size_t(at - l.Keys.begin());
+    if (place > 0 && l.Keys[place - 1] == key && !l.Items[place - 1]) {
         // Back in the slot it left this frame (switched off and on again).
         l.Items[place - 1] = &b;
         b._slots[list] = int(place - 1);
         --l.NullSlots;
         return;
     }
-    l.Serials.insert(at, b._serial);
+    l.Keys.insert(at, key);
     l.Items.insert(l.Items.begin() + std::ptrdiff_t(place), &b);
     for (std::size_t i = place; i < l.Items.size(); ++i) {
         if (l.Items[i]) {
@@ -78,12 +79,12 @@ void SceneRuntime::Unregister(Behaviour& b) {
 }
 
 void SceneRuntime::DropHookUser(Behaviour& b, FrameHook hook) {
-    b._unusedHooks |= HookBit(ListOf(hook));
+    b.Type().LearnUnusedHook(HookBit(ListOf(hook)));
     Remove(b, ListOf(hook));
 }
 
 SceneRuntime::HookPass::HookPass(SceneRuntime& runtime, FrameHook hook)
-    : _runtime(runtime), _list(ListOf(hook)), _end(runtime._nextSerial) {
+    : _runtime(runtime), _list(ListOf(hook)), _end(int(runtime._lists[AllList].Items.size())) {
     SlotList& l = _runtime._lists[_list];
     WF_ASSERT(!l.InPass, "passes over one hook list do not nest");
     l.InPass = true;
@@ -96,7 +97,7 @@ SceneRuntime::HookPass::~HookPass() {
 
 Behaviour* SceneRuntime::HookPass::Next() {
     SlotList& l = _runtime._lists[_list];
-    while (l.Cursor < l.Items.size() && l.Serials[l.Cursor] < _end) {
+    while (l.Cursor < l.Items.size() && l.Keys[l.Cursor] < _end) {
         Behaviour* b = l.Items[l.Cursor++];
         if (b) {
             return b;
@@ -131,27 +132,30 @@ void SceneRuntime::Compact(std::size_t list) {
         return;
     }
     WF_ASSERT(!l.InPass, "a list is compacted between passes only");
-    const bool keyed = list != AllList && list != StartList;
     std::size_t out = 0;
-    for (std::size_t i = 0; i < l.Items.size(); ++i) {
-        if (Behaviour* b = l.Items[i]) {
+    for (Behaviour* b : l.Items) {
+        if (b) {
             b->_slots[list] = int(out);
-            if (keyed) {
-                l.Serials[out] = l.Serials[i];
-            }
             l.Items[out++] = b;
         }
     }
     l.Items.resize(out);
-    if (keyed) {
-        l.Serials.resize(out);
-    }
     l.NullSlots = 0;
 }
 
 void SceneRuntime::Compact() {
+    const bool renumbered = _lists[AllList].NullSlots > 0;
     for (std::size_t list = 0; list < ListCount; ++list) {
+        const bool closed = _lists[list].NullSlots > 0;
         Compact(list);
+        // A hook list's keys are places among every behaviour: closing either's gaps moves them.
+        if (list != AllList && list != StartList && (closed || renumbered)) {
+            SlotList& l = _lists[list];
+            l.Keys.resize(l.Items.size());
+            for (std::size_t i = 0; i < l.Items.size(); ++i) {
+                l.Keys[i] = l.Items[i]->_slots[AllList];
+            }
+        }
     }
 }
 

@@ -5,7 +5,8 @@
 // Besides every created behaviour, it keeps one list per frame hook (fixed update, update, late
 // update) of the running behaviours (active and enabled) that may use it, in creation order. A
 // behaviour leaves a hook's list for good the first time the base class's empty default of that
-// hook runs: its class does not override it, so the frame loop never calls it again. One switched
+// hook runs: its class does not override it, so the frame loop never calls it again, and its
+// class's BehaviourType remembers it, so no later instance of the class joins that list. One switched
 // off leaves the lists and joins them again, in its place, when switched on: so the tens of
 // thousands of switched-off behaviours of a large map (the decorations' sprites) cost a frame
 // nothing, and the lists hold the few that run.
@@ -63,7 +64,7 @@ public:
     private:
         SceneRuntime& _runtime;
         std::size_t _list;
-        std::uint64_t _end; // serials from here on were made during the pass
+        int _end; // behaviours from this place on among every one were made during the pass
     };
 
     // Behaviours enabled since the last start pass and not yet started (null slots until
@@ -104,11 +105,11 @@ public:
 
 private:
     // A list in creation order; a behaviour knows its slot in each (Behaviour::_slots). A hook
-    // list also keeps each slot's serial (a null slot's too), so a joining behaviour finds its
-    // place by a binary search.
+    // list also keeps each slot's place in the list of every behaviour (a null slot's too), so a
+    // joining behaviour finds its place by a binary search.
     struct SlotList {
         std::vector<Behaviour*> Items;
-        std::vector<std::uint64_t> Serials; // hook lists only
+        std::vector<int> Keys; // hook lists only
         std::size_t NullSlots = 0;
         std::size_t Cursor = 0; // the next slot a running pass visits
         bool InPass = false;
@@ -120,7 +121,6 @@ private:
     void Compact(std::size_t list);
 
     std::array<SlotList, ListCount> _lists;
-    std::uint64_t _nextSerial = 1;
     std::vector<WeakRef<SceneObject>> _destroyObjects;
     std::vector<WeakRef<Behaviour>> _destroyBehaviours;
     int _batchDepth = 0;

@@ -24,6 +24,10 @@ void RendererBehaviour::BoundsChanged() {
     RendererGrid::Stale(*this);
 }
 
+void RendererBehaviour::SetDrawnBy(RendererBehaviour* drawer) {
+    RendererGrid::SetDrawnBy(*this, drawer);
+}
+
 ViewRect RendererBehaviour::PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax) {
     const glm::vec2 centre = (localMin + localMax) * 0.5f, half = (localMax - localMin) * 0.5f;
     const glm::vec2 ox(world[0]), oy(world[1]);

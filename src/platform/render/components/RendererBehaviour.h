@@ -44,7 +44,7 @@ public:
 
     // This renderer is drawn by drawer (a sprite layer): its moves and changes move the drawer's
     // reach. Null ends it (a drawer going first calls it on those it draws).
-    void SetDrawnBy(RendererBehaviour* drawer) { _drawnBy = drawer; }
+    void SetDrawnBy(RendererBehaviour* drawer);
 
     // The world rectangle a local rectangle covers once placed by world.
     static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
@@ -58,18 +58,8 @@ protected:
 private:
     friend class RendererOrder;
     friend class RendererGrid;
-    // The grid cells a renderer is filed in (none: Column1 < Column0).
-    struct GridCells {
-        int Column0 = 0, Row0 = 0, Column1 = -1, Row1 = -1;
-    };
     int _orderSlot = -1;   // place in the draw order, -1 while waiting for one
     int _waitingSlot = -1; // place among those waiting for a place, -1 when not waiting
-    GridCells _gridCells;
-    int _staleSlot = -1;          // place among those the grid files again, -1 when not waiting
-    unsigned _gridStamp = 0;      // the grid's last look that met it
-    bool _gridCounted = false;    // running, as the grid counts it
-    bool _gridEverywhere = false; // on the grid's list of renderers visited every frame
-    RendererBehaviour* _drawnBy = nullptr;
 };
 
 } // namespace wf

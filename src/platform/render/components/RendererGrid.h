@@ -10,6 +10,9 @@
 // cannot say where it draws (an instanced batch, text not laid out yet) or whose reach spans more
 // than MaxCellsPerItem cells is on a list every frame visits.
 //
+// The grid keeps a record only for the renderers that run and the members of sprite layers (found
+// through Behaviour's spare place), so the tens of thousands switched off cost it no room.
+//
 // The grid narrows the renderers down; the frame still tests each one found against the view with
 // its exact WorldBounds, so what is drawn is what a test of every renderer would draw.
 #pragma once
@@ -17,6 +20,7 @@
 #include "platform/render/OrthographicCamera.h"
 #include "platform/render/components/RendererBehaviour.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -45,49 +49,79 @@ private:
     static void Shown(RendererBehaviour& renderer);
     static void Stale(RendererBehaviour& renderer);
     static void Left(RendererBehaviour& renderer);
+    static void SetDrawnBy(RendererBehaviour& renderer, RendererBehaviour* drawer);
     static void WorldChanged(Transform& transform);
-    // Registers every renderer marked stale again, by its reach now.
+    // Files every renderer marked stale again, by its reach now.
     static void Refresh();
-    static void Unregister(RendererBehaviour& renderer);
 
-    using Cells = RendererBehaviour::GridCells;
+    // The cells a renderer is filed in (none: Column1 < Column0).
+    struct Cells {
+        std::int16_t Column0 = 0, Row0 = 0, Column1 = -1, Row1 = -1;
+        bool operator==(const Cells&) const = default;
+    };
+    struct Record {
+        RendererBehaviour* Renderer = nullptr; // null: a free record
+        Cells In;
+        int StaleSlot = -1; // place among those to file again, -1 when not waiting
+        // The layer that draws it: its record and that record's generation then (a layer destroyed
+        // first leaves the link stale, not dangling).
+        int DrawnBy = -1;
+        std::uint32_t DrawnByGeneration = 0;
+        std::uint32_t Generation = 0; // bumped each time the record is freed
+        int Members = 0;              // records drawn by this one
+        int NextFree = -1;
+        bool Counted = false;    // running, as the grid counts it
+        bool Everywhere = false; // on the list visited every frame
+    };
     struct State {
-        std::unordered_map<std::uint64_t, std::vector<RendererBehaviour*>> Cells;
-        std::vector<RendererBehaviour*> Everywhere; // visited every frame
-        std::vector<RendererBehaviour*> Stale;      // to register again before the next look
-        std::vector<std::uint64_t> ViewCells;       // reused
+        std::vector<Record> Records;
+        int FirstFree = -1;
+        std::unordered_map<std::uint64_t, std::vector<int>> Cells; // record numbers
+        std::vector<int> Everywhere;                               // visited every frame
+        std::vector<int> Stale;                                    // to file again before the next look
         std::size_t Running = 0;
-        unsigned Stamp = 0; // a look's mark, so a renderer in several cells is visited once
     };
     static State& S();
+    static int SlotOf(const RendererBehaviour& renderer) { return renderer._partSlot; }
+    // The renderer's record, made if it has none.
+    static Record& RecordOf(RendererBehaviour& renderer);
+    // Frees the renderer's record once nothing needs it (always, when it is going).
+    static void Release(RendererBehaviour& renderer, bool going = false);
+    // The record of the layer drawing record's renderer, or null.
+    static Record* DrawerOf(const Record& record);
+    static void Queue(int record);
+    static void Unfile(Record& record);
     static std::uint64_t Key(int column, int row) {
         return (std::uint64_t(std::uint32_t(column)) << 32) | std::uint32_t(row);
     }
-    // The cells rect touches; false when it spans more than MaxCellsPerItem (or is no number).
+    // The cells rect touches (those past the 32 000th from the origin stand for all beyond); false
+    // when they are more than limit (or rect is no number).
     static bool CellsOf(const ViewRect& rect, Cells& cells, std::int64_t limit);
 };
 
 template <class F> void RendererGrid::ForEachNear(const ViewRect& view, F&& visit) {
     Refresh();
     State& s = S();
-    const unsigned stamp = ++s.Stamp;
-    for (RendererBehaviour* r : s.Everywhere) {
-        visit(*r);
+    for (int record : s.Everywhere) {
+        visit(*s.Records[std::size_t(record)].Renderer);
     }
-    const auto visitCell = [&](const std::vector<RendererBehaviour*>& cell) {
-        for (RendererBehaviour* r : cell) {
-            if (r->_gridStamp != stamp) {
-                r->_gridStamp = stamp;
-                visit(*r);
+    Cells in;
+    const bool fewCells = CellsOf(view, in, std::int64_t(s.Cells.size()));
+    // A renderer in several cells is named from one: the first of its cells the view covers.
+    const auto visitCell = [&](int column, int row, const std::vector<int>& cell) {
+        for (int record : cell) {
+            const Record& r = s.Records[std::size_t(record)];
+            if (column == std::max<int>(r.In.Column0, in.Column0) &&
+                row == std::max<int>(r.In.Row0, in.Row0)) {
+                visit(*r.Renderer);
             }
         }
     };
-    Cells in;
-    if (CellsOf(view, in, std::int64_t(s.Cells.size()))) {
+    if (fewCells) {
         for (int row = in.Row0; row <= in.Row1; ++row) {
             for (int column = in.Column0; column <= in.Column1; ++column) {
                 if (const auto cell = s.Cells.find(Key(column, row)); cell != s.Cells.end()) {
-                    visitCell(cell->second);
+                    visitCell(column, row, cell->second);
                 }
             }
         }
@@ -97,7 +131,7 @@ template <class F> void RendererGrid::ForEachNear(const ViewRect& view, F&& visi
     for (const auto& [key, cell] : s.Cells) {
         const int column = int(std::int32_t(key >> 32)), row = int(std::int32_t(key & 0xffffffffu));
         if (column >= in.Column0 && column <= in.Column1 && row >= in.Row0 && row <= in.Row1) {
-            visitCell(cell);
+            visitCell(column, row, cell);
         }
     }
 }

@@ -17,7 +17,6 @@ void SpriteLayerRenderer::Add(SpriteRenderer& sprite) {
     _texture = sprite.Texture;
     sprite.SetEnabled(false);
     sprite.SetDrawnBy(this);
-    sprite.GetTransform().Watch();
     _members.push_back({WeakRef<SpriteRenderer>(&sprite), 0, false});
     _stale = true;
     BoundsChanged();

@@ -196,6 +196,15 @@ TEST(RendererGridTest, FindsWhatALookAtEveryRendererFindsThroughEveryChange) {
     }
     // A view over the whole world and past it is one look too.
     Compare(engine, {glm::vec2(-1e7f), glm::vec2(1e7f)});
+
+    // The layer goes before its members, which then move and go: nothing is filed for it.
+    layer.Destroy();
+    engine.RunFrame();
+    members[0]->GetTransform().SetLocalPosition(somewhere());
+    Compare(engine, {glm::vec2(-1e7f), glm::vec2(1e7f)});
+    SceneObject::Destroy(layerObject);
+    engine.RunFrame();
+    Compare(engine, {glm::vec2(-1e7f), glm::vec2(1e7f)});
 }
 
 } // namespace
