@@ -308,7 +308,7 @@ void BM_NaiveSceneObjectPerCar_Baseline(benchmark::State& state) {
         object.GetTransform().SetRotation(glm::angleAxis(
             std::atan2(car.Trip.Finish.y - car.Trip.Start.y, car.Trip.Finish.x - car.Trip.Start.x),
             glm::vec3(0.0f, 0.0f, 1.0f)));
-        object.AddBehaviour<SpriteRenderer>().Size = {1.0f, 1.0f};
+        object.AddBehaviour<SpriteRenderer>().SetSize({1.0f, 1.0f});
     }
     RecordingRenderDevice device;
     device.SetKeepGeometry(false);

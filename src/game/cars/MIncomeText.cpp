@@ -42,7 +42,7 @@ const ObjectTemplate& MIncomeText::RegisterTemplate(const ArtAtlas* atlas, Textu
         if (region) {
             sprite.SetRegion(atlasTexture, *region, float(region->Size.x) / width);
         } else {
-            sprite.Size = glm::vec2(width, width * 0.4f); // no art (headless): a plain rectangle
+            sprite.SetSize(glm::vec2(width, width * 0.4f)); // no art (headless): a plain rectangle
         }
         if (!showAmount) {
             return;

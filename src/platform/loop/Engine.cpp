@@ -89,10 +89,10 @@ void Engine::ForEachCreated(const std::function<void(Behaviour&)>& f) {
 }
 
 void Engine::ForEachRunning(FrameHook hook, void (Behaviour::*call)()) {
-    auto& list = SceneRuntime::Instance().HookUsers(hook);
-    size_t n = list.size(); // behaviours made during the pass start next frame
-    for (size_t i = 0; i < n && i < list.size(); ++i) {
-        if (Behaviour* b = list[i]; b && b->_enabledCalled && b->_started) {
+    // Behaviours made during the pass start next frame.
+    SceneRuntime::HookPass pass(SceneRuntime::Instance(), hook);
+    while (Behaviour* b = pass.Next()) {
+        if (b->_enabledCalled && b->_started) {
             b->CallHook(call);
         }
     }

@@ -102,6 +102,7 @@ void Behaviour::RefreshActivation() {
     bool shouldRun = objectActive && _enabled && _created && !_destroyed;
     if (shouldRun && !_enabledCalled) {
         _enabledCalled = true;
+        SceneRuntime::Instance().RunningChanged(*this);
         RunningChanged();
         if (!_started) {
             SceneRuntime::Instance().QueueStart(*this);
@@ -109,6 +110,7 @@ void Behaviour::RefreshActivation() {
         CallHook(&Behaviour::OnEnabled);
     } else if (!shouldRun && _enabledCalled) {
         _enabledCalled = false;
+        SceneRuntime::Instance().RunningChanged(*this);
         RunningChanged();
         if (!objectActive) {
             ++*_activationEpoch; // routines stop when the object is switched off
@@ -123,6 +125,7 @@ void Behaviour::DestroyNow() {
     }
     if (_enabledCalled) {
         _enabledCalled = false;
+        SceneRuntime::Instance().RunningChanged(*this);
         RunningChanged();
         CallHook(&Behaviour::OnDisabled);
     }

@@ -100,9 +100,17 @@ private:
     bool _started = false;
     bool _destroyed = false;
     bool _destroyQueued = false;
-    // Place in each of SceneRuntime's lists (every created behaviour, one per frame hook, the ones
-    // waiting to start), or -1 when off it.
+    // Place in each of SceneRuntime's lists (every created behaviour, one per frame hook of a
+    // running behaviour, the ones waiting to start), or -1 when off it. The place among every
+    // created behaviour is the creation order the hook lists keep.
     std::array<int, 5> _slots{-1, -1, -1, -1, -1};
+
+protected:
+    // A place an engine part that keeps records of its own for some behaviours (the renderers'
+    // grid) keeps for this one, -1 when it has none: here, where it costs no room.
+    int _partSlot = -1;
+
+private:
     // Bumped each time the behaviour stops running; routines compare it to know they must stop.
     std::shared_ptr<int> _activationEpoch;
     CancellationTokenSource _lifetime;

@@ -52,6 +52,11 @@ public:
         }
     }
 
+    // The frame hooks (a bit per FrameHook) the class leaves to Behaviour's defaults, as learnt
+    // from its instances: none of its instances joins those hooks' lists once one has shown it.
+    std::uint8_t UnusedHooks() const { return _unusedHooks; }
+    void LearnUnusedHook(std::uint8_t bit) const { _unusedHooks |= bit; }
+
 private:
     static constexpr std::ptrdiff_t Unknown = PTRDIFF_MIN;
     static constexpr std::ptrdiff_t NotOne = PTRDIFF_MIN + 1;
@@ -60,6 +65,7 @@ private:
     std::ptrdiff_t Learn(int id, std::ptrdiff_t offset) const;
 
     mutable std::vector<std::ptrdiff_t> _offsets; // by query id: Unknown, NotOne or the T part's place
+    mutable std::uint8_t _unusedHooks = 0;
 };
 
 } // namespace wf

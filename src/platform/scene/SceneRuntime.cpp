@@ -2,6 +2,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourType.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -16,9 +17,48 @@ SceneRuntime& SceneRuntime::Instance() {
 void SceneRuntime::Register(Behaviour& b) {
     static_assert(std::tuple_size_v<decltype(b._slots)> == ListCount, "a slot for every list");
     WF_ASSERT(b._slots[AllList] < 0, "a behaviour is registered once");
-    for (std::size_t list = 0; list < StartList; ++list) {
-        b._slots[list] = int(_lists[list].Items.size());
-        _lists[list].Items.push_back(&b);
+    b._slots[AllList] = int(_lists[AllList].Items.size());
+    _lists[AllList].Items.push_back(&b);
+}
+
+void SceneRuntime::RunningChanged(Behaviour& b) {
+    if (b._slots[AllList] < 0) {
+        return; // not created (or destroyed): on no list
+    }
+    for (std::size_t list = ListOf(FrameHook::FixedUpdate); list < StartList; ++list) {
+        if (!b._enabledCalled) {
+            Remove(b, list);
+        } else if ((b.Type().UnusedHooks() & HookBit(list)) == 0) {
+            Join(b, list);
+        }
+    }
+}
+
+void SceneRuntime::Join(Behaviour& b, std::size_t list) {
+    if (b._slots[list] >= 0) {
+        return;
+    }
+    SlotList& l = _lists[list];
+    // Places among every behaviour grow with creation, so one made since goes last.
+    const int key = b._slots[AllList];
+    const auto at = std::upper_bound(l.Keys.begin(), l.Keys.end(), key);
+    const std::size_t place = std::size_t(at - l.Keys.begin());
+    if (place > 0 && l.Keys[place - 1] == key && !l.Items[place - 1]) {
+        // Back in the slot it left this frame (switched off and on again).
+        l.Items[place - 1] = &b;
+        b._slots[list] = int(place - 1);
+        --l.NullSlots;
+        return;
+    }
+    l.Keys.insert(at, key);
+    l.Items.insert(l.Items.begin() + std::ptrdiff_t(place), &b);
+    for (std::size_t i = place; i < l.Items.size(); ++i) {
+        if (l.Items[i]) {
+            l.Items[i]->_slots[list] = int(i);
+        }
+    }
+    if (l.InPass && place < l.Cursor) {
+        ++l.Cursor; // before the pass's place: its turn has gone, and the rest moved one on
     }
 }
 
@@ -39,7 +79,31 @@ void SceneRuntime::Unregister(Behaviour& b) {
 }
 
 void SceneRuntime::DropHookUser(Behaviour& b, FrameHook hook) {
+    b.Type().LearnUnusedHook(HookBit(ListOf(hook)));
     Remove(b, ListOf(hook));
+}
+
+SceneRuntime::HookPass::HookPass(SceneRuntime& runtime, FrameHook hook)
+    : _runtime(runtime), _list(ListOf(hook)), _end(int(runtime._lists[AllList].Items.size())) {
+    SlotList& l = _runtime._lists[_list];
+    WF_ASSERT(!l.InPass, "passes over one hook list do not nest");
+    l.InPass = true;
+    l.Cursor = 0;
+}
+
+SceneRuntime::HookPass::~HookPass() {
+    _runtime._lists[_list].InPass = false;
+}
+
+Behaviour* SceneRuntime::HookPass::Next() {
+    SlotList& l = _runtime._lists[_list];
+    while (l.Cursor < l.Items.size() && l.Keys[l.Cursor] < _end) {
+        Behaviour* b = l.Items[l.Cursor++];
+        if (b) {
+            return b;
+        }
+    }
+    return nullptr;
 }
 
 void SceneRuntime::QueueStart(Behaviour& b) {
@@ -67,6 +131,7 @@ void SceneRuntime::Compact(std::size_t list) {
     if (l.NullSlots == 0) {
         return;
     }
+    WF_ASSERT(!l.InPass, "a list is compacted between passes only");
     std::size_t out = 0;
     for (Behaviour* b : l.Items) {
         if (b) {
@@ -79,8 +144,18 @@ void SceneRuntime::Compact(std::size_t list) {
 }
 
 void SceneRuntime::Compact() {
+    const bool renumbered = _lists[AllList].NullSlots > 0;
     for (std::size_t list = 0; list < ListCount; ++list) {
+        const bool closed = _lists[list].NullSlots > 0;
         Compact(list);
+        // A hook list's keys are places among every behaviour: closing either's gaps moves them.
+        if (list != AllList && list != StartList && (closed || renumbered)) {
+            SlotList& l = _lists[list];
+            l.Keys.resize(l.Items.size());
+            for (std::size_t i = 0; i < l.Items.size(); ++i) {
+                l.Keys[i] = l.Items[i]->_slots[AllList];
+            }
+        }
     }
 }
 

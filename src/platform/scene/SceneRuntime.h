@@ -3,10 +3,13 @@
 // template is being built, no hook runs; the whole tree wakes when the batch ends).
 //
 // Besides every created behaviour, it keeps one list per frame hook (fixed update, update, late
-// update) of the behaviours that may use it. A behaviour leaves a hook's list the first time the
-// base class's empty default of that hook runs: its class does not override it, so the frame loop
-// never calls it again. Most behaviours override none of the three, and a frame no longer pays a
-// call and its cancellation scope for each of them.
+// update) of the running behaviours (active and enabled) that may use it, in creation order. A
+// behaviour leaves a hook's list for good the first time the base class's empty default of that
+// hook runs: its class does not override it, so the frame loop never calls it again, and its
+// class's BehaviourType remembers it, so no later instance of the class joins that list. One switched
+// off leaves the lists and joins them again, in its place, when switched on: so the tens of
+// thousands of switched-off behaviours of a large map (the decorations' sprites) cost a frame
+// nothing, and the lists hold the few that run.
 //
 // A last list holds the behaviours enabled and not yet started, so the start pass of a frame
 // visits only those rather than every behaviour.
@@ -16,6 +19,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -35,12 +39,33 @@ public:
     // Behaviours that have been created and not destroyed, in creation order (slots of destroyed
     // ones are null until Compact).
     const std::vector<Behaviour*>& Behaviours() const { return _lists[AllList].Items; }
-    // The created behaviours that may use `hook`, in creation order (null slots until Compact).
+    // The running behaviours that may use `hook`, in creation order (null slots until Compact).
     const std::vector<Behaviour*>& HookUsers(FrameHook hook) const { return _lists[ListOf(hook)].Items; }
     void Register(Behaviour& b);
     void Unregister(Behaviour& b);
     // Takes b off the list of `hook` for good: its class does not use it.
     void DropHookUser(Behaviour& b, FrameHook hook);
+    // b started or stopped running: it joins or leaves the lists of the hooks it may use.
+    void RunningChanged(Behaviour& b);
+
+    // One pass of the frame loop over a hook's list: the running behaviours created before the
+    // pass began, in creation order. One switched on during the pass is met if it comes after the
+    // behaviour being called, as a walk of every behaviour would meet it; one switched off before
+    // its turn is not. Passes over one list do not nest.
+    class HookPass {
+    public:
+        HookPass(SceneRuntime& runtime, FrameHook hook);
+        ~HookPass();
+        HookPass(const HookPass&) = delete;
+        HookPass& operator=(const HookPass&) = delete;
+        // The next behaviour to call, or null at the end.
+        Behaviour* Next();
+
+    private:
+        SceneRuntime& _runtime;
+        std::size_t _list;
+        int _end; // behaviours from this place on among every one were made during the pass
+    };
 
     // Behaviours enabled since the last start pass and not yet started (null slots until
     // SortWaiting): b joins when it is enabled before its first start.
@@ -79,13 +104,20 @@ public:
     static constexpr std::size_t ListCount = 5;
 
 private:
-    // A list in creation order; a behaviour knows its slot in each (Behaviour::_slots).
+    // A list in creation order; a behaviour knows its slot in each (Behaviour::_slots). A hook
+    // list also keeps each slot's place in the list of every behaviour (a null slot's too), so a
+    // joining behaviour finds its place by a binary search.
     struct SlotList {
         std::vector<Behaviour*> Items;
+        std::vector<int> Keys; // hook lists only
         std::size_t NullSlots = 0;
+        std::size_t Cursor = 0; // the next slot a running pass visits
+        bool InPass = false;
     };
     static constexpr std::size_t ListOf(FrameHook hook) { return std::size_t(hook) + 1; }
+    static constexpr std::uint8_t HookBit(std::size_t list) { return std::uint8_t(1u << (list - 1)); }
     void Remove(Behaviour& b, std::size_t list);
+    void Join(Behaviour& b, std::size_t list);
     void Compact(std::size_t list);
 
     std::array<SlotList, ListCount> _lists;

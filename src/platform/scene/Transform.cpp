@@ -202,14 +202,29 @@ unsigned Transform::Version() const {
     return _version;
 }
 
+namespace {
+Transform::WorldWatcher& TheWorldWatcher() {
+    static Transform::WorldWatcher watcher = nullptr;
+    return watcher;
+}
+} // namespace
+
+void Transform::SetWorldWatcher(WorldWatcher watcher) {
+    TheWorldWatcher() = watcher;
+}
+
 void Transform::MarkDirty() {
     if (_dirty) {
-        // Children are dirty already whenever we are (they were marked with us).
+        // Children are dirty already whenever we are (they were marked with us), and whoever
+        // watches was told when we became dirty.
         ++_version;
         return;
     }
     _dirty = true;
     ++_version;
+    if (_watched && TheWorldWatcher()) {
+        TheWorldWatcher()(*this);
+    }
     for (Transform* c : _children) {
         c->MarkDirty();
     }

@@ -72,6 +72,13 @@ public:
     };
     static bool TakeMoved(std::vector<Moved>& out);
 
+    // A watched transform tells the watcher (one for the program: the renderers' spatial grid)
+    // each time its world matrix starts to differ from the one last read: the first change after a
+    // read of LocalToWorld, its own or an ancestor's. Watching lasts for the transform's life.
+    using WorldWatcher = void (*)(Transform& changed);
+    static void SetWorldWatcher(WorldWatcher watcher);
+    void Watch() { _watched = true; }
+
 private:
     friend class SceneObject;
     void MarkDirty();
@@ -85,6 +92,7 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _localToWorld{1.0f};
     mutable bool _dirty = true;
+    bool _watched = false;
     mutable unsigned _version = 1;
 };
 

@@ -114,6 +114,75 @@ TEST_F(SceneLifecycle, FrameHooksReachOnlyTheBehavioursThatUseThemInCreationOrde
     EXPECT_FALSE(UsesHook(all, FrameHook::Update));
 }
 
+// The update pass keeps the running behaviours only, and meets one switched during the pass as a
+// walk over every behaviour in creation order would: one that comes after the behaviour switching
+// it when on, not one whose turn has gone, never one switched off before its turn.
+TEST_F(SceneLifecycle, BehavioursSwitchedDuringAnUpdatePassAreMetAsACreationOrderWalkMeetsThem) {
+    struct Case {
+        const char* name;
+        bool early;                 // the switched one was made before the one switching it
+        bool onBefore;              // running when the pass begins
+        std::vector<bool> switches; // what the switching one sets it to, in turn, in its update
+        bool updatesThisPass;
+    };
+    const Case cases[] = {
+        {"switched on, after", false, false, {true}, true},
+        {"switched on, before", true, false, {true}, false},
+        {"switched off, after", false, true, {false}, false},
+        {"switched off and on, after", false, true, {false, true}, true},
+        {"switched off and on, before", true, true, {false, true}, true}, // its turn came first, once
+        {"switched on and off, after", false, false, {true, false}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& host = Create("host");
+        // Creation order is the order behaviours are made in.
+        Recorder* made = c.early ? &Add(host, "s", true) : nullptr;
+        Recorder& switching = Add(host, "t");
+        Recorder& switched = made ? *made : Add(host, "s", true);
+        if (!c.onBefore) {
+            switched.SetEnabled(false);
+        }
+        engine.RunFrames(1); // every one started (or waiting, switched off)
+        if (!c.onBefore) {
+            switched.SetEnabled(true);
+            engine.RunFrames(1); // the switched one starts
+            switched.SetEnabled(false);
+        }
+        Take();
+        switching.On["Update"] = [&](Recorder& self) {
+            for (bool on : c.switches) {
+                switched.SetEnabled(on);
+            }
+            self.On.erase("Update");
+        };
+        engine.RunFrames(1);
+        const std::vector<std::string> frame = Take();
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), "s.Update"), c.updatesThisPass ? 1 : 0);
+        EXPECT_EQ(UsesHook(&switched, FrameHook::Update), c.switches.back());
+        if (c.switches.back()) {
+            engine.RunFrames(1);
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "s.Update"), 1) << "and every frame after";
+        }
+        SceneObject::Destroy(host);
+        engine.RunFrames(1);
+        Take();
+    }
+}
+
+TEST_F(SceneLifecycle, ABehaviourNeverSwitchedOnIsOnNoHookList) {
+    SceneObject& host = Create("host");
+    Recorder& off = Add(host, "off", true);
+    off.SetEnabled(false);
+    engine.RunFrames(3);
+    for (FrameHook hook : {FrameHook::FixedUpdate, FrameHook::Update, FrameHook::LateUpdate}) {
+        EXPECT_FALSE(UsesHook(&off, hook));
+    }
+    off.SetEnabled(true);
+    engine.RunFrames(1);
+    EXPECT_TRUE(UsesHook(&off, FrameHook::Update));
+}
+
 TEST_F(SceneLifecycle, SwitchingAParentOffAndOnReachesEveryBehaviourBelow) {
     SceneObject& parent = Make("p");
     SceneObject& child = parent.CreateChild("c");

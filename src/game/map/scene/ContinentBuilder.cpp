@@ -125,7 +125,7 @@ ContinentBuild ContinentBuilder::BuildUnder(const MapDefinition& map, SceneObjec
 
     const glm::vec2 centre = (map.Bounds.Min + map.Bounds.Max) * 0.5f;
     auto& sea = Child(root, "Sea", glm::vec3(centre, MapDepth::Sea)).AddBehaviour<SpriteRenderer>();
-    sea.Size = map.Bounds.Max - map.Bounds.Min + glm::vec2(2.0f * _style.SeaMargin);
+    sea.SetSize(map.Bounds.Max - map.Bounds.Min + glm::vec2(2.0f * _style.SeaMargin));
     sea.Color = map.SeaColor;
 
     _missingRegions.clear();
@@ -205,7 +205,7 @@ CArea& ContinentBuilder::BuildArea(const MapDefinition& map, const AreaDefinitio
         Child(object, "Fill", glm::vec3(0.0f, 0.0f, MapDepth::AreaFill)).AddBehaviour<PolygonRenderer>();
     fill.SetPoints(def.Outline);
     fill.ShowFill = true;
-    fill.ShowOutline = false;
+    fill.SetShowOutline(false);
     fill.FillColor = country.UnlockedStateColor;
     area.AreaSprites.push_back(&fill);
 
@@ -213,8 +213,8 @@ CArea& ContinentBuilder::BuildArea(const MapDefinition& map, const AreaDefinitio
                         .AddBehaviour<PolygonRenderer>();
     outline.SetPoints(def.Outline);
     outline.ShowFill = false;
-    outline.ShowOutline = true;
-    outline.OutlineWidth = _style.AreaOutlineWidth;
+    outline.SetShowOutline(true);
+    outline.SetOutlineWidth(_style.AreaOutlineWidth);
     outline.OutlineColor = country.UnlockedStateBorderColor;
     area.AreaOutlineSprites.push_back(&outline);
 
@@ -305,11 +305,11 @@ SceneObject& ContinentBuilder::BuildLook(SceneObject& parent, std::string name, 
     auto& rim = Child(look, "Rim", glm::vec3(0.0f, 0.0f, -PartStep)).AddBehaviour<SpriteRenderer>();
     rim.Order = -1;
     ApplyRegion(rim, "rounded_rect", size.x);
-    rim.Size = size + glm::vec2(2.0f * _style.PlateRim);
+    rim.SetSize(size + glm::vec2(2.0f * _style.PlateRim));
     rim.Color = _style.PlateRimColor;
     auto& plate = Child(look, "Plate").AddBehaviour<SpriteRenderer>();
     ApplyRegion(plate, "rounded_rect", size.x);
-    plate.Size = size; // stretched to the button, whatever the source's proportions
+    plate.SetSize(size); // stretched to the button, whatever the source's proportions
     plate.Color = plateColor;
 
     const float iconSize = size.y * 0.7f;
@@ -400,7 +400,7 @@ void ContinentBuilder::BuildRoad(SceneObject& root) const {
     road.StaticRoadWidth = _style.RoadWidth;
     auto& line = root.AddBehaviour<LineRenderer>();
     line.SetUseWorldSpace(true);
-    line.Width = road.OnSpawnRoadWidth;
+    line.SetWidth(road.OnSpawnRoadWidth);
     line.Colors = Gradient::Solid(_style.RoadColor);
     line.SetEnabled(false); // the road system switches it on when it lays the road out
     road.RoadLine = &line;
@@ -423,7 +423,7 @@ bool ContinentBuilder::ApplyRegion(SpriteRenderer& sprite, std::string_view name
         if (_art.Atlas) {
             ++_missingRegions[std::string(name)]; // no art at all is a choice (headless), not a surprise
         }
-        sprite.Size = glm::vec2(width);
+        sprite.SetSize(glm::vec2(width));
         return false;
     }
     sprite.SetRegion(_art.AtlasTexture, *region, float(region->Size.x) / width);

@@ -89,11 +89,11 @@ void ApplyFromArtLibrary(SpriteRenderer& sprite, const std::string& region) {
         return;
     }
     const AtlasRegion* r = art->Atlas().Find(region);
-    if (!r || sprite.Size.x <= 0.0f) {
+    if (!r || sprite.Size().x <= 0.0f) {
         ArtLibrary::SetSprite(sprite, region, 100.0f); // logs the unknown name
         return;
     }
-    sprite.SetRegion(art->AtlasTexture(), *r, float(r->Size.x) / sprite.Size.x);
+    sprite.SetRegion(art->AtlasTexture(), *r, float(r->Size.x) / sprite.Size().x);
 }
 
 } // namespace

@@ -114,7 +114,7 @@ void ESRoadBehaviour::LayOutRoad(CRoad& road) {
     const float toWidth = road.StaticRoadWidth;
     const glm::vec3 first[2] = {start, start};
     line->SetPositions(first);
-    line->Width = fromWidth;
+    line->SetWidth(fromWidth);
     CRoad* r = &road;
     const AnimationCurve curve = _settings.AppearCurve.value_or(
         Curves::FastIn().value_or(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f)));
@@ -123,12 +123,12 @@ void ESRoadBehaviour::LayOutRoad(CRoad& road) {
         [line, start, finish, fromWidth, toWidth](float t) {
             const glm::vec3 points[2] = {start, start + (finish - start) * std::clamp(t, 0.0f, 1.0f)};
             line->SetPositions(points);
-            line->Width = fromWidth + (toWidth - fromWidth) * t;
+            line->SetWidth(fromWidth + (toWidth - fromWidth) * t);
         },
         [this, r, line, start, finish, toWidth] {
             const glm::vec3 points[2] = {start, finish};
             line->SetPositions(points);
-            line->Width = toWidth;
+            line->SetWidth(toWidth);
             ReplaceWithLCView(*r);
         }));
 }

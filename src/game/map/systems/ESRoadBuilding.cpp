@@ -38,7 +38,7 @@ AsyncTask<> ESRoadBuilding::OnSystemEnable() {
             SceneObject& o = Object().CreateChild(fmt::format("SelectionLine_{}", i));
             auto& line = o.AddBehaviour<LineRenderer>();
             line.SetUseWorldSpace(true);
-            line.Width = _settings.SelectionLineWidth;
+            line.SetWidth(_settings.SelectionLineWidth);
             line.SetEnabled(false);
             _selectionLines.push_back(&line);
         }

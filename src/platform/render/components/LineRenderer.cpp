@@ -10,9 +10,15 @@
 
 namespace wf {
 
+void LineRenderer::SetWidth(float width) {
+    _width = width;
+    BoundsChanged();
+}
+
 void LineRenderer::SetUseWorldSpace(bool world) {
     _worldSpace = world;
     _worldVersion = 0;
+    BoundsChanged();
 }
 
 void LineRenderer::PointsChanged() {
@@ -23,6 +29,7 @@ void LineRenderer::PointsChanged() {
         _pointsMin = glm::min(_pointsMin, glm::vec2(p));
         _pointsMax = glm::max(_pointsMax, glm::vec2(p));
     }
+    BoundsChanged();
 }
 
 void LineRenderer::SetPositions(std::span<const glm::vec3> points) {
@@ -38,7 +45,7 @@ void LineRenderer::SetPosition(std::size_t index, const glm::vec3& point) {
 }
 
 bool LineRenderer::WorldBounds(ViewRect& bounds) const {
-    const float reach = PolylineStroke::Reach(Width);
+    const float reach = PolylineStroke::Reach(_width);
     const glm::vec2 min = _pointsMin - reach, max = _pointsMax + reach;
     bounds = _worldSpace ? ViewRect{min, max} : PlacedRect(GetTransform().LocalToWorld(), min, max);
     return true;
@@ -48,7 +55,7 @@ void LineRenderer::Submit(RenderContext& context) {
     if (_points.size() < 2)
         return;
     if (_worldSpace) {
-        context.Render.DrawLine(_points, Width, Colors, Loop, Order);
+        context.Render.DrawLine(_points, _width, Colors, Loop, Order);
         return;
     }
     const Transform& transform = GetTransform();
@@ -58,7 +65,7 @@ void LineRenderer::Submit(RenderContext& context) {
             _world.push_back(transform.TransformPoint(p));
         _worldVersion = transform.Version();
     }
-    context.Render.DrawLine(_world, Width, Colors, Loop, Order);
+    context.Render.DrawLine(_world, _width, Colors, Loop, Order);
 }
 
 } // namespace wf

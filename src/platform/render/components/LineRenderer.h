@@ -13,10 +13,12 @@ namespace wf {
 
 class LineRenderer : public RendererBehaviour {
 public:
-    float Width = 0.1f; // world units
     Gradient Colors = Gradient::Solid(glm::vec4(1.0f));
     bool Loop = false;
 
+    // World units.
+    float Width() const { return _width; }
+    void SetWidth(float width);
     // Whether the points are world positions (true) or local to the object's transform.
     void SetUseWorldSpace(bool world);
     bool UseWorldSpace() const { return _worldSpace; }
@@ -32,6 +34,7 @@ public:
 private:
     void PointsChanged();
 
+    float _width = 0.1f;
     std::vector<glm::vec3> _points;
     std::vector<glm::vec3> _world; // local points placed by the transform
     bool _worldSpace = true;

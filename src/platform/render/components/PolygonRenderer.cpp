@@ -25,6 +25,17 @@ void PolygonRenderer::SetPoints(std::span<const glm::vec2> points) {
         _localMin = glm::min(_localMin, p);
         _localMax = glm::max(_localMax, p);
     }
+    BoundsChanged();
+}
+
+void PolygonRenderer::SetShowOutline(bool show) {
+    _showOutline = show;
+    BoundsChanged();
+}
+
+void PolygonRenderer::SetOutlineWidth(float width) {
+    _outlineWidth = width;
+    BoundsChanged();
 }
 
 const std::vector<std::uint32_t>& PolygonRenderer::Triangles() const {
@@ -41,7 +52,7 @@ const std::vector<std::uint32_t>& PolygonRenderer::Triangles() const {
 }
 
 bool PolygonRenderer::WorldBounds(ViewRect& bounds) const {
-    const float reach = ShowOutline ? PolylineStroke::Reach(OutlineWidth) : 0.0f;
+    const float reach = _showOutline ? PolylineStroke::Reach(_outlineWidth) : 0.0f;
     bounds = PlacedRect(GetTransform().LocalToWorld(), _localMin - reach, _localMax + reach);
     return true;
 }
@@ -56,11 +67,11 @@ void PolygonRenderer::Submit(RenderContext& context) {
         }
         context.Render.DrawRetained(DrawKind::Polygon, _fillMesh.Id(), world, FillColor, Order);
     }
-    if (ShowOutline && _points.size() >= 2) {
-        if (_strokeWidth != OutlineWidth) {
+    if (_showOutline && _points.size() >= 2) {
+        if (_strokeWidth != _outlineWidth) {
             // Stroked once in local space, in white: the colour is a tint, so a colour blend or a
             // move never strokes again.
-            _strokeWidth = OutlineWidth;
+            _strokeWidth = _outlineWidth;
             _strokeVertices.clear();
             _strokeIndices.clear();
             std::vector<glm::vec3> local;
@@ -68,7 +79,7 @@ void PolygonRenderer::Submit(RenderContext& context) {
             for (glm::vec2 p : _points)
                 local.emplace_back(p, 0.0f);
             static const Gradient white = Gradient::Solid(glm::vec4(1.0f));
-            PolylineStroke::Append(local, OutlineWidth, true, white, _strokeVertices, _strokeIndices);
+            PolylineStroke::Append(local, _outlineWidth, true, white, _strokeVertices, _strokeIndices);
             _strokeStale = true;
         }
         if (_strokeIndices.empty())

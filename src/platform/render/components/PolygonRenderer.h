@@ -21,11 +21,15 @@ class PolygonRenderer : public RendererBehaviour {
 public:
     bool ShowFill = true;
     glm::vec4 FillColor{1.0f};
-    bool ShowOutline = false;
     glm::vec4 OutlineColor{1.0f};
-    float OutlineWidth = 0.1f; // world units
     // The outline draws this much above the fill (order), so it is never hidden by its own area.
     int OutlineOrderOffset = 1;
+
+    bool ShowOutline() const { return _showOutline; }
+    void SetShowOutline(bool show);
+    // World units.
+    float OutlineWidth() const { return _outlineWidth; }
+    void SetOutlineWidth(float width);
 
     // Replaces the outline (local space, either winding, at least 3 points). A polygon that cannot
     // be triangulated cleanly is logged as a warning (when it is first triangulated) and drawn as
@@ -39,6 +43,8 @@ public:
     bool WorldBounds(ViewRect& bounds) const override;
 
 private:
+    bool _showOutline = false;
+    float _outlineWidth = 0.1f;
     std::vector<glm::vec2> _points;
     glm::vec2 _localMin{0.0f};
     glm::vec2 _localMax{0.0f};

@@ -1,5 +1,6 @@
 #include "platform/render/components/RendererBehaviour.h"
 
+#include "platform/render/components/RendererGrid.h"
 #include "platform/render/components/RendererOrder.h"
 
 #include <glm/common.hpp>
@@ -12,10 +13,19 @@ RendererBehaviour::RendererBehaviour() {
 
 RendererBehaviour::~RendererBehaviour() {
     RendererOrder::Left(*this);
+    RendererGrid::Left(*this);
 }
 
 void RendererBehaviour::RunningChanged() {
-    RendererOrder::Shown(*this);
+    RendererGrid::Shown(*this);
+}
+
+void RendererBehaviour::BoundsChanged() {
+    RendererGrid::Stale(*this);
+}
+
+void RendererBehaviour::SetDrawnBy(RendererBehaviour* drawer) {
+    RendererGrid::SetDrawnBy(*this, drawer);
 }
 
 ViewRect RendererBehaviour::PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax) {

@@ -4,7 +4,10 @@
 // on (a pooled label each time it is spawned) leaves the order as it is.
 //
 // A renderer that knows where its items fall says so in WorldBounds; the SceneRenderer then skips
-// it while that rectangle is off screen.
+// it while that rectangle is off screen, and finds it through the RendererGrid only when its reach
+// (ReachBounds) touches the view. Whatever changes that rectangle other than its transform (a
+// size, a width, points, a layout) is announced with BoundsChanged, so setters, not public fields,
+// change it.
 #pragma once
 
 #include "platform/render/OrthographicCamera.h"
@@ -31,18 +34,30 @@ public:
     // The world rectangle (x and y) this renderer's items lie in, when it knows it; false means
     // "anywhere", and the renderer is never culled.
     virtual bool WorldBounds(ViewRect& /*bounds*/) const { return false; }
+    // Where it may draw for as long as nothing announced changes: WorldBounds unless a renderer
+    // draws others (a sprite layer reaches over all its members, shown or not). The grid files it
+    // by this; false as WorldBounds.
+    virtual bool ReachBounds(ViewRect& bounds) const { return WorldBounds(bounds); }
 
     RendererBehaviour();
     ~RendererBehaviour() override;
+
+    // This renderer is drawn by drawer (a sprite layer): its moves and changes move the drawer's
+    // reach. Null ends it (a drawer going first calls it on those it draws).
+    void SetDrawnBy(RendererBehaviour* drawer);
 
     // The world rectangle a local rectangle covers once placed by world.
     static ViewRect PlacedRect(const glm::mat4& world, glm::vec2 localMin, glm::vec2 localMax);
 
 protected:
     void RunningChanged() final;
+    // What it draws changed other than by its transform: the grid files it again before the next
+    // frame looks.
+    void BoundsChanged();
 
 private:
     friend class RendererOrder;
+    friend class RendererGrid;
     int _orderSlot = -1;   // place in the draw order, -1 while waiting for one
     int _waitingSlot = -1; // place among those waiting for a place, -1 when not waiting
 };

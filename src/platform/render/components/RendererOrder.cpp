@@ -15,7 +15,6 @@ namespace {
 struct OrderState {
     std::vector<RendererBehaviour*> Ordered; // holes (null) where renderers were destroyed
     std::vector<RendererBehaviour*> Waiting; // made or moved, not placed yet
-    std::vector<std::uint64_t> Running;      // one bit per place: the renderer there runs
     std::size_t Holes = 0;
     const SceneManager* Scenes = nullptr;
     int Walks = 0;
@@ -55,12 +54,6 @@ bool KeyOf(const RendererBehaviour& r, const std::unordered_map<const SceneObjec
     return true;
 }
 
-void SetRunning(OrderState& s, int slot, bool running) {
-    const std::uint64_t bit = std::uint64_t(1) << (unsigned(slot) % 64);
-    std::uint64_t& word = s.Running[std::size_t(slot) / 64];
-    word = running ? word | bit : word & ~bit;
-}
-
 void Wait(OrderState& s, RendererBehaviour& r, int& waitingSlot) {
     if (waitingSlot < 0) {
         waitingSlot = int(s.Waiting.size());
@@ -72,13 +65,19 @@ void Wait(OrderState& s, RendererBehaviour& r, int& waitingSlot) {
 
 void RendererOrder::Number() {
     OrderState& s = TheOrder();
-    s.Running.assign((s.Ordered.size() + 63) / 64, 0);
     for (std::size_t i = 0; i < s.Ordered.size(); ++i) {
         s.Ordered[i]->_orderSlot = int(i);
-        if (s.Ordered[i]->IsActiveAndEnabled()) {
-            SetRunning(s, int(i), true);
-        }
     }
+}
+
+bool RendererOrder::Placed(const RendererBehaviour& renderer) {
+    return renderer._orderSlot >= 0;
+}
+
+void RendererOrder::Sort(std::vector<RendererBehaviour*>& renderers) {
+    std::sort(renderers.begin(), renderers.end(), [](const RendererBehaviour* a, const RendererBehaviour* b) {
+        return a->_orderSlot < b->_orderSlot;
+    });
 }
 
 int RendererOrder::Walks() {
@@ -89,25 +88,10 @@ void RendererOrder::Joined(RendererBehaviour& renderer) {
     Wait(TheOrder(), renderer, renderer._waitingSlot);
 }
 
-const std::vector<RendererBehaviour*>& RendererOrder::Ordered() {
-    return TheOrder().Ordered;
-}
-
-const std::vector<std::uint64_t>& RendererOrder::RunningBits() {
-    return TheOrder().Running;
-}
-
-void RendererOrder::Shown(RendererBehaviour& renderer) {
-    if (renderer._orderSlot >= 0) {
-        SetRunning(TheOrder(), renderer._orderSlot, renderer.IsActiveAndEnabled());
-    }
-}
-
 void RendererOrder::Left(RendererBehaviour& renderer) {
     OrderState& s = TheOrder();
     if (renderer._orderSlot >= 0) {
         s.Ordered[std::size_t(renderer._orderSlot)] = nullptr;
-        SetRunning(s, renderer._orderSlot, false);
         ++s.Holes;
     }
     if (renderer._waitingSlot >= 0) {
@@ -150,7 +134,6 @@ const std::vector<RendererBehaviour*>& RendererOrder::Current(const SceneManager
                     if (auto* r = b->Type().Cast<RendererBehaviour>(b.get())) {
                         if (r->_orderSlot >= 0) {
                             s.Ordered[std::size_t(r->_orderSlot)] = nullptr;
-                            SetRunning(s, r->_orderSlot, false);
                             r->_orderSlot = -1;
                             ++s.Holes;
                         }

@@ -9,16 +9,9 @@
 // walk and a sort of forty thousand renderers. A walk happens only for a new set of scenes or when
 // more objects moved than the hierarchy's log keeps.
 //
-// Beside the order it keeps which renderers run (active and enabled) as one bit per place, set
-// and cleared as they are switched on and off, so a frame visits the few thousand shown renderers
-// of a large map without touching the tens of thousands switched off (decorations drawn by their
-// layers, finished roads' lines, pooled labels).
-//
 // Renderers join when made and leave when destroyed, so a finished run leaves it empty.
 #pragma once
 
-#include <bit>
-#include <cstdint>
 #include <vector>
 
 namespace wf {
@@ -31,16 +24,10 @@ class RendererOrder {
 public:
     // Brings the order up to date for these scenes; no renderer in it is destroyed.
     static const std::vector<RendererBehaviour*>& Current(const SceneManager& scenes);
-    // Visits, in the order Current brought up to date, every renderer that runs.
-    template <class F> static void ForEachRunning(F&& visit) {
-        const std::vector<RendererBehaviour*>& ordered = Ordered();
-        const std::vector<std::uint64_t>& bits = RunningBits();
-        for (std::size_t word = 0; word < bits.size(); ++word) {
-            for (std::uint64_t w = bits[word]; w != 0; w &= w - 1) {
-                visit(*ordered[word * 64 + std::size_t(std::countr_zero(w))]);
-            }
-        }
-    }
+    // Whether the renderer has its place in the order Current brought up to date.
+    static bool Placed(const RendererBehaviour& renderer);
+    // Puts renderers (each placed) in the order Current brought up to date.
+    static void Sort(std::vector<RendererBehaviour*>& renderers);
     // The order by a walk of every object, as Current keeps it (tests compare the two).
     static std::vector<RendererBehaviour*> Walked(const SceneManager& scenes);
     // Walks of the whole scenes so far (tests tell a kept order from a walked one).
@@ -50,11 +37,8 @@ private:
     friend class RendererBehaviour;
     static void Joined(RendererBehaviour& renderer);
     static void Left(RendererBehaviour& renderer);
-    static void Shown(RendererBehaviour& renderer);
-    // Gives every renderer its place and sets the running bits anew.
+    // Gives every renderer its place.
     static void Number();
-    static const std::vector<RendererBehaviour*>& Ordered();
-    static const std::vector<std::uint64_t>& RunningBits();
 };
 
 } // namespace wf

@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 #include "platform/render/components/RendererBehaviour.h"
+#include "platform/render/components/RendererGrid.h"
 #include "platform/render/components/RendererOrder.h"
 #include "platform/scene/SceneManager.h"
 
@@ -22,15 +23,16 @@ void SceneRenderer::Render(const SceneManager& scenes, const OrthographicCamera&
     RendererOrder::Current(scenes);
     const ViewRect view = camera.VisibleRect();
     _collected.clear();
-    _culled = 0;
-    RendererOrder::ForEachRunning([&](RendererBehaviour& r) {
+    // The grid names the running renderers that may be in view; each is tested as exactly as a
+    // look at every renderer would test it, then they are drawn in hierarchy order.
+    RendererGrid::ForEachNear(view, [&](RendererBehaviour& r) {
         ViewRect bounds;
-        if (r.WorldBounds(bounds) && !bounds.Overlaps(view)) {
-            ++_culled;
-            return;
+        if (RendererOrder::Placed(r) && (!r.WorldBounds(bounds) || bounds.Overlaps(view))) {
+            _collected.push_back(&r);
         }
-        _collected.push_back(&r);
     });
+    RendererOrder::Sort(_collected);
+    _culled = int(RendererGrid::Running()) - int(_collected.size());
 
     _renderer.BeginFrame(camera);
     RenderContext context{_renderer, camera, _glyphs};

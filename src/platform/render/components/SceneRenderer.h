@@ -1,10 +1,11 @@
-// Draws the loaded scenes: takes the enabled renderers in hierarchy order, skips those whose
-// bounds lie off the camera's view, lets the others prepare and submit, lets the extra passes
-// (the UI toolkit) add theirs, and ends the frame. Owns the glyph textures; observes the Renderer.
+// Draws the loaded scenes: finds the running renderers that may lie in the camera's view through
+// the RendererGrid, skips those whose bounds lie off it, lets the others prepare and submit in
+// hierarchy order, lets the extra passes (the UI toolkit) add theirs, and ends the frame. Owns the
+// glyph textures; observes the Renderer.
 //
 // The hierarchy order of every renderer, on or off, is kept by RendererOrder: renderers made or
 // destroyed and objects moved are put in place without walking the scenes. A renderer or its
-// object switched off and on keeps its place: the frame skips the renderers that are off.
+// object switched off and on keeps its place. So a frame costs what is near the view, not the map.
 #pragma once
 
 #include "platform/render/components/GlyphTextures.h"
@@ -38,7 +39,7 @@ public:
     GlyphTextures& Glyphs() { return _glyphs; }
     // Renderer behaviours submitted in the last frame (the ones in view).
     int LastSubmitted() const { return int(_collected.size()); }
-    // Renderer behaviours skipped in the last frame because they lay off screen.
+    // Running renderer behaviours not submitted in the last frame (they lay off screen).
     int LastCulled() const { return _culled; }
 
 private:

@@ -16,8 +16,31 @@ void SpriteLayerRenderer::Add(SpriteRenderer& sprite) {
             fmt::format("sprite: texture {} differs from the layer's {}", sprite.Texture, _texture));
     _texture = sprite.Texture;
     sprite.SetEnabled(false);
+    sprite.SetDrawnBy(this);
     _members.push_back({WeakRef<SpriteRenderer>(&sprite), 0, false});
     _stale = true;
+    BoundsChanged();
+}
+
+SpriteLayerRenderer::~SpriteLayerRenderer() {
+    for (const Member& m : _members) {
+        if (SpriteRenderer* sprite = m.Sprite.Get()) {
+            sprite->SetDrawnBy(nullptr);
+        }
+    }
+}
+
+bool SpriteLayerRenderer::ReachBounds(ViewRect& bounds) const {
+    const glm::vec2 origin(GetTransform().LocalToWorld()[3]);
+    bounds = {origin, origin};
+    for (const Member& m : _members) {
+        if (const SpriteRenderer* sprite = m.Sprite.Get()) {
+            ViewRect placed;
+            sprite->WorldBounds(placed);
+            bounds = {glm::min(bounds.Min, placed.Min), glm::max(bounds.Max, placed.Max)};
+        }
+    }
+    return true;
 }
 
 bool SpriteLayerRenderer::Changed() const {
@@ -42,7 +65,7 @@ void SpriteLayerRenderer::Bake() const {
         const Transform& t = sprite->GetTransform();
         m.Version = t.Version();
         // The same corners the sprite would send itself, written relative to the layer.
-        _quads.AppendSprite(toLayer * t.LocalToWorld(), sprite->Size, sprite->Pivot, sprite->Uv,
+        _quads.AppendSprite(toLayer * t.LocalToWorld(), sprite->Size(), sprite->Pivot(), sprite->Uv,
                             PackColor(sprite->Color));
         ViewRect placed;
         sprite->WorldBounds(placed);

@@ -31,8 +31,13 @@ public:
     void MarkChanged() { _stale = true; }
     std::size_t MemberCount() const { return _members.size(); }
 
+    ~SpriteLayerRenderer() override;
+
     void Submit(RenderContext& context) override;
     bool WorldBounds(ViewRect& bounds) const override;
+    // Every member's rectangle, shown or not, and the layer's origin: a member switched on or off
+    // changes what is drawn, never where it may be.
+    bool ReachBounds(ViewRect& bounds) const override;
 
 private:
     struct Member {

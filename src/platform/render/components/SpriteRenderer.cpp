@@ -17,13 +17,24 @@ void SpriteRenderer::SetRegion(TextureId atlasTexture, const AtlasRegion& region
         throw std::invalid_argument(fmt::format("pixelsPerUnit: must be positive, got {}", pixelsPerUnit));
     Texture = atlasTexture;
     Uv = RegionUv(region);
-    Size = glm::vec2(region.Size) / pixelsPerUnit;
-    Pivot = region.Pivot;
+    _size = glm::vec2(region.Size) / pixelsPerUnit;
+    _pivot = region.Pivot;
+    BoundsChanged();
+}
+
+void SpriteRenderer::SetSize(glm::vec2 size) {
+    _size = size;
+    BoundsChanged();
+}
+
+void SpriteRenderer::SetPivot(glm::vec2 pivot) {
+    _pivot = pivot;
+    BoundsChanged();
 }
 
 bool SpriteRenderer::WorldBounds(ViewRect& bounds) const {
-    const glm::vec2 min = -Pivot * Size;
-    bounds = PlacedRect(GetTransform().LocalToWorld(), min, min + Size);
+    const glm::vec2 min = -_pivot * _size;
+    bounds = PlacedRect(GetTransform().LocalToWorld(), min, min + _size);
     return true;
 }
 
@@ -31,8 +42,8 @@ void SpriteRenderer::Submit(RenderContext& context) {
     SpriteDraw draw;
     draw.Texture = Texture;
     draw.Uv = Uv;
-    draw.Size = Size;
-    draw.Pivot = Pivot;
+    draw.Size = _size;
+    draw.Pivot = _pivot;
     draw.Color = Color;
     draw.World = GetTransform().LocalToWorld();
     draw.Order = Order;

@@ -13,7 +13,10 @@
 namespace wf {
 
 void TextRenderer::SetFont(Font* font) {
-    _dirty = _dirty || font != _font;
+    if (font != _font) {
+        _dirty = true;
+        BoundsChanged();
+    }
     _font = font;
 }
 
@@ -22,11 +25,13 @@ void TextRenderer::SetText(std::string_view utf8) {
         return;
     _text.assign(utf8);
     _dirty = true;
+    BoundsChanged();
 }
 
 void TextRenderer::SetStyle(const TextStyle& style) {
     _style = style;
     _dirty = true;
+    BoundsChanged();
 }
 
 void TextRenderer::SetPixelsPerUnit(float pixelsPerUnit) {
@@ -34,6 +39,7 @@ void TextRenderer::SetPixelsPerUnit(float pixelsPerUnit) {
         throw std::invalid_argument(fmt::format("pixelsPerUnit: must be positive, got {}", pixelsPerUnit));
     _pixelsPerUnit = pixelsPerUnit;
     _dirty = true;
+    BoundsChanged();
 }
 
 void TextRenderer::Prepare(RenderContext&) {
@@ -65,6 +71,7 @@ void TextRenderer::Prepare(RenderContext&) {
         _localMin = glm::min(_localMin, glm::vec2(v.Position));
         _localMax = glm::max(_localMax, glm::vec2(v.Position));
     }
+    BoundsChanged(); // laid out: where it draws is known now
 }
 
 bool TextRenderer::WorldBounds(ViewRect& bounds) const {

@@ -450,7 +450,7 @@ TEST_F(ContinentBuilderTest, ThePooledRoadCarriesItsComponentLineAndQuad) {
     ASSERT_NE(component->RoadLine, nullptr);
     EXPECT_EQ(&component->RoadLine->Object(), &road);
     EXPECT_FALSE(component->RoadLine->Enabled()) << "shown only once the road is laid out";
-    EXPECT_FLOAT_EQ(component->RoadLine->Width, component->OnSpawnRoadWidth);
+    EXPECT_FLOAT_EQ(component->RoadLine->Width(), component->OnSpawnRoadWidth);
     ASSERT_NE(component->SquareT, nullptr);
     EXPECT_TRUE(component->SquareT->IsChildOf(road.GetTransform()));
 }
@@ -472,7 +472,7 @@ TEST_F(ContinentBuilderTest, WithTheAtlasSpritesShowTheirRegionsAndMissingArtIsR
     EXPECT_EQ(sprite.Texture, 7u);
     EXPECT_EQ(sprite.Uv, SpriteRenderer::RegionUv(*building));
     EXPECT_EQ(build.Cities[0]->WhiteCircleSR->Uv, SpriteRenderer::RegionUv(*atlas.Find("white_circle")));
-    EXPECT_FLOAT_EQ(build.Cities[0]->WhiteCircleSR->Size.x, 1.0f) << "the circle's transform sets its size";
+    EXPECT_FLOAT_EQ(build.Cities[0]->WhiteCircleSR->Size().x, 1.0f) << "the circle's transform sets its size";
 
     // City 0 (Blue) asked for a missing style: it shows the family's first one, and the gap is reported.
     EXPECT_EQ(build.Cities[0]->BuildingRenderer->Uv,

@@ -119,7 +119,7 @@ TEST_F(ESAreaViewTest, OpeningRetintsTheKeptMeshesWithoutRebuildingThem) {
         const bool fill = kind == DrawKind::Polygon;
         const glm::vec2 corner =
             fill ? Fill(id).Points().at(Fill(id).Triangles().at(0)) : Outline(id).Points().at(0);
-        const float within = fill ? 1e-4f : Outline(id).OutlineWidth * 2.0f;
+        const float within = fill ? 1e-4f : Outline(id).OutlineWidth() * 2.0f;
         for (const RecordedCall& call : device.Calls()) {
             if (!call.Retained || call.Kind != kind)
                 continue;

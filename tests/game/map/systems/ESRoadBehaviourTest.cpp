@@ -75,7 +75,7 @@ TEST_F(ESRoadBehaviourTest, RoadsLieBesideTheirTwinsAndTheirQuadsAlongThem) {
         // Without an instanced renderer the finished line stays the road's look.
         ASSERT_TRUE(road.RoadLine->Enabled());
         ExpectNear(road.RoadLine->Positions().at(1), c.finish);
-        EXPECT_FLOAT_EQ(road.RoadLine->Width, road.StaticRoadWidth);
+        EXPECT_FLOAT_EQ(road.RoadLine->Width(), road.StaticRoadWidth);
     }
 }
 
@@ -92,8 +92,8 @@ TEST_F(ESRoadBehaviourTest, ALineGrowsInThenTheInstancedRendererTakesOver) {
     const glm::vec3 tip = road.RoadLine->Positions().at(1);
     EXPECT_GT(tip.x, road.StartPos().x);
     EXPECT_LT(tip.x, road.FinishPos().x);
-    EXPECT_LT(road.RoadLine->Width, road.OnSpawnRoadWidth);
-    EXPECT_GT(road.RoadLine->Width, road.StaticRoadWidth);
+    EXPECT_LT(road.RoadLine->Width(), road.OnSpawnRoadWidth);
+    EXPECT_GT(road.RoadLine->Width(), road.StaticRoadWidth);
     EXPECT_TRUE(roadView.Updated.empty());
 
     Seconds(1.0);

@@ -1,12 +1,14 @@
 // The kept draw order against a walk of the scenes, through a long run of random changes of the
 // kinds a game makes: renderers and objects made, destroyed, switched off and on, objects moved to
 // other parents, other places among their siblings and to the roots. After every change the order
-// must equal the walk and the running renderers visited must be those of the walk that run; and
+// must equal the walk and the running renderers the grid files must be those of the walk that run;
+// and
 // the order must have been kept, not walked for.
 #include "platform/render/components/RendererOrder.h"
 
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/loop/Engine.h"
+#include "platform/render/components/RendererGrid.h"
 #include "platform/render/components/SpriteRenderer.h"
 #include "platform/scene/SceneManager.h"
 
@@ -112,7 +114,12 @@ TEST(RendererOrderTest, TheKeptOrderIsTheWalkedOrderThroughEveryChange) {
         const std::vector<RendererBehaviour*> walked = RendererOrder::Walked(engine.Scenes());
         ASSERT_EQ(RendererOrder::Current(engine.Scenes()), walked);
         std::vector<RendererBehaviour*> running, walkedRunning;
-        RendererOrder::ForEachRunning([&running](RendererBehaviour& r) { running.push_back(&r); });
+        RendererGrid::ForEachNear({glm::vec2(-1e7f), glm::vec2(1e7f)}, [&running](RendererBehaviour& r) {
+            if (RendererOrder::Placed(r)) {
+                running.push_back(&r);
+            }
+        });
+        RendererOrder::Sort(running);
         std::copy_if(walked.begin(), walked.end(), std::back_inserter(walkedRunning),
                      [](RendererBehaviour* r) { return r->IsActiveAndEnabled(); });
         ASSERT_EQ(running, walkedRunning);

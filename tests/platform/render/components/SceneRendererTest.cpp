@@ -72,7 +72,7 @@ TEST_F(SceneRendererTest, EveryKindOfRendererSubmitsAndPassesComeLast) {
     auto& polygon = area.AddBehaviour<PolygonRenderer>();
     const std::vector<glm::vec2> points = {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {1, 3}, {0, 3}};
     polygon.SetPoints(points);
-    polygon.ShowOutline = true;
+    polygon.SetShowOutline(true);
     area.GetTransform().SetLocalPosition({0, 0, 1});
 
     auto& cars = Active().CreateObject("cars").AddBehaviour<InstancedMeshRenderer>();
@@ -105,7 +105,7 @@ TEST_F(SceneRendererTest, OutlineAndLocalLineFollowTheirTransform) {
     const std::vector<glm::vec2> square = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     polygon.SetPoints(square);
     polygon.ShowFill = false;
-    polygon.ShowOutline = true;
+    polygon.SetShowOutline(true);
     auto& line = object.AddBehaviour<LineRenderer>();
     line.SetUseWorldSpace(false);
     const std::vector<glm::vec3> segment = {{0, 0, 0}, {1, 0, 0}};
@@ -202,7 +202,7 @@ TEST_F(SceneRendererTest, WhatLiesOffScreenIsNotSubmittedUntilTheCameraPansToIt)
     }
     // A sprite that grew into the view is drawn even though its object did not move.
     camera.Position.x = 0.0f;
-    sprite.Size = glm::vec2(80.0f);
+    sprite.SetSize(glm::vec2(80.0f));
     Draw();
     EXPECT_EQ(CallsOf(DrawKind::Sprite).size(), 1u);
 }

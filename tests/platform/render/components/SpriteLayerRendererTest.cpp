@@ -35,8 +35,8 @@ public: // the change table below reaches the members from plain functions
             SpriteRenderer& sprite = child.AddBehaviour<SpriteRenderer>();
             sprite.Texture = texture;
             sprite.Uv = {0.1f * float(i), 0.2f, 0.1f * float(i) + 0.25f, 0.6f};
-            sprite.Size = {0.8f, 1.1f};
-            sprite.Pivot = {0.5f, 0.2f * float(i)};
+            sprite.SetSize({0.8f, 1.1f});
+            sprite.SetPivot({0.5f, 0.2f * float(i)});
             sprite.Color = {1.0f, 0.5f + 0.2f * float(i), 0.3f, 0.9f};
             sprites.push_back(&sprite);
         }
