@@ -135,51 +135,51 @@ TEST_F(SceneLifecycle, BehavioursSwitchedDuringAnUpdatePassAreMetAsACreationOrde
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SceneObject& host = Create("host");
+        SceneObject& host = Make("host");
         // Creation order is the order behaviours are made in.
-        Recorder* made = c.early ? &Add(host, "s", true) : nullptr;
-        Recorder& switching = Add(host, "t");
-        Recorder& switched = made ? *made : Add(host, "s", true);
+        HookRecorder* made = c.early ? &Add(host, "s", true) : nullptr;
+        HookRecorder& switching = Add(host, "t");
+        HookRecorder& switched = made ? *made : Add(host, "s", true);
         if (!c.onBefore) {
             switched.SetEnabled(false);
         }
-        engine.RunFrames(1); // every one started (or waiting, switched off)
+        engine->RunFrames(1); // every one started (or waiting, switched off)
         if (!c.onBefore) {
             switched.SetEnabled(true);
-            engine.RunFrames(1); // the switched one starts
+            engine->RunFrames(1); // the switched one starts
             switched.SetEnabled(false);
         }
         Take();
-        switching.On["Update"] = [&](Recorder& self) {
+        switching.On["Update"] = [&](HookRecorder& self) {
             for (bool on : c.switches) {
                 switched.SetEnabled(on);
             }
             self.On.erase("Update");
         };
-        engine.RunFrames(1);
+        engine->RunFrames(1);
         const std::vector<std::string> frame = Take();
         EXPECT_EQ(std::count(frame.begin(), frame.end(), "s.Update"), c.updatesThisPass ? 1 : 0);
         EXPECT_EQ(UsesHook(&switched, FrameHook::Update), c.switches.back());
         if (c.switches.back()) {
-            engine.RunFrames(1);
+            engine->RunFrames(1);
             EXPECT_EQ(std::count(journal.begin(), journal.end(), "s.Update"), 1) << "and every frame after";
         }
         SceneObject::Destroy(host);
-        engine.RunFrames(1);
+        engine->RunFrames(1);
         Take();
     }
 }
 
 TEST_F(SceneLifecycle, ABehaviourNeverSwitchedOnIsOnNoHookList) {
-    SceneObject& host = Create("host");
-    Recorder& off = Add(host, "off", true);
+    SceneObject& host = Make("host");
+    HookRecorder& off = Add(host, "off", true);
     off.SetEnabled(false);
-    engine.RunFrames(3);
+    engine->RunFrames(3);
     for (FrameHook hook : {FrameHook::FixedUpdate, FrameHook::Update, FrameHook::LateUpdate}) {
         EXPECT_FALSE(UsesHook(&off, hook));
     }
     off.SetEnabled(true);
-    engine.RunFrames(1);
+    engine->RunFrames(1);
     EXPECT_TRUE(UsesHook(&off, FrameHook::Update));
 }
 

@@ -104,7 +104,7 @@ void ESRoadBehaviour::LayOutRoad(CRoad& road) {
         _appearing.erase(&road); // a growth begun for the road's earlier cities ends here
         const glm::vec3 points[2] = {start, finish};
         line->SetPositions(points);
-        line->Width = road.StaticRoadWidth;
+        line->SetWidth(road.StaticRoadWidth);
         line->SetEnabled(true);
         ReplaceWithLCView(road);
         return;

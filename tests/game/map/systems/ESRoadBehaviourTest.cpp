@@ -124,7 +124,7 @@ TEST_F(ESRoadBehaviourTest, ARoadFarFromTheScreenLiesFinishedAtOnce) {
     EXPECT_FALSE(road.RoadLine->Enabled());
     EXPECT_EQ(roadView.Updated.size(), 2u);
     ExpectNear(road.RoadLine->Positions().at(1), road.FinishPos());
-    EXPECT_FLOAT_EQ(road.RoadLine->Width, road.StaticRoadWidth);
+    EXPECT_FLOAT_EQ(road.RoadLine->Width(), road.StaticRoadWidth);
 }
 
 TEST_F(ESRoadBehaviourTest, ARoadDeletedWhileAppearingStopsGrowing) {
