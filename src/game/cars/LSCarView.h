@@ -82,8 +82,8 @@ private:
     // (LCCarView::SetRotation), so the cosine and sine of the turn come straight from the
     // quaternion's z and w: the same matrix as ViewRecords::WriteTsr for such a turn, bit for bit as
     // the same arithmetic done one float at a time, for a third of its instructions.
-    [[gnu::always_inline]] static inline void WriteCarMatrix(glm::mat4& out, Floats4 position, const glm::quat& turn,
-                                                      float length);
+    [[gnu::always_inline]] static inline void WriteCarMatrix(glm::mat4& out, Floats4 position,
+                                                             const glm::quat& turn, float length);
     // What the per-car body reads, gathered in locals before the walk: the matrix stores may alias
     // any memory, and every member read through `this` was read again for each car.
     struct Pass;
