@@ -105,16 +105,24 @@ inline void LSCarView::DrawCar(const Pass& pass, const LCCarMovement& movement, 
     }
     const float size = SizeAt(movement.Progress());
     view.CurrentScale = size;
-    // One unsigned test covers a negative colour too.
+    // One unsigned test covers a negative colour too. A colour without a set has an empty writer,
+    // so the one test of the writer's room sends it where the set's absence is reported.
     const std::size_t color = std::size_t(view.ColorIndex);
-    if (color >= pass.LaneCount || !pass.Lanes[color].Batch) {
+    if (color >= pass.LaneCount) {
         ReportColorWithoutSet(view.ColorIndex);
         return;
     }
     Lane& lane = pass.Lanes[color];
-    if (glm::mat4* slot = lane.Batch->Append(lane.Writer)) {
-        WriteCarMatrix(*slot, at, view.Rotation, pass.CarLength * size);
+    glm::mat4* slot = lane.Writer.Next;
+    if (slot != lane.Writer.End) [[likely]] {
+        lane.Writer.Next = slot + 1;
+    } else if (!lane.Batch) {
+        ReportColorWithoutSet(view.ColorIndex);
+        return;
+    } else if (!(slot = lane.Batch->Append(lane.Writer))) {
+        return;
     }
+    WriteCarMatrix(*slot, at, view.Rotation, pass.CarLength * size);
 }
 
 void LSCarView::Run(SoaSystemGroup& systems) {
@@ -148,7 +156,8 @@ void LSCarView::Run(SoaSystemGroup& systems) {
     SoaPool<LCCarMovement>& movements = systems.World().Pool<LCCarMovement>();
     SoaPool<LCCarView>& views = systems.World().Pool<LCCarView>();
     const std::span<const SoaEntity> movers = movements.Entities(), viewed = views.Entities();
-    if (movers.size() == viewed.size() && std::equal(movers.begin(), movers.end(), viewed.begin())) {
+    if (movers.size() == viewed.size() &&
+        std::memcmp(movers.data(), viewed.data(), movers.size_bytes()) == 0) {
         const LCCarMovement* movement = movements.Components().data();
         LCCarView* view = views.Components().data();
         for (std::size_t i = movers.size(); i-- > 0;) {
