@@ -1,5 +1,6 @@
 #include "game/cars/InstancedBatch.h"
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/render/components/ArtLibrary.h"
 #include "platform/render/components/InstancedMeshRenderer.h"
@@ -82,6 +83,10 @@ glm::mat4* InstancedBatch::Grow(Writer& writer) {
 }
 
 void InstancedBatch::Finish(const Writer& writer) {
+    WF_ASSERT(!_filling || !writer.Next ||
+                  (writer.Next >= _filling->Matrices.data() &&
+                   writer.Next <= _filling->Matrices.data() + _filling->Matrices.size()),
+              "a writer is handed back to the batch it was taken from, in the same pass");
     if (_filling && writer.Next) {
         _filling->Count = std::size_t(writer.Next - _filling->Matrices.data());
     }
