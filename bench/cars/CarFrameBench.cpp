@@ -5,9 +5,9 @@
 // during a run (the benchmark fails if one does), so every frame does the same work.
 //
 // Beside it, in the same run:
-// - the streaming limit (bench/support/StreamLimit.h) over the bytes the frame reads, reads and
-//   writes back, and only writes, counted per record below; bytes_per_second of the frame over that
-//   of its limit is its share of the limit;
+// - the streaming limit (bench/support/StreamLimit.h) over the bytes the frame only reads, reads
+//   and writes back, only writes, and reads again in a later pass, counted per record below;
+//   bytes_per_second of the frame over that of its limit is its share of the limit;
 // - the naive design: one scene object per car with a behaviour that moves it in OnUpdate and a
 //   SpriteRenderer that draws it, a whole engine frame plus the scene's drawing.
 // The "with submission" cases add handing the car batches to a Renderer over the recording device
@@ -72,11 +72,12 @@ constexpr bench::PassBytes DelayPassBytes{EntityBytes, sizeof(LCCarDelay), 0, 0}
 // written (its position and clock change, and the record of 96 bytes shares its lines).
 constexpr bench::PassBytes MovementPassBytes{EntityBytes + sizeof(std::uint32_t), sizeof(LCCarMovement), 0,
                                              0};
-// Both handles read (the movement pass read one of them: the limit reads both again, which is
-// kinder to the pass), the movement record read again, the view record read and written (its last
-// size), the matrix written.
-constexpr bench::PassBytes ViewPassBytes{2 * EntityBytes, sizeof(LCCarView), sizeof(glm::mat4),
-                                         sizeof(LCCarMovement)};
+// The view records' handles read; the movement records' handles (to see that both pools hold the
+// same cars in the same order) and the records read again (the position and the clock it reads lie
+// in every line of a pair of records); the view record read and written (its last size); the
+// matrix written.
+constexpr bench::PassBytes ViewPassBytes{EntityBytes, sizeof(LCCarView), sizeof(glm::mat4),
+                                         EntityBytes + sizeof(LCCarMovement)};
 // Handing the batches to the renderer moves no bytes: it reads the matrices where the view wrote
 // them when the frame ends (and the recording device here reads none), so both cases are measured
 // against the same limit.
