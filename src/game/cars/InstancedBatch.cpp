@@ -1,6 +1,5 @@
 #include "game/cars/InstancedBatch.h"
 
-#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/render/components/ArtLibrary.h"
 #include "platform/render/components/InstancedMeshRenderer.h"
@@ -9,6 +8,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <stdexcept>
 #include <utility>
 
 namespace wf {
@@ -83,10 +83,11 @@ glm::mat4* InstancedBatch::Grow(Writer& writer) {
 }
 
 void InstancedBatch::Finish(const Writer& writer) {
-    WF_ASSERT(!_filling || !writer.Next ||
-                  (writer.Next >= _filling->Matrices.data() &&
-                   writer.Next <= _filling->Matrices.data() + _filling->Matrices.size()),
-              "a writer is handed back to the batch it was taken from, in the same pass");
+    if (_filling && writer.Next &&
+        (writer.Next < _filling->Matrices.data() ||
+         writer.Next > _filling->Matrices.data() + _filling->Matrices.size())) {
+        throw std::invalid_argument("writer: InstancedBatch::Finish: a writer of another batch or pass");
+    }
     if (_filling && writer.Next) {
         _filling->Count = std::size_t(writer.Next - _filling->Matrices.data());
     }

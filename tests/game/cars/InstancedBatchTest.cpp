@@ -1,13 +1,13 @@
 // A batch's writer is counted by the batch it came from; handed back to another (two colours'
-// writers crossed in a view) it is a broken invariant, not a count read off a foreign array.
+// writers crossed in a view) it is refused, not read as a count off a foreign array.
 #include "game/cars/InstancedBatch.h"
 
-#include "platform/core/Assert.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
 #include "support/HeadlessEngineTest.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace wf::test {
 namespace {
@@ -27,9 +27,7 @@ TEST_F(InstancedBatchTest, AWriterIsCountedByItsOwnBatchAndRefusedByAnother) {
     ASSERT_NE(first.Append(toFirst), nullptr);
     ASSERT_NE(first.Append(toFirst), nullptr);
     ASSERT_NE(second.Append(toSecond), nullptr);
-    if (WAYFARE_ASSERTS) {
-        EXPECT_DEATH(first.Finish(toSecond), "handed back to the batch it was taken from");
-    }
+    EXPECT_THROW(first.Finish(toSecond), std::invalid_argument);
     first.Finish(toFirst);
     second.Finish(toSecond);
     EXPECT_EQ(first.Count(), 2u);
