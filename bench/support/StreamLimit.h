@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace wf::bench {
@@ -65,13 +66,18 @@ struct PassBytes {
 // iteration (the read one summed, the read-and-written one stepped and then the part read again
 // summed, the written one filled).
 inline void StreamPass(benchmark::State& state, const PassBytes& bytes) {
-    // Written out by hand: GCC at -O2 keeps a loop over an array of sums in memory, and the chain
-    // through the stack, not the memory streamed, then set the pace.
+    // Written out by hand: GCC at -O2 keeps a loop over an array of sums in memory and leaves an
+    // inner loop of eight rolled, and the chain through the stack or the loop's own instructions,
+    // not the memory streamed, then set the pace (and moved with where the loop lay in the program).
     constexpr std::size_t Unroll = 8;
     const auto vectors = [](std::size_t size) { return size / sizeof(Floats4) / Unroll * Unroll; };
-    const std::vector<Floats4> read(vectors(bytes.Read), Floats4{1.0f, 1.0f, 1.0f, 1.0f});
-    std::vector<Floats4> readWrite(vectors(bytes.ReadWrite), Floats4{1.0f, 1.0f, 1.0f, 1.0f});
-    std::vector<Floats4> written(vectors(bytes.Written), Floats4{1.0f, 1.0f, 1.0f, 1.0f});
+    // One allocation cut in three, the buffers next to each other as a pass's arrays mostly are.
+    const std::size_t readSize = vectors(bytes.Read), readWriteSize = vectors(bytes.ReadWrite);
+    const std::size_t writtenSize = vectors(bytes.Written);
+    std::vector<Floats4> buffers(readSize + readWriteSize + writtenSize, Floats4{1.0f, 1.0f, 1.0f, 1.0f});
+    const std::span<const Floats4> read(buffers.data(), readSize);
+    const std::span<Floats4> readWrite(buffers.data() + readSize, readWriteSize);
+    const std::span<Floats4> written(buffers.data() + readSize + readWriteSize, writtenSize);
     const std::size_t again = std::min(readWrite.size(), vectors(bytes.ReadAgain));
     float dt = 0.016f;
     benchmark::DoNotOptimize(dt);
@@ -95,16 +101,26 @@ inline void StreamPass(benchmark::State& state, const PassBytes& bytes) {
         Floats4 fill = sum(read.data(), read.size());
         Floats4* m = readWrite.data();
         for (std::size_t i = 0; i < readWrite.size(); i += Unroll) {
-            for (std::size_t k = 0; k < Unroll; ++k) {
-                m[i + k] += step;
-            }
+            m[i] += step;
+            m[i + 1] += step;
+            m[i + 2] += step;
+            m[i + 3] += step;
+            m[i + 4] += step;
+            m[i + 5] += step;
+            m[i + 6] += step;
+            m[i + 7] += step;
         }
         fill += sum(m, again);
         Floats4* w = written.data();
         for (std::size_t i = 0; i < written.size(); i += Unroll) {
-            for (std::size_t k = 0; k < Unroll; ++k) {
-                w[i + k] = fill;
-            }
+            w[i] = fill;
+            w[i + 1] = fill;
+            w[i + 2] = fill;
+            w[i + 3] = fill;
+            w[i + 4] = fill;
+            w[i + 5] = fill;
+            w[i + 6] = fill;
+            w[i + 7] = fill;
         }
         benchmark::ClobberMemory();
     }
