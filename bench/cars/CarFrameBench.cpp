@@ -5,9 +5,9 @@
 // during a run (the benchmark fails if one does), so every frame does the same work.
 //
 // Beside it, in the same run:
-// - the streaming limit (bench/support/StreamLimit.h) over as many bytes as the frame reads and
-//   writes, counted per record below; bytes_per_second of the frame over that of its limit is its
-//   share of the limit;
+// - the streaming limit (bench/support/StreamLimit.h) over the bytes the frame only reads, reads
+//   and writes back, only writes, and reads again in a later pass, counted per record below;
+//   bytes_per_second of the frame over that of its limit is its share of the limit;
 // - the naive design: one scene object per car with a behaviour that moves it in OnUpdate and a
 //   SpriteRenderer that draws it, a whole engine frame plus the scene's drawing.
 // The "with submission" cases add handing the car batches to a Renderer over the recording device
@@ -62,19 +62,27 @@ namespace {
 constexpr int CarCount = 100000;
 constexpr int WaitingEvery = 10; // one car in ten stands at its destination
 
-// What one frame moves, per car. A pass over a record reads it, and writes it back whenever it
-// changes any of its bytes (a movement record's written fields touch each of its cache lines).
+// What one frame moves, per car, by what each pass does with the bytes (bench::PassBytes). A pass
+// moves whole cache lines: a record sharing its lines with the next moves whole, and a record it
+// changes a field of in every line it reads is read and written back whole.
 constexpr std::size_t EntityBytes = sizeof(SoaEntity);
-constexpr std::size_t DelayPassBytes = (EntityBytes + 2 * sizeof(LCCarDelay)) / WaitingEvery;
-// The car's handle, the look-up in the waits' sparse array, the movement record read and written.
-constexpr std::size_t MovementPassBytes = EntityBytes + sizeof(std::uint32_t) + 2 * sizeof(LCCarMovement);
-// Both handles, the movement record read, the view record read and written, the matrix written.
-constexpr std::size_t ViewPassBytes =
-    2 * EntityBytes + sizeof(LCCarMovement) + 2 * sizeof(LCCarView) + sizeof(glm::mat4);
+// One car in ten: its handle read, its wait read and written.
+constexpr bench::PassBytes DelayPassBytes{EntityBytes, sizeof(LCCarDelay), 0, 0};
+// The car's handle and the look-up in the waits' sparse array read; the movement record read and
+// written (its position and clock change, and the record of 96 bytes shares its lines).
+constexpr bench::PassBytes MovementPassBytes{EntityBytes + sizeof(std::uint32_t), sizeof(LCCarMovement), 0,
+                                             0};
+// The view records' handles read; the movement records' handles (to see that both pools hold the
+// same cars in the same order) and the records read again (the position and the clock it reads lie
+// in every line of a pair of records); the view record read and written (its last size); the
+// matrix written.
+constexpr bench::PassBytes ViewPassBytes{EntityBytes, sizeof(LCCarView), sizeof(glm::mat4),
+                                         EntityBytes + sizeof(LCCarMovement)};
 // Handing the batches to the renderer moves no bytes: it reads the matrices where the view wrote
 // them when the frame ends (and the recording device here reads none), so both cases are measured
 // against the same limit.
-constexpr std::size_t FrameBytesPerCar = DelayPassBytes + MovementPassBytes + ViewPassBytes;
+constexpr bench::PassBytes FrameBytes = MovementPassBytes + ViewPassBytes; // plus DelayPassBytes / 10
+constexpr std::size_t FrameBytesPerCar = FrameBytes.Counted() + DelayPassBytes.Counted() / WaitingEvery;
 
 void CountBytes(benchmark::State& state, std::size_t bytesPerCar) {
     state.SetItemsProcessed(state.iterations() * CarCount);
@@ -263,7 +271,7 @@ BENCHMARK(BM_CarFrame_SystemsAndSubmission)->Unit(benchmark::kMillisecond);
 // --- (a) The streaming limit over the same bytes ----------------------------------------------------
 
 void BM_StreamLimit_CarFrameBytes(benchmark::State& state) {
-    bench::StreamReadWrite(state, CarCount * FrameBytesPerCar / 2);
+    bench::StreamPass(state, FrameBytes * CarCount + DelayPassBytes * (CarCount / WaitingEvery));
 }
 BENCHMARK(BM_StreamLimit_CarFrameBytes)->Unit(benchmark::kMillisecond);
 

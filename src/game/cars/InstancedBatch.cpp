@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+#include <stdexcept>
 #include <utility>
 
 namespace wf {
@@ -82,6 +83,11 @@ glm::mat4* InstancedBatch::Grow(Writer& writer) {
 }
 
 void InstancedBatch::Finish(const Writer& writer) {
+    if (_filling && writer.Next &&
+        (writer.Next < _filling->Matrices.data() ||
+         writer.Next > _filling->Matrices.data() + _filling->Matrices.size())) {
+        throw std::invalid_argument("writer: InstancedBatch::Finish: a writer of another batch or pass");
+    }
     if (_filling && writer.Next) {
         _filling->Count = std::size_t(writer.Next - _filling->Matrices.data());
     }

@@ -71,7 +71,8 @@ public:
     // The slot of one more instance through `writer`, growing the array on a new maximum (null
     // outside a pass).
     glm::mat4* Append(Writer& writer) { return writer.Next != writer.End ? writer.Next++ : Grow(writer); }
-    // Counts what `writer` wrote.
+    // Counts what `writer` wrote. Throws std::invalid_argument ("writer") for a writer that does not
+    // point into this batch's array (another batch's, or one taken before the array moved).
     void Finish(const Writer& writer);
 
     // Instances added since Clear.

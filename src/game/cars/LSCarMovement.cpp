@@ -6,6 +6,7 @@
 #include "game/cars/MSimWorld.h"
 #include "game/data/MMeta.h"
 #include "game/map/components/CCity.h"
+#include "platform/core/Assert.h"
 #include "platform/loop/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -35,6 +36,10 @@ void LSCarMovement::Run(SoaSystemGroup& systems) {
     const float step = Time::DeltaTime();
     // Arrive may add a delay to the current car or delete it: both are allowed during the walk.
     _moving->Each([&](SoaEntity car, LCCarMovement& movement) {
+        // A car that reaches the end of its leg is turned round or deleted in the same step, so a
+        // car on the road starts a step short of its leg's end (a leg of no length ends at once).
+        WF_ASSERT(!(movement.Progress() >= 1.0f) || !(movement.TravelTime() > 0.0f),
+                  "a car on the road has not passed the end of its leg");
         movement.CurrentTravelTime += step;
         const float t = movement.Progress();
         movement.Position =
@@ -54,7 +59,10 @@ void LSCarMovement::Arrive(SoaWorld& world, const MSimWorld& simWorld, SoaEntity
             home->CarsInTransitionCount -= 1;
             home->AvailableCarsCount += 1;
             std::vector<SoaEntity>& cars = home->AssignedCarsEntities;
-            cars.erase(std::remove(cars.begin(), cars.end(), car), cars.end());
+            [[maybe_unused]] const std::size_t listed = std::erase(cars, car);
+            WF_ASSERT(listed == 1, "a car on the road is listed once by its home city");
+            WF_ASSERT(home->CarsInTransitionCount == int(cars.size()),
+                      "a city counts the cars it lists on the road");
         }
         world.DelEntity(car);
         return;

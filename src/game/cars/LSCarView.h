@@ -69,28 +69,29 @@ public:
 
 private:
     using Filter = SoaFilter<SoaInclude<LCCarMovement, LCCarView>>;
+    // Four floats or four 32-bit lanes in one 16-byte register (SSE2 on any x86-64, SIMD128 in
+    // the browser, plain floats elsewhere).
+    using Floats4 = float __attribute__((vector_size(16)));
+    using Ints4 = int __attribute__((vector_size(16)));
 
     void MakeBatches(SceneObject& parent);
     void ReportColorWithoutSet(int colorIndex);
-    // The car quad's matrix, written in place one 16-byte column at a time: placed at `at`, `length`
-    // long and CarAspect times that wide, turned by `turn`. A car's Rotation turns it about the
-    // map's z axis only (LCCarView::SetRotation), so the cosine and sine of the turn come straight
-    // from the quaternion's z and w: the same matrix as ViewRecords::WriteTsr for such a turn, for a
-    // third of its arithmetic, which was a quarter of a frame of 100 000 cars.
-    [[gnu::always_inline]] static void WriteCarMatrix(glm::mat4& out, const glm::vec3& at,
-                                                      const glm::quat& turn, float length) {
-        // Stored straight into the matrix: a column array built aside and copied was first stored on
-        // the stack.
-        using Column = float __attribute__((vector_size(16), aligned(4), may_alias));
-        static_assert(sizeof(glm::mat4) == 4 * sizeof(Column), "a matrix is four packed columns");
-        const float cosine = 1.0f - 2.0f * (turn.z * turn.z), sine = 2.0f * (turn.w * turn.z);
-        const float width = CarAspect * length;
-        Column* columns = reinterpret_cast<Column*>(&out);
-        columns[0] = Column{cosine * length, sine * length, 0.0f, 0.0f};
-        columns[1] = Column{-sine * width, cosine * width, 0.0f, 0.0f};
-        columns[2] = Column{0.0f, 0.0f, length, 0.0f};
-        columns[3] = Column{at.x, at.y, at.z, 1.0f};
-    }
+    // The car quad's matrix, written in place one 16-byte column at a time from four-float vectors:
+    // placed at `position` (x, y, z and any fourth float) less LiftOverRoad in z, `length` long and CarAspect
+    // times that wide, turned by `turn`. A car's Rotation turns it about the map's z axis only
+    // (LCCarView::SetRotation), so the cosine and sine of the turn come straight from the
+    // quaternion's z and w: the same matrix as ViewRecords::WriteTsr for such a turn, bit for bit as
+    // the same arithmetic done one float at a time, for a third of its instructions.
+    [[gnu::always_inline]] static inline void WriteCarMatrix(glm::mat4& out, Floats4 position,
+                                                             const glm::quat& turn, float length);
+    // What the per-car body reads, gathered in locals before the walk: the matrix stores may alias
+    // any memory, and every member read through `this` was read again for each car.
+    struct Pass;
+    // One car: culled by its position (edges included), sized by the curve over its trip (kept in
+    // CurrentScale) and written into the batch of its colour. Inlined into both walks: called
+    // apart, the call and its spills were a large share of the pass.
+    [[gnu::always_inline]] inline void DrawCar(const Pass& pass, const LCCarMovement& movement,
+                                               LCCarView& view);
     // The size curve at trip progress 0..1 (NaN reads as the start), interpolated between its
     // samples: equal to the curve at every sample, within a hair of it between them, and without
     // the curve's search and branches, which cost a fifth of a frame of 100 000 cars.
@@ -111,6 +112,7 @@ private:
         InstancedBatch::Writer Writer;
     };
     std::vector<Lane> _lanes; // by colour value
+
     MCamera* _mCamera = nullptr;
     MConfig* _mConfig = nullptr;
     bool _reportedColorWithoutSet = false;

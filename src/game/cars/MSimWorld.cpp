@@ -3,6 +3,7 @@
 #include "game/cars/LSCarDelay.h"
 #include "game/cars/LSCarMovement.h"
 #include "game/map/components/CCity.h"
+#include "platform/core/Assert.h"
 
 #include <stdexcept>
 
@@ -43,7 +44,10 @@ CCity* MSimWorld::FindCity(int uniqueId) const {
     if (uniqueId < 0 || static_cast<std::size_t>(uniqueId) >= _cities.size()) {
         return nullptr;
     }
-    return _cities[static_cast<std::size_t>(uniqueId)].Get();
+    CCity* city = _cities[static_cast<std::size_t>(uniqueId)].Get();
+    // A car names its cities by id: a city renumbered after it registered would take another's pay.
+    WF_ASSERT(!city || city->UniqueID == uniqueId, "a city is found under the id it registered with");
+    return city;
 }
 
 void MSimWorld::DeleteCarEntity(SoaEntity car) {
@@ -85,6 +89,8 @@ void MSimWorld::OnManagerDisable() {
 void MSimWorld::ReturnCarsToCities() {
     for (const WeakRef<CCity>& ref : _cities) {
         if (CCity* city = ref.Get()) {
+            WF_ASSERT(city->CarsInTransitionCount == int(city->AssignedCarsEntities.size()),
+                      "a city counts the cars it lists on the road");
             city->AvailableCarsCount += city->CarsInTransitionCount;
             city->CarsInTransitionCount = 0;
             city->AssignedCarsEntities.clear();

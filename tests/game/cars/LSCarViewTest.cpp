@@ -141,9 +141,11 @@ TEST_F(LSCarViewTest, EveryCarOfOneColourIsDrawnHoweverManyAndWarmFramesDoNotGro
 }
 
 TEST_F(LSCarViewTest, ACarOfAColourWithoutASpriteSetIsReportedOnceAndLeftOut) {
+    config.Visual->SpriteSets.erase(SpriteSetColor::Pink); // a colour missing between two that have sets
     StartViews();
     AddCar({0.0f, 0.0f, 0.0f}, 7);
     AddCar({0.5f, 0.0f, 0.0f}, -1);
+    AddCar({0.5f, 0.5f, 0.0f}, int(SpriteSetColor::Pink));
     AddCar({0.0f, 0.5f, 0.0f}, 1);
     Draw();
     Draw();

@@ -8,6 +8,7 @@
 #include "game/data/MMeta.h"
 #include "game/map/components/CCity.h"
 #include "game/map/components/CRoad.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Random.h"
 #include "platform/loop/Time.h"
 #include "platform/reactive/Observable.h"
@@ -121,6 +122,8 @@ bool ESCarSpawn::SendCar(CCity& city) {
     city.AvailableCarsCount -= 1;
     city.CarsInTransitionCount += 1;
     city.AssignedCarsEntities.push_back(car);
+    WF_ASSERT(city.CarsInTransitionCount == int(city.AssignedCarsEntities.size()),
+              "a city counts the cars it lists on the road");
     return true;
 }
 
