@@ -4,7 +4,7 @@
 
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/SceneObject.h"
-#include "support/HeadlessEngineTest.h"
+#include "support/EngineTest.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
@@ -12,7 +12,7 @@
 namespace wf::test {
 namespace {
 
-class InstancedBatchTest : public HeadlessEngineTest {};
+class InstancedBatchTest : public EngineTest {};
 
 TEST_F(InstancedBatchTest, AWriterIsCountedByItsOwnBatchAndRefusedByAnother) {
     SceneObject& parent = Make("Batches");
