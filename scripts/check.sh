@@ -3,8 +3,10 @@
 #
 #   scripts/check.sh              layering of includes, no co_await in a condition, tests/ mirroring
 #                                 src/, then clang-format on every tracked source
-#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over what changed in src/ and tools/ in
-#                                 the day before the last commit, and since it; BUILD's
+#   scripts/check.sh tidy BUILD   clang-tidy (.clang-tidy) over what changed in src/ and tools/
+#                                 since the commit .ci/tidied names (the last one the test command
+#                                 passed on; without it, the day before the last commit), and
+#                                 what is not committed yet; BUILD's
 #                                 compile_commands.json gives the flags (so it runs after that tree
 #                                 is configured). The test command runs this.
 #   scripts/check.sh tidy BUILD --all   over every source of src/ and tools/ (a few minutes on two
@@ -61,14 +63,28 @@ mirror() {
     fi
 }
 
-# The unity batches of BUILD (as absolute paths, one a line) that hold a source of src/ or tools/
-# changed in the day before the last commit or since it; a changed header brings the batches of its
-# folder. A history shorter than a day changes everything.
-changed_batches() { # root, build dir (absolute)
-    local root=$1 out=$2 since base
+# What the tidy of changes starts from: the commit .ci/tidied names (the last one the whole test
+# command passed on, so tidy found nothing there) when it is in HEAD's history; otherwise the last
+# commit more than a day before HEAD.
+tidy_base() {
+    local named since base
+    named=$(grep -m1 -E '^[0-9a-f]{40}$' .ci/tidied 2>/dev/null || true)
+    if [ -n "$named" ] && git merge-base --is-ancestor "$named" HEAD 2>/dev/null; then
+        echo "$named"
+        return
+    fi
     since=$(($(git log -1 --format=%ct HEAD) - 86400))
     base=$(git rev-list -1 --before="$(date -u -d "@$since" +%Y-%m-%dT%H:%M:%SZ)" HEAD || true)
     [ -n "$base" ] || base=$(git rev-list --max-parents=0 HEAD | tail -n 1)
+    echo "$base"
+}
+
+# The unity batches of BUILD (as absolute paths, one a line) that hold a source of src/ or tools/
+# changed since tidy_base or not committed yet; a changed header brings the batches of its folder.
+# A history shorter than a day changes everything.
+changed_batches() { # root, build dir (absolute)
+    local root=$1 out=$2 base
+    base=$(tidy_base)
     { git diff --name-only "$base" -- 'src/*' 'tools/*'; git ls-files --others --exclude-standard -- src tools; } |
         sort -u | while read -r file; do
             case "$file" in
@@ -100,7 +116,7 @@ tidy() { # build dir [--all]
         local batches
         batches=$(changed_batches "$root" "$out" | sed 's/[.]/\\./g' | paste -sd '|')
         if [ -z "$batches" ]; then
-            echo "tidy: no source of src/ or tools/ changed in the last day"
+            echo "tidy: no source of src/ or tools/ changed since $(tidy_base | cut -c1-12)"
             return 0
         fi
         files="($batches)"
