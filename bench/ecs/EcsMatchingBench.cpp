@@ -26,7 +26,7 @@
 namespace wf {
 namespace {
 
-constexpr int kEntities = 10000;
+constexpr int Entities = 10000;
 
 class CRoadLike : public EntityComponent<CRoadLike> {};
 class CCityLike : public EntityComponent<CCityLike> {};
@@ -61,7 +61,7 @@ struct World10k {
         Scene& scene = engine.Scenes().ActiveScene();
         scene.CreateObject("systems").AddBehaviour<SysBoth>();
         scene.CreateObject("systems2").AddBehaviour<SysOne>();
-        for (int i = 0; i < kEntities; ++i) {
+        for (int i = 0; i < Entities; ++i) {
             SceneObject& o = scene.CreateObject("e");
             o.AddBehaviour<CRoadLike>();
             cities.push_back(&o.AddBehaviour<CCityLike>());
@@ -96,7 +96,7 @@ void RunLatePass(benchmark::State& state, Change change) {
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    state.SetItemsProcessed(state.iterations() * kEntities);
+    state.SetItemsProcessed(state.iterations() * Entities);
     state.counters["archetype_members"] =
         double(EcsWorld::Instance()->RegisteredEntities().Count()); // sanity: all 10 000 registered
 }
@@ -114,8 +114,8 @@ void BM_LatePass_NoChange(benchmark::State& state) {
 void BM_PlainMaskLoop(benchmark::State& state) {
     // The same 10 000 component sets against the same two archetypes (both types; the first only),
     // each set one word of a plain array: bit 0 the road-like type, bit 1 the city-like one.
-    std::vector<std::uint32_t> masks(kEntities);
-    for (int i = 0; i < kEntities; ++i) {
+    std::vector<std::uint32_t> masks(Entities);
+    for (int i = 0; i < Entities; ++i) {
         masks[size_t(i)] = (i % 2 == 0) ? 0b11u : 0b01u;
     }
     std::uint32_t both = 0b11u;
@@ -132,7 +132,7 @@ void BM_PlainMaskLoop(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(suitable);
     }
-    state.SetItemsProcessed(state.iterations() * kEntities);
+    state.SetItemsProcessed(state.iterations() * Entities);
 }
 
 BENCHMARK(BM_LatePass_MembershipFlips)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -15,8 +15,8 @@
 namespace wf {
 namespace {
 
-constexpr int kSmallKeys = 20;
-constexpr std::size_t kLargeTextBytes = 200 * 1024;
+constexpr int SmallKeys = 20;
+constexpr std::size_t LargeTextBytes = 200 * 1024;
 
 class ScratchFolder {
 public:
@@ -43,7 +43,7 @@ std::string Key(int i) {
 
 // The text record of one save: the same length every time, different bytes.
 std::string LargeText(int64_t serial) {
-    std::string text(kLargeTextBytes, 'x');
+    std::string text(LargeTextBytes, 'x');
     std::string tag = std::to_string(serial);
     text.replace(0, tag.size(), tag);
     return text;
@@ -104,7 +104,7 @@ void BM_StoreFlush20Keys(benchmark::State& state) {
     int serial = 0;
     for (auto _ : state) {
         ++serial;
-        for (int i = 0; i < kSmallKeys; ++i) {
+        for (int i = 0; i < SmallKeys; ++i) {
             store.SetInt(Key(i), serial + i);
         }
         if (!store.Flush() || !store.WaitForWrites()) {
@@ -121,7 +121,7 @@ void BM_BareTransaction20Rows(benchmark::State& state) {
     for (auto _ : state) {
         ++serial;
         db.Exec("BEGIN IMMEDIATE");
-        for (int i = 0; i < kSmallKeys; ++i) {
+        for (int i = 0; i < SmallKeys; ++i) {
             db.InsertInt(Key(i), serial + i);
         }
         db.Exec("COMMIT");
@@ -139,7 +139,7 @@ void BM_StoreFlush200kBText(benchmark::State& state) {
             state.SkipWithError("flush failed");
         }
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kLargeTextBytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LargeTextBytes));
 }
 BENCHMARK(BM_StoreFlush200kBText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -153,7 +153,7 @@ void BM_BareTransaction200kBText(benchmark::State& state) {
         db.InsertText("CD[0]", text);
         db.Exec("COMMIT");
     }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kLargeTextBytes));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LargeTextBytes));
 }
 BENCHMARK(BM_BareTransaction200kBText)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

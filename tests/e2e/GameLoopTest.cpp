@@ -204,8 +204,8 @@ TEST_F(GameLoopTest, EachArrivalsLabelSaysWhatItsTripPaidInTheShortForm) {
     run.Frames(GameRun::Settled);
     ConnectTheStartCities(run);
     // Boosted past a thousand a trip, so the labels need the suffix and differ from the trip's base.
-    constexpr int kIncomeLevel = 400; // x21 at 5 % a level
-    Data().CCData.IncomeUpgradeLevel = kIncomeLevel;
+    constexpr int IncomeLevel = 400; // x21 at 5 % a level
+    Data().CCData.IncomeUpgradeLevel = IncomeLevel;
     std::vector<std::string> paidThisFrame;
     Subscription pay = Meta().IncomeAdded.Subscribe([&](const double& paid) {
         paidThisFrame.push_back("+" + UtilityCalculations::FormatDoubleShort(paid));
@@ -229,7 +229,7 @@ TEST_F(GameLoopTest, EachArrivalsLabelSaysWhatItsTripPaidInTheShortForm) {
         labelled += int(shown.size());
     }
     EXPECT_GT(labelled, 2) << "20 s of two cars pay several trips";
-    EXPECT_GE(Meta().CalculateTripMoney(City(FromCity), City(ToCity)) * (1.0 + 0.05 * kIncomeLevel), 1000.0)
+    EXPECT_GE(Meta().CalculateTripMoney(City(FromCity), City(ToCity)) * (1.0 + 0.05 * IncomeLevel), 1000.0)
         << "the boost no longer carries a trip into the thousands";
 }
 

@@ -24,7 +24,7 @@ void SaveWrittenBy(const fs::path& dataDir, const std::string& version) {
     ASSERT_TRUE(store.Flush());
 }
 
-const std::vector<RefusedSave> kRefusedSaves = {
+const std::vector<RefusedSave> RefusedSaves = {
     {"ANewerGame", [](const fs::path& dir) { SaveWrittenBy(dir, "999.0.0"); },
      "was written by Wayfare 999.0.0, newer than this Wayfare"},
     {"AVersionBeyondWhatReads", [](const fs::path& dir) { SaveWrittenBy(dir, "99999999999999999999.0.0"); },
@@ -72,7 +72,7 @@ TEST_P(SaveRefusalTest, StopsStartUpAndLeavesTheSaveAsItIs) {
     EXPECT_EQ("", before.Differences(SaveSnapshot(dataDir)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SaveRefusalTest, ::testing::ValuesIn(kRefusedSaves),
+INSTANTIATE_TEST_SUITE_P(Saves, SaveRefusalTest, ::testing::ValuesIn(RefusedSaves),
                          [](const ::testing::TestParamInfo<RefusedSave>& caseInfo) {
                              return caseInfo.param.Name;
                          });

@@ -78,7 +78,7 @@ int ShmUnmap(sqlite3_file* file, int deleteFlag) {
     return RealOf(file)->pMethods->xShmUnmap(RealOf(file), deleteFlag);
 }
 // Version 2: no memory-mapped pages, so every read goes through Read, where the fault is.
-const sqlite3_io_methods kMethods = {
+const sqlite3_io_methods Methods = {
     2,
     Close,
     Read,
@@ -138,7 +138,7 @@ int FaultyVfs::Open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, int 
         }
         return rc;
     }
-    faulty->Base.pMethods = &kMethods;
+    faulty->Base.pMethods = &Methods;
     return SQLITE_OK;
 }
 

@@ -19,7 +19,7 @@ namespace wf::killcampaign {
 namespace {
 
 // Frames run 1/60 s apart: a kill may fall up to a frame after the last one reported.
-constexpr double kFrameSlack = 2.0 / 60.0;
+constexpr double FrameSlack = 2.0 / 60.0;
 
 using Db = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
 
@@ -338,7 +338,7 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
     v.LostIncome = paid.back() - paid[*kept];
     v.LostSeconds =
         firstPay + *kept < epochEnd ? report.LastSeconds - report.Pays[firstPay + *kept].Seconds : 0.0;
-    if (v.LostSeconds > MData::AutosaveSeconds + kFrameSlack) {
+    if (v.LostSeconds > MData::AutosaveSeconds + FrameSlack) {
         v.Failures.push_back(
             fmt::format("{:.2f} s of trip pay ({:.4f}) is lost, more than the autosave's {} s", v.LostSeconds,
                         v.LostIncome, MData::AutosaveSeconds));

@@ -13,15 +13,15 @@ namespace wf::killcampaign {
 namespace {
 
 // The closed parts of each start (ids of the shipped map).
-constexpr int kResetArea = 6;
-constexpr int kResetKeys = 3;
-constexpr int kClosedCountry = 4;
+constexpr int ResetArea = 6;
+constexpr int ResetKeys = 3;
+constexpr int ClosedCountry = 4;
 // Enough for the purchases of a round, and small beside nothing: the money check compares sums of
 // trip pay against it, and a double keeps 15 digits.
-constexpr double kMoney = 2.0e5;
+constexpr double Money = 2.0e5;
 // The level and the paid openings so far: both low, so prices stay near the start's.
-constexpr int kLevel = 12;
-constexpr int kPaidOpenings = 3;
+constexpr int Level = 12;
+constexpr int PaidOpenings = 3;
 
 void Close(ContinentSaveData& record, const MapDefinition& map, int areaId) {
     AreaSaveData& area = record.AreasData[size_t(areaId)];
@@ -58,10 +58,10 @@ bool PrepareNearlyComplete(const std::filesystem::path& folder, const std::files
         return false;
     }
 
-    record.Money = kMoney;
-    record.Level = kLevel;
+    record.Money = Money;
+    record.Level = Level;
     record.CurrentLevelProgress = 0.0;
-    record.UnlockedAreasCount = kPaidOpenings;
+    record.UnlockedAreasCount = PaidOpenings;
     record.LastUnlockedArea = map.StartAreaId;
     for (const CountryDefinition& country : map.Countries) {
         record.CountriesData[size_t(country.UniqueID)] = {true, int(country.ChildAreas.size())};
@@ -83,14 +83,14 @@ bool PrepareNearlyComplete(const std::filesystem::path& folder, const std::files
     }
     int keys = 0;
     if (start == PreparedStart::Reset) {
-        Close(record, map, kResetArea);
-        keys = kResetKeys;
+        Close(record, map, ResetArea);
+        keys = ResetKeys;
     } else {
-        for (int area : map.Countries[size_t(kClosedCountry)].ChildAreas) {
+        for (int area : map.Countries[size_t(ClosedCountry)].ChildAreas) {
             Close(record, map, area);
         }
-        record.CountriesData[size_t(kClosedCountry)] = CountrySaveData{};
-        keys = map.Countries[size_t(kClosedCountry)].UnlockCost;
+        record.CountriesData[size_t(ClosedCountry)] = CountrySaveData{};
+        keys = map.Countries[size_t(ClosedCountry)].UnlockCost;
     }
     // One opening more than the script spends: a reset must clear the one left in its own commit
     // (a kill inside it that stores the reset continent with an old grant fails the round).

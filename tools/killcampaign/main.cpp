@@ -39,7 +39,7 @@ struct GameInfo {
     // Openings and resets its script reports: a kill after a marker picks one of them.
     int Markers;
 };
-constexpr GameInfo kGames[] = {
+constexpr GameInfo Games[] = {
     {Game::Tutorial, "tutorial", 0}, {Game::Reset, "reset", 4}, {Game::Country, "country", 3}};
 
 struct Campaign {
@@ -182,9 +182,9 @@ std::vector<GameInfo> ReadPlays(const std::string& list) {
     std::istringstream in(list);
     std::string name;
     while (std::getline(in, name, ',')) {
-        const auto* game = std::find_if(std::begin(kGames), std::end(kGames),
+        const auto* game = std::find_if(std::begin(Games), std::end(Games),
                                         [&name](const GameInfo& g) { return name == g.Name; });
-        if (game == std::end(kGames)) {
+        if (game == std::end(Games)) {
             throw std::invalid_argument("--plays: no game \"" + name + "\" (tutorial, reset, country)");
         }
         plays.push_back(*game);
@@ -314,7 +314,7 @@ int Run(int argc, char** argv) {
                 "failures", "start-up", "ended", "ahead", "marker", "resets", "countries", "areas",
                 "cut reset/ctry/area", "worst lost", "mean lost");
     for (const auto& [kind, t] : tallies) {
-        const auto* info = std::find_if(std::begin(kGames), std::end(kGames),
+        const auto* info = std::find_if(std::begin(Games), std::end(Games),
                                         [kind = kind](const GameInfo& g) { return g.Kind == kind; });
         std::printf(
             "killcampaign: %-8s %5d %8d %8d %6d %6d %6d %8d %9d %6d %10d/%d/%d %5.2f s %6.0f %8.2f s\n",

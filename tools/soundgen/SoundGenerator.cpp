@@ -9,7 +9,7 @@ namespace wf::soundgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double Pi = 3.14159265358979323846;
 
 std::int16_t ToSample(double v) {
     return std::int16_t(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
@@ -28,7 +28,7 @@ void AddPluck(std::vector<double>& out, int rate, size_t start, size_t length, d
         const double attack = std::min(1.0, t / 0.004);
         const double release = std::min(1.0, double(length - i) / (0.01 * rate)); // no click at the end
         const double env = attack * std::exp(-t / decay) * release;
-        const double wave = std::sin(2.0 * kPi * hz * t) + 0.25 * std::sin(4.0 * kPi * hz * t);
+        const double wave = std::sin(2.0 * Pi * hz * t) + 0.25 * std::sin(4.0 * Pi * hz * t);
         out[start + i] += gain * env * wave;
     }
 }

@@ -9,7 +9,7 @@
 namespace wf {
 namespace {
 
-constexpr uint64_t kTicksMask = (uint64_t(1) << 62) - 1;
+constexpr uint64_t TicksMask = (uint64_t(1) << 62) - 1;
 
 // Days since 1 January 1970 of a proleptic Gregorian date (H. Hinnant's algorithm).
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
@@ -68,7 +68,7 @@ DateTime::DateTime(int64_t ticks, DateTimeKind kind) : _ticks(ticks), _kind(kind
 
 DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute, int second,
                              DateTimeKind kind) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (year < 1 || year > 9999) {
         throw std::invalid_argument("year");
     }
@@ -76,7 +76,7 @@ DateTime DateTime::FromParts(int year, int month, int day, int hour, int minute,
         throw std::invalid_argument("month");
     }
     bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    int monthDays = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    int monthDays = Days[month - 1] + (month == 2 && leap ? 1 : 0);
     if (day < 1 || day > monthDays) {
         throw std::invalid_argument("day");
     }
@@ -129,7 +129,7 @@ int64_t DateTime::ToBinary() const {
 
 std::optional<DateTime> DateTime::FromBinary(int64_t binary) {
     uint64_t bits = uint64_t(binary);
-    int64_t ticks = int64_t(bits & kTicksMask);
+    int64_t ticks = int64_t(bits & TicksMask);
     int kind = int(bits >> 62);
     if (kind == 3 || ticks > MaxTicks) {
         return std::nullopt;

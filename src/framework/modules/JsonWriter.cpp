@@ -23,8 +23,8 @@ void JsonWriter::Number(double value) {
         String(value > 0 ? "Infinity" : "-Infinity");
         return;
     }
-    constexpr double kExactIntegers = 9007199254740992.0; // 2^53
-    if (value == std::trunc(value) && std::fabs(value) < kExactIntegers &&
+    constexpr double ExactIntegers = 9007199254740992.0; // 2^53
+    if (value == std::trunc(value) && std::fabs(value) < ExactIntegers &&
         !(value == 0.0 && std::signbit(value))) {
         Integer(int64_t(value));
         return;

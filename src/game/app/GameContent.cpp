@@ -5,8 +5,8 @@
 namespace wf {
 
 namespace {
-constexpr const char* kContinentFile = "map/continent_0.json";
-constexpr const char* kSoundsFolder = "sounds";
+constexpr const char* ContinentFile = "map/continent_0.json";
+constexpr const char* SoundsFolder = "sounds";
 } // namespace
 
 GameContent GameContent::Read(const std::filesystem::path& folder) {
@@ -14,8 +14,8 @@ GameContent GameContent::Read(const std::filesystem::path& folder) {
     content.Folder = folder;
     content.Configs = ConfigLoader::LoadDirectory(folder / "config");
     content.Clips = std::make_shared<const AudioClipLibrary>(
-        AudioClipLibrary::LoadFolder(folder / kSoundsFolder, content.ClipErrors));
-    content.Map = MapLoader::LoadFile((folder / kContinentFile).string());
+        AudioClipLibrary::LoadFolder(folder / SoundsFolder, content.ClipErrors));
+    content.Map = MapLoader::LoadFile((folder / ContinentFile).string());
     return content;
 }
 

@@ -83,9 +83,9 @@ namespace wf {
 namespace {
 
 // The camera's zoom range in world units of half the view height (the launch zooms to 7).
-constexpr float kMinCameraSize = 3.0f;
-constexpr float kMaxCameraSize = 16.0f;
-constexpr float kStartCameraSize = 10.0f;
+constexpr float MinCameraSize = 3.0f;
+constexpr float MaxCameraSize = 16.0f;
+constexpr float StartCameraSize = 10.0f;
 
 std::string JoinLines(const std::vector<std::string>& lines) {
     std::string out;
@@ -299,7 +299,7 @@ void GameScenes::BuildCamera(Scene& scene, SceneObject& managers) {
     SceneObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.GetTransform().SetPosition({startArea.BadgePosition, -10.0f});
     auto& mainCamera = cameraObject.AddBehaviour<CameraBehaviour>();
-    mainCamera.Camera().SetOrthographicSize(kStartCameraSize);
+    mainCamera.Camera().SetOrthographicSize(StartCameraSize);
     cameraObject.AddBehaviour<PhysicsRaycaster>();
     SceneObject& uiCameraObject = scene.CreateObject("UI Camera");
     auto& uiCamera = uiCameraObject.AddBehaviour<CameraBehaviour>();
@@ -322,9 +322,9 @@ void GameScenes::BuildCamera(Scene& scene, SceneObject& managers) {
     MCameraSettings cameraSettings;
     cameraSettings.MainCamera = &mainCamera;
     cameraSettings.InputCatcher = &catcherTriggers;
-    cameraSettings.MinMaxSize = {kMinCameraSize, kMaxCameraSize};
+    cameraSettings.MinMaxSize = {MinCameraSize, MaxCameraSize};
     // The touched point stays under the finger: the map follows the drag.
-    cameraSettings.PanSpeed = -2.0f * kMinCameraSize;
+    cameraSettings.PanSpeed = -2.0f * MinCameraSize;
     cameraSettings.ZoomSpeed = 6.0f;
     cameraSettings.CameraBoundsRect = ViewRect{_map.Bounds.Min, _map.Bounds.Max};
     mCamera.Configure(cameraSettings);

@@ -54,7 +54,7 @@ glm::vec3 PositionOf(const CCity& city) {
     return city.GetTransform().Position();
 }
 
-constexpr std::array<const char*, 3> kStatNames{"speed", "income", "exp"};
+constexpr std::array<const char*, 3> StatNames{"speed", "income", "exp"};
 
 // A step the autoplayer takes itself: one of its own member functions.
 class OwnStep final : public AutoplayStep {
@@ -403,7 +403,7 @@ std::vector<Autoplayer::Offer> Autoplayer::Offers(const ShownState& shown) {
             }
             const double price = PlayerView::Amount(button->CostText).value_or(0.0);
             const std::string progress = button->ProgressText ? button->ProgressText->GetText() : "";
-            const std::string name = fmt::format("stat {} {}", kStatNames[i], progress);
+            const std::string name = fmt::format("stat {} {}", StatNames[i], progress);
             offers.push_back({name, price, [this, button, price, name] {
                                   StatPurchase::Plan(_queue, *button, name, price);
                               }});

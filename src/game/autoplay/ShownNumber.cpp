@@ -12,7 +12,7 @@ namespace wf {
 namespace {
 
 // The magnitude suffixes the labels use, from the thousands up.
-constexpr std::array<std::pair<std::string_view, double>, 21> kSuffixes{{
+constexpr std::array<std::pair<std::string_view, double>, 21> Suffixes{{
     {"k", 1e3},   {"m", 1e6},   {"b", 1e9},   {"tr", 1e12}, {"qa", 1e15}, {"qu", 1e18}, {"sk", 1e21},
     {"sp", 1e24}, {"ot", 1e27}, {"nn", 1e30}, {"dc", 1e33}, {"ud", 1e36}, {"dd", 1e39}, {"td", 1e42},
     {"qi", 1e48}, {"sx", 1e51}, {"sd", 1e54}, {"od", 1e57}, {"nv", 1e60}, {"vg", 1e63}, {"", 1.0},
@@ -54,7 +54,7 @@ std::optional<double> ShownNumber::Parse(std::string_view text) {
         return std::nullopt;
     }
     const std::string_view suffix = text.substr(end);
-    for (const auto& [name, scale] : kSuffixes) {
+    for (const auto& [name, scale] : Suffixes) {
         if (suffix == name) {
             return value * scale;
         }

@@ -12,7 +12,7 @@
 #include "game/cars/InstancedBatch.h"
 #include "game/cars/MSimWorld.h"
 #include "platform/reactive/SubscriptionBag.h"
-#include "platform/soa/SoaSystem.h"
+#include "platform/soa/ISoaSystem.h"
 #include "platform/soa/SoaSystemGroup.h"
 #include "platform/soa/SoaWorld.h"
 

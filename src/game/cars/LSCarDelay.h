@@ -4,7 +4,7 @@
 #pragma once
 
 #include "game/cars/LCCarDelay.h"
-#include "platform/soa/SoaSystem.h"
+#include "platform/soa/ISoaSystem.h"
 #include "platform/soa/SoaWorld.h"
 
 #include <optional>

@@ -10,7 +10,7 @@
 
 #include "game/cars/LCCarDelay.h"
 #include "game/cars/LCCarMovement.h"
-#include "platform/soa/SoaSystem.h"
+#include "platform/soa/ISoaSystem.h"
 #include "platform/soa/SoaWorld.h"
 
 #include <glm/vec3.hpp>

@@ -19,7 +19,7 @@
 #include "game/cars/LCCarMovement.h"
 #include "game/cars/LCCarView.h"
 #include "platform/math/AnimationCurve.h"
-#include "platform/soa/SoaSystem.h"
+#include "platform/soa/ISoaSystem.h"
 #include "platform/soa/SoaWorld.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "game/cars/LCIncomeText.h"
-#include "platform/soa/SoaSystem.h"
+#include "platform/soa/ISoaSystem.h"
 #include "platform/soa/SoaWorld.h"
 
 #include <optional>

@@ -37,7 +37,7 @@ std::vector<int> CityAreas(int cityCount) {
     return areas;
 }
 
-constexpr const char* kDefaultAppVersion = "0.1.0";
+constexpr const char* DefaultAppVersion = "0.1.0";
 
 // Given by the start-up of each run; a run that is given none has none.
 std::filesystem::path& DataFolderPath() {
@@ -47,8 +47,8 @@ std::filesystem::path& DataFolderPath() {
 }
 
 std::string& AppVersionText() {
-    static std::string version = kDefaultAppVersion;
-    static const RunState::Reset reset{[] { AppVersionText() = kDefaultAppVersion; }};
+    static std::string version = DefaultAppVersion;
+    static const RunState::Reset reset{[] { AppVersionText() = DefaultAppVersion; }};
     return version;
 }
 

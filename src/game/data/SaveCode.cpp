@@ -12,7 +12,7 @@ namespace wf {
 
 namespace {
 
-constexpr std::string_view kBase64UrlDigits =
+constexpr std::string_view Base64UrlDigits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 std::string Base64UrlEncode(std::string_view bytes) {
@@ -25,7 +25,7 @@ std::string Base64UrlEncode(std::string_view bytes) {
             group = (group << 8) | (j < n ? static_cast<unsigned char>(bytes[i + j]) : 0u);
         }
         for (std::size_t j = 0; j < n + 1; ++j) {
-            out += kBase64UrlDigits[(group >> (18 - 6 * j)) & 63u];
+            out += Base64UrlDigits[(group >> (18 - 6 * j)) & 63u];
         }
     }
     return out; // unpadded: the length says how many bytes the last group holds
@@ -40,7 +40,7 @@ std::optional<std::string> Base64UrlDecode(std::string_view text) {
     uint32_t group = 0;
     int bits = 0;
     for (char c : text) {
-        const std::size_t digit = kBase64UrlDigits.find(c);
+        const std::size_t digit = Base64UrlDigits.find(c);
         if (digit == std::string_view::npos) {
             return std::nullopt;
         }
@@ -71,10 +71,10 @@ DecodedSave Refused(std::string why) {
     return save;
 }
 
-constexpr const char* kNothingChanged = "; nothing was changed";
+constexpr const char* NothingChanged = "; nothing was changed";
 
 std::string Damaged(std::string_view what) {
-    return fmt::format("This save code is damaged or incomplete ({}){}", what, kNothingChanged);
+    return fmt::format("This save code is damaged or incomplete ({}){}", what, NothingChanged);
 }
 
 // The counts of the record's arrays as the text holds them, before any fitting.
@@ -186,11 +186,11 @@ DecodedSave SaveCode::Decode(std::string_view code, const ContinentSaveData& fre
     if (code.size() > MaxCodeBytes) {
         return Refused(
             fmt::format("This is not a Wayfare save code (it is {} bytes long; a code is at most {}){}",
-                        code.size(), MaxCodeBytes, kNothingChanged));
+                        code.size(), MaxCodeBytes, NothingChanged));
     }
     if (code.substr(0, 2) != "WF") {
         return Refused(std::string("This is not a Wayfare save code (a code begins with WF)") +
-                       kNothingChanged);
+                       NothingChanged);
     }
     std::size_t digits = 2;
     long long format = 0;
@@ -205,7 +205,7 @@ DecodedSave SaveCode::Decode(std::string_view code, const ContinentSaveData& fre
         DecodedSave save = Refused(fmt::format("This save code was made by a newer version of Wayfare (code "
                                                "format {}; this one reads up to {}): update the game to "
                                                "import it{}",
-                                               format, FormatVersion, kNothingChanged));
+                                               format, FormatVersion, NothingChanged));
         save.Newer = true;
         return save;
     }
@@ -265,7 +265,7 @@ DecodedSave SaveCode::Decode(std::string_view code, const ContinentSaveData& fre
             "This save code is from another map (continent {} with {} cities, {} areas and "
             "{} countries; this game's is continent {} with {}, {} and {}){}",
             contents.ContinentId, counts[0], counts[1], counts[2], fresh.ContinentId, fresh.CitiesData.size(),
-            fresh.AreasData.size(), fresh.CountriesData.size(), kNothingChanged));
+            fresh.AreasData.size(), fresh.CountriesData.size(), NothingChanged));
     }
     DecodedSave save;
     save.Record = ReadContinentRecord(contents.Record, fresh, save.Repairs);

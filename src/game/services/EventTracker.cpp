@@ -9,7 +9,7 @@
 namespace wf {
 
 namespace {
-constexpr const char* kTag = "[EventTracker]: ";
+constexpr const char* Tag = "[EventTracker]: ";
 }
 
 EventTracker::EventTracker(const std::filesystem::path& dataFolder, Settings settings) : _settings(settings) {
@@ -41,7 +41,7 @@ void EventTracker::Track(std::string_view name, Parameters parameters) {
         if (_queue.size() == MaxQueued) {
             _queue.pop_front();
             if (!_overflowReported) {
-                Log::Warning(std::string(kTag) +
+                Log::Warning(std::string(Tag) +
                              "the consent is taking long: the oldest waiting events are dropped");
                 _overflowReported = true;
             }
@@ -82,7 +82,7 @@ void EventTracker::Send(const Event& event) {
     if (!_settings.LogEnabled) {
         return;
     }
-    Log::Info(kTag + event.Name);
+    Log::Info(Tag + event.Name);
     for (const auto& [key, value] : event.Params.items()) {
         Log::Info(
             fmt::format("\t {} = {}", key, value.is_string() ? value.get<std::string>() : value.dump()));

@@ -24,15 +24,15 @@ namespace wf {
 namespace {
 
 // The road hint's pace, in real seconds.
-constexpr float kGrowSeconds = 0.35f;
-constexpr float kSlideSeconds = 1.5f;
-constexpr float kRestSeconds = 1.0f;
+constexpr float GrowSeconds = 0.35f;
+constexpr float SlideSeconds = 1.5f;
+constexpr float RestSeconds = 1.0f;
 // The upgrade hints' pace: the hand grows in, then pulses between full and this size.
-constexpr float kAppearSeconds = 0.5f;
-constexpr float kPulseScale = 0.75f;
-constexpr float kPulseSeconds = 0.35f;
+constexpr float AppearSeconds = 0.5f;
+constexpr float PulseScale = 0.75f;
+constexpr float PulseSeconds = 0.35f;
 // The push-button hint waits for the popup's own opening before it points at the button.
-constexpr float kPopupSettleSeconds = 0.7f;
+constexpr float PopupSettleSeconds = 0.7f;
 
 } // namespace
 
@@ -137,11 +137,11 @@ FrameRoutine STutorial::RoadPasses(WeakRef<const SceneObject> cityA, WeakRef<con
         f.MoveTo(a.Position());
         std::vector<FrameRoutine> steps;
         steps.push_back(UIPTutorFinger::Together(UIPTutorFinger::Steps(
-            f.MoveFromTo(a, a, kGrowSeconds), f.Scale(1.0f, kGrowSeconds), f.Fade(1.0f, kGrowSeconds))));
-        steps.push_back(f.MoveFromTo(a, b, kSlideSeconds));
+            f.MoveFromTo(a, a, GrowSeconds), f.Scale(1.0f, GrowSeconds), f.Fade(1.0f, GrowSeconds))));
+        steps.push_back(f.MoveFromTo(a, b, SlideSeconds));
         steps.push_back(UIPTutorFinger::Together(UIPTutorFinger::Steps(
-            f.MoveFromTo(b, b, kGrowSeconds), f.Scale(0.0f, kGrowSeconds), f.Fade(0.0f, kGrowSeconds))));
-        steps.push_back(f.Delay(kRestSeconds));
+            f.MoveFromTo(b, b, GrowSeconds), f.Scale(0.0f, GrowSeconds), f.Fade(0.0f, GrowSeconds))));
+        steps.push_back(f.Delay(RestSeconds));
         for (FrameRoutine pass = UIPTutorFinger::Sequence(std::move(steps)); pass.Step();) {
             co_yield RoutineWait::NextFrame();
         }
@@ -212,7 +212,7 @@ FrameRoutine STutorial::UpgradePointer() {
     _finger->SetAlpha(1.0f);
     _finger->AttachTo(*a);
     for (FrameRoutine pulse = UIPTutorFinger::Sequence(
-             UIPTutorFinger::Steps(_finger->Scale(1.0f, kAppearSeconds), Pulse(kAppearSeconds, 0.0f)));
+             UIPTutorFinger::Steps(_finger->Scale(1.0f, AppearSeconds), Pulse(AppearSeconds, 0.0f)));
          pulse.Step();) {
         co_yield RoutineWait::NextFrame();
     }
@@ -230,7 +230,7 @@ void STutorial::DeactivateUpgradeHint() {
 }
 
 FrameRoutine STutorial::ShrinkAndHide() {
-    for (FrameRoutine shrink = _finger->Scale(0.0f, kAppearSeconds); shrink.Step();) {
+    for (FrameRoutine shrink = _finger->Scale(0.0f, AppearSeconds); shrink.Step();) {
         co_yield RoutineWait::NextFrame();
     }
     HideFinger();
@@ -256,15 +256,15 @@ void STutorial::StartPushButtonHint() {
 
 FrameRoutine STutorial::PushButtonPointer() {
     UIPTutorFinger& f = *_finger;
-    for (FrameRoutine wait = f.Delay(kPopupSettleSeconds); wait.Step();) {
+    for (FrameRoutine wait = f.Delay(PopupSettleSeconds); wait.Step();) {
         co_yield RoutineWait::NextFrame();
     }
     Log("The upgrade button is pointed at");
     ShowFinger(0.0f);
     f.SetAlpha(1.0f);
     f.AttachTo(RectTransform::Of(_popup->UpgradeButtonEnough->Object()));
-    for (FrameRoutine pulse = UIPTutorFinger::Sequence(
-             UIPTutorFinger::Steps(f.Scale(1.0f, kGrowSeconds), Pulse(0.25f, 0.25f)));
+    for (FrameRoutine pulse =
+             UIPTutorFinger::Sequence(UIPTutorFinger::Steps(f.Scale(1.0f, GrowSeconds), Pulse(0.25f, 0.25f)));
          pulse.Step();) {
         co_yield RoutineWait::NextFrame();
     }
@@ -307,7 +307,7 @@ void STutorial::FollowFreeCountries() {
     _finger->AttachTo(next->UnlockForFreeGO->GetTransform());
     _finger
         ->StartRoutine(UIPTutorFinger::Sequence(
-            UIPTutorFinger::Steps(_finger->Scale(1.0f, kAppearSeconds), Pulse(kAppearSeconds, 0.0f))))
+            UIPTutorFinger::Steps(_finger->Scale(1.0f, AppearSeconds), Pulse(AppearSeconds, 0.0f))))
         .AddTo(_freeCountryPointer);
 }
 
@@ -333,8 +333,8 @@ FrameRoutine STutorial::Pulse(float pause, float afterPause) {
     UIPTutorFinger& f = *_finger;
     for (;;) {
         for (FrameRoutine beat = UIPTutorFinger::Sequence(
-                 UIPTutorFinger::Steps(f.Delay(pause), f.Scale(kPulseScale, kPulseSeconds),
-                                       f.Scale(1.0f, kPulseSeconds), f.Delay(afterPause)));
+                 UIPTutorFinger::Steps(f.Delay(pause), f.Scale(PulseScale, PulseSeconds),
+                                       f.Scale(1.0f, PulseSeconds), f.Delay(afterPause)));
              beat.Step();) {
             co_yield RoutineWait::NextFrame();
         }

@@ -20,12 +20,12 @@ namespace wf {
 namespace {
 
 // Big enough to read as a hand on a phone held at arm's length, small beside a city.
-constexpr glm::vec2 kHandSize{190.0f, 190.0f};
+constexpr glm::vec2 HandSize{190.0f, 190.0f};
 // The fingertip in the "finger" sprite, as a fraction of it from the lower-left corner.
-constexpr glm::vec2 kFingertip{0.40f, 0.95f};
+constexpr glm::vec2 Fingertip{0.40f, 0.95f};
 // The shadow lies down and to the right, as if the light came from the top-left of the screen.
-constexpr glm::vec2 kShadowOffset{10.0f, -12.0f};
-constexpr float kShadowAlpha = 0.35f;
+constexpr glm::vec2 ShadowOffset{10.0f, -12.0f};
+constexpr float ShadowAlpha = 0.35f;
 
 Image& HandImage(SceneObject& parent, const char* name, glm::vec2 offset, glm::vec4 colour) {
     SceneObject& obj = parent.CreateChild(name);
@@ -50,9 +50,9 @@ const ObjectTemplate& UIPTutorFinger::RegisterTemplate() {
         SceneObject& hand = area.CreateChild("Hand");
         finger._hand = &RectTransform::Of(hand);
         finger._hand->SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
-        finger._hand->SetPivot(kFingertip);
-        finger._hand->SetSizeDelta(kHandSize);
-        finger._shadowImage = &HandImage(hand, "Shadow", kShadowOffset, {0.0f, 0.0f, 0.0f, kShadowAlpha});
+        finger._hand->SetPivot(Fingertip);
+        finger._hand->SetSizeDelta(HandSize);
+        finger._shadowImage = &HandImage(hand, "Shadow", ShadowOffset, {0.0f, 0.0f, 0.0f, ShadowAlpha});
         finger._handImage = &HandImage(hand, "Image", glm::vec2(0.0f), glm::vec4(1.0f));
     });
 }
@@ -117,7 +117,7 @@ void UIPTutorFinger::HideFinger() {
 void UIPTutorFinger::SetAlpha(float alpha) {
     _alpha = alpha;
     _handImage->Color.a = alpha;
-    _shadowImage->Color.a = alpha * kShadowAlpha;
+    _shadowImage->Color.a = alpha * ShadowAlpha;
 }
 
 UIPTutorFinger::MapTarget UIPTutorFinger::Held(const Transform& target) {

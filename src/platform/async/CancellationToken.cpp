@@ -2,15 +2,15 @@
 
 namespace wf {
 namespace {
-const CancellationToken kNone;
-const CancellationToken* gAmbient = &kNone;
+const CancellationToken NoToken;
+const CancellationToken* gAmbient = &NoToken;
 } // namespace
 
 const CancellationToken& AmbientToken::Current() {
     return *gAmbient;
 }
 void AmbientToken::Replace(const CancellationToken* token) {
-    gAmbient = token ? token : &kNone;
+    gAmbient = token ? token : &NoToken;
 }
 
 AmbientToken::Scope::Scope(const CancellationToken& token) : _token(token), _previous(gAmbient) {

@@ -10,7 +10,7 @@
 
 #include "platform/devpanel/IDevOptions.h"
 #include "platform/devpanel/IDevPanelDriver.h"
-#include "platform/loop/EngineOverlay.h"
+#include "platform/loop/IEngineOverlay.h"
 #include "platform/reactive/Subscription.h"
 
 #include <glm/vec2.hpp>
@@ -22,7 +22,7 @@ struct ImGuiContext;
 
 namespace wf {
 
-class DevPanel final : public EngineOverlay {
+class DevPanel final : public IEngineOverlay {
 public:
     static constexpr const char* Title = "Developer panel";
 

@@ -12,9 +12,9 @@ namespace wf {
 
 namespace {
 // A frame longer than this (a breakpoint, a stall) counts as this long, so the game does not jump.
-constexpr double kMaxDelta = 0.1;
+constexpr double MaxDelta = 0.1;
 // Physics steps per frame at most, so a slow frame does not snowball into slower ones.
-constexpr int kMaxFixedSteps = 5;
+constexpr int MaxFixedSteps = 5;
 } // namespace
 
 Engine::Engine(std::unique_ptr<Backend> backend) : _run(*this), _backend(std::move(backend)) {
@@ -145,20 +145,20 @@ void Engine::FixedSteps(double scaledDelta) {
     _fixedAccumulator += scaledDelta;
     int steps = 0;
     Time::State& t = Time::S();
-    while (_fixedAccumulator + 1e-9 >= Time::kFixedStep && steps < kMaxFixedSteps) {
-        _fixedAccumulator -= Time::kFixedStep;
+    while (_fixedAccumulator + 1e-9 >= Time::FixedStep && steps < MaxFixedSteps) {
+        _fixedAccumulator -= Time::FixedStep;
         ++steps;
         t.inFixed = true;
         t.fixedSteps++;
-        t.fixedTime += Time::kFixedStep;
+        t.fixedTime += Time::FixedStep;
         t.fixedUnscaledTime += Time::FixedUnscaledDeltaTime();
         ForEachRunning(FrameHook::FixedUpdate, &Behaviour::OnFixedUpdate);
         _run.GetScheduler().RunPhase(SchedulerPhase::FixedStep);
         RoutineRunner::Instance().RunPhase(SchedulerPhase::FixedStep);
         t.inFixed = false;
     }
-    if (steps == kMaxFixedSteps) {
-        _fixedAccumulator = std::min(_fixedAccumulator, Time::kFixedStep);
+    if (steps == MaxFixedSteps) {
+        _fixedAccumulator = std::min(_fixedAccumulator, Time::FixedStep);
     }
 }
 
@@ -180,7 +180,7 @@ void Engine::RunPasses() {
         int fps = t.targetFrameRate;
         _backend->WaitForNextFrame(fps > 0 ? 1.0 / fps : 0.0);
         double now = _backend->RealTimeSeconds();
-        delta = std::clamp(now - _lastRealTime, 0.0, kMaxDelta);
+        delta = std::clamp(now - _lastRealTime, 0.0, MaxDelta);
         _lastRealTime = now;
     }
     if (_firstFrame) {

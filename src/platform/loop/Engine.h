@@ -9,7 +9,7 @@
 #pragma once
 
 #include "platform/loop/Backend.h"
-#include "platform/loop/EngineOverlay.h"
+#include "platform/loop/IEngineOverlay.h"
 #include "platform/loop/RunState.h"
 #include "platform/reactive/Signal.h"
 #include "platform/scene/SceneManager.h"
@@ -75,8 +75,8 @@ public:
     const Signal<>& Drawing() const { return _drawing; }
     // Installs what is drawn over the game and takes input first (null removes it). It lives until
     // the scenes are gone and ends before the backend, so it may keep window resources.
-    void SetOverlay(std::unique_ptr<EngineOverlay> overlay) { _overlay = std::move(overlay); }
-    EngineOverlay* Overlay() const { return _overlay.get(); }
+    void SetOverlay(std::unique_ptr<IEngineOverlay> overlay) { _overlay = std::move(overlay); }
+    IEngineOverlay* Overlay() const { return _overlay.get(); }
     // Draws (and presents) only one frame in `frames`, the next one and then every frames-th; the
     // rest run every pass but the drawing, so a headless run plays the same game faster. 1 draws
     // every frame (the default); below 1 is refused.
@@ -94,7 +94,7 @@ private:
 
     RunState _run; // first: the run begins before anything else of the engine and ends after it
     std::unique_ptr<Backend> _backend;
-    std::unique_ptr<EngineOverlay> _overlay; // after the backend, before the scenes: see SetOverlay
+    std::unique_ptr<IEngineOverlay> _overlay; // after the backend, before the scenes: see SetOverlay
     std::unique_ptr<SceneManager> _scenes;
     Signal<PlatformEvent> _platformEvents;
     Signal<> _everyUpdate;

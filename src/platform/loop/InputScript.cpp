@@ -33,8 +33,8 @@ const std::map<std::string, PlatformEventType>& Types() {
 
 // Pointer ids are small counters (one per finger); a wheel turns a few notches a frame. Anything
 // beyond is a broken line, not an event.
-constexpr int kMaxPointerId = 1000;
-constexpr double kMaxWheelDelta = 1000.0;
+constexpr int MaxPointerId = 1000;
+constexpr double MaxWheelDelta = 1000.0;
 
 // The keys a script can press, by the names a person writes them with.
 const std::map<std::string, KeyCode>& KeyNames() {
@@ -280,14 +280,14 @@ bool InputScript::Parse(const std::string& text, const std::string& sourceName, 
             e.Event.Position = {j["x"].get<float>(), j["y"].get<float>()};
             // Checked before they are read: a text or a number beyond an int would throw or wrap.
             if (j.contains("id") && !(j["id"].is_number_integer() && j["id"].get<double>() >= 0.0 &&
-                                      j["id"].get<double>() <= double(kMaxPointerId))) {
-                error = where() + "\"id\" must be a whole number from 0 to " + std::to_string(kMaxPointerId);
+                                      j["id"].get<double>() <= double(MaxPointerId))) {
+                error = where() + "\"id\" must be a whole number from 0 to " + std::to_string(MaxPointerId);
                 return false;
             }
             if (j.contains("delta") &&
-                !(j["delta"].is_number() && std::abs(j["delta"].get<double>()) <= kMaxWheelDelta)) {
-                error = where() + "\"delta\" must be a number from -" + std::to_string(int(kMaxWheelDelta)) +
-                        " to " + std::to_string(int(kMaxWheelDelta));
+                !(j["delta"].is_number() && std::abs(j["delta"].get<double>()) <= MaxWheelDelta)) {
+                error = where() + "\"delta\" must be a number from -" + std::to_string(int(MaxWheelDelta)) +
+                        " to " + std::to_string(int(MaxWheelDelta));
                 return false;
             }
             e.Event.PointerId = j.value("id", 0);

@@ -13,13 +13,13 @@ float Time::DeltaTime() {
 float Time::UnscaledDeltaTime() {
     return S().inFixed ? FixedUnscaledDeltaTime() : float(S().unscaledDelta);
 }
-// Physics steps come every kFixedStep seconds of game time, so a slowed game steps less often in
+// Physics steps come every FixedStep seconds of game time, so a slowed game steps less often in
 // real time: the unscaled length of a step grows as the scale shrinks.
 float Time::FixedDeltaTime() {
-    return float(kFixedStep);
+    return float(FixedStep);
 }
 float Time::FixedUnscaledDeltaTime() {
-    return S().scale > 0.0f ? float(kFixedStep / S().scale) : float(kFixedStep);
+    return S().scale > 0.0f ? float(FixedStep / S().scale) : float(FixedStep);
 }
 double Time::TimeSinceStart() {
     return S().time;

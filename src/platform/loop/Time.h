@@ -13,7 +13,7 @@ namespace wf {
 
 class Time {
 public:
-    static constexpr double kFixedStep = 0.02;
+    static constexpr double FixedStep = 0.02;
 
     static float DeltaTime();         // scaled seconds of this frame (the step's, inside a physics step)
     static float UnscaledDeltaTime(); // real seconds of this frame

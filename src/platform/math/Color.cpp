@@ -52,14 +52,14 @@ Color FromHex(std::string_view hex) {
 }
 
 std::string ToHex(const Color& color) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char Digits[] = "0123456789ABCDEF";
     std::string text = "#";
     for (glm::length_t i = 0; i < 4; ++i) {
         // NaN has no sensible byte; it writes as 0 rather than as whatever the cast would make of it.
         const float channel = std::isnan(color[i]) ? 0.0f : std::clamp(color[i], 0.0f, 1.0f);
         const int byte = static_cast<int>(std::lround(channel * 255.0f));
-        text += kDigits[byte / 16];
-        text += kDigits[byte % 16];
+        text += Digits[byte / 16];
+        text += Digits[byte % 16];
     }
     return text;
 }

@@ -58,7 +58,7 @@ struct EaseEntry {
     float (*Function)(float);
 };
 
-constexpr std::array<EaseEntry, 8> kEases{{
+constexpr std::array<EaseEntry, 8> Eases{{
     {Ease::Linear, "Linear", &Easing::Linear},
     {Ease::InQuad, "InQuad", &Easing::InQuad},
     {Ease::OutQuad, "OutQuad", &Easing::OutQuad},
@@ -71,9 +71,9 @@ constexpr std::array<EaseEntry, 8> kEases{{
 
 const EaseEntry& EntryOf(Ease ease) {
     const auto index = static_cast<std::size_t>(ease);
-    WF_ASSERT(index < kEases.size() && kEases[index].Kind == ease,
+    WF_ASSERT(index < Eases.size() && Eases[index].Kind == ease,
               "the ease table lists every Ease in enum order");
-    return kEases[index];
+    return Eases[index];
 }
 
 } // namespace
@@ -87,7 +87,7 @@ std::string_view Easing::Name(Ease ease) {
 }
 
 std::optional<Ease> Easing::FromName(std::string_view name) {
-    for (const EaseEntry& entry : kEases) {
+    for (const EaseEntry& entry : Eases) {
         if (entry.Name == name) {
             return entry.Kind;
         }

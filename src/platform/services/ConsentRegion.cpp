@@ -12,7 +12,7 @@ namespace wf {
 
 namespace {
 // The EEA's members, the United Kingdom and Switzerland.
-constexpr std::array<std::string_view, 32> kConsentTerritories{
+constexpr std::array<std::string_view, 32> ConsentTerritories{
     "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV",
     "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "CH"};
 } // namespace
@@ -34,8 +34,8 @@ std::string ConsentRegion::TerritoryOf(std::string_view locale) {
 bool ConsentRegion::Applies(std::string_view territory) {
     const bool known = territory.size() == 2 && std::isupper(static_cast<unsigned char>(territory[0])) &&
                        std::isupper(static_cast<unsigned char>(territory[1]));
-    return !known || std::find(kConsentTerritories.begin(), kConsentTerritories.end(), territory) !=
-                         kConsentTerritories.end();
+    return !known || std::find(ConsentTerritories.begin(), ConsentTerritories.end(), territory) !=
+                         ConsentTerritories.end();
 }
 
 std::string ConsentRegion::OfThisDevice() {

@@ -12,7 +12,7 @@
 namespace wf {
 
 namespace {
-constexpr bool kThreads =
+constexpr bool Threads =
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
     false;
 #else
@@ -64,7 +64,7 @@ EventLogWriter::EventLogWriter(const std::filesystem::path& folder, std::string_
     : _shared(std::make_shared<Shared>(folder, fileName, maxBytes)) {
     _path = _shared->File.Path();
     _rotatedPath = _shared->File.RotatedPath();
-    if (kThreads) {
+    if (Threads) {
         std::thread([shared = _shared] { shared->Run(); }).detach();
     }
 }
@@ -84,7 +84,7 @@ void EventLogWriter::Append(std::string line) {
     {
         std::unique_lock lock(_shared->Mutex);
         _shared->Queue.push_back(std::move(line));
-        if (!kThreads) {
+        if (!Threads) {
             _shared->WriteFront(lock);
         }
         _shared->Changed.notify_all();

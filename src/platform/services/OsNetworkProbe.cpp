@@ -12,7 +12,7 @@ namespace wf {
 namespace {
 
 // The kernel's RTF_UP: the route is usable.
-constexpr unsigned long kRouteUp = 0x1;
+constexpr unsigned long RouteUp = 0x1;
 
 std::vector<std::string> Words(const std::string& line) {
     std::istringstream in(line);
@@ -40,7 +40,7 @@ std::set<std::string> UpRoutes(std::string_view text, bool skipHeader, std::size
         }
         unsigned long flags = 0;
         std::istringstream flagText(words[flagsColumn]);
-        if (!(flagText >> std::hex >> flags) || (flags & kRouteUp) == 0) {
+        if (!(flagText >> std::hex >> flags) || (flags & RouteUp) == 0) {
             continue;
         }
         if (words[interfaceColumn] != "lo") {

@@ -29,9 +29,9 @@
 namespace wf {
 
 // What the world needs of a pool whatever its component type: removal when an entity dies.
-class SoaPoolBase {
+class ISoaPool {
 public:
-    virtual ~SoaPoolBase() = default;
+    virtual ~ISoaPool() = default;
     // Removes the entity's component if it has one; true when one was removed. No liveness check:
     // the world calls it while deleting the entity.
     virtual bool RemoveOf(SoaEntity entity) = 0;
@@ -41,7 +41,7 @@ public:
     virtual std::size_t Size() const = 0;
 };
 
-template <class T> class SoaPool final : public SoaPoolBase {
+template <class T> class SoaPool final : public ISoaPool {
     static_assert(std::is_object_v<T> && !std::is_const_v<T>, "components are plain mutable structs");
     static_assert(std::is_move_assignable_v<T> && std::is_move_constructible_v<T>,
                   "removal moves the last component into the hole");

@@ -11,7 +11,7 @@
 // failing Init first destroys the systems initialised before it and leaves the group destroyed.
 #pragma once
 
-#include "platform/soa/SoaSystem.h"
+#include "platform/soa/ISoaSystem.h"
 #include "platform/soa/SoaWorld.h"
 
 #include <cstddef>

@@ -88,7 +88,7 @@ private:
 
     std::size_t _initialCapacity;
     SoaEntityRegistry _registry;
-    std::vector<std::unique_ptr<SoaPoolBase>> _pools; // by TypeId; null for types not used here
+    std::vector<std::unique_ptr<ISoaPool>> _pools; // by TypeId; null for types not used here
 };
 
 } // namespace wf

@@ -8,7 +8,7 @@ namespace wf {
 
 namespace {
 
-constexpr const char* kAppFolder = "wayfare";
+constexpr const char* AppFolder = "wayfare";
 
 bool IsSet(const char* value) {
     return value != nullptr && value[0] != '\0';
@@ -18,10 +18,10 @@ bool IsSet(const char* value) {
 // folder below $HOME the same rules name as its default, else none.
 std::filesystem::path XdgFolder(const char* xdgHome, const char* home, const char* belowHome) {
     if (IsSet(xdgHome) && std::filesystem::path(xdgHome).is_absolute()) {
-        return std::filesystem::path(xdgHome) / kAppFolder;
+        return std::filesystem::path(xdgHome) / AppFolder;
     }
     if (IsSet(home)) {
-        return std::filesystem::path(home) / belowHome / kAppFolder;
+        return std::filesystem::path(home) / belowHome / AppFolder;
     }
     return {};
 }

@@ -12,8 +12,8 @@ namespace wf {
 
 namespace {
 
-constexpr std::string_view kSnapshotTag = "[KeyValueStore]: ";
-constexpr std::string_view kHeader = "wayfare-store 1 ";
+constexpr std::string_view SnapshotTag = "[KeyValueStore]: ";
+constexpr std::string_view Header = "wayfare-store 1 ";
 // A line's kind letter is "ifs"[the value's alternative].
 static_assert(std::is_same_v<std::variant_alternative_t<0, StoreValue>, int32_t>);
 static_assert(std::is_same_v<std::variant_alternative_t<1, StoreValue>, float>);
@@ -117,7 +117,7 @@ bool DecodeLine(std::string_view line, MemoryKeyValueStore& values) {
 
 } // namespace
 
-SnapshotKeyValueStore::SnapshotKeyValueStore(TextSlots& slots, std::string prefix, int keepGenerations)
+SnapshotKeyValueStore::SnapshotKeyValueStore(ITextSlots& slots, std::string prefix, int keepGenerations)
     : _slots(slots), _prefix(std::move(prefix)),
       _keepGenerations(std::clamp(keepGenerations, 1, MaxKeptGenerations)) {
     Load();
@@ -128,7 +128,7 @@ std::string SnapshotKeyValueStore::GenerationSlot(uint64_t generation) const {
 }
 
 std::string SnapshotKeyValueStore::Encode(const MemoryKeyValueStore& values) {
-    std::string out(kHeader);
+    std::string out(Header);
     out += std::to_string(values.Size());
     values.ForEach([&out](std::string_view key, const StoreValue& value) {
         out += '\n';
@@ -148,10 +148,10 @@ std::string SnapshotKeyValueStore::Encode(const MemoryKeyValueStore& values) {
 }
 
 bool SnapshotKeyValueStore::Decode(std::string_view text, MemoryKeyValueStore& values) {
-    if (!text.starts_with(kHeader)) {
+    if (!text.starts_with(Header)) {
         return false;
     }
-    text.remove_prefix(kHeader.size());
+    text.remove_prefix(Header.size());
     const size_t countEnd = std::min(text.find('\n'), text.size());
     size_t count = 0;
     if (!ReadNumber(text.substr(0, countEnd), count, 10)) {
@@ -197,12 +197,12 @@ void SnapshotKeyValueStore::Load() {
     }
     _generation = generation;
     if (_keepGenerations > 1 && generation > 0 && LoadEarlier(generation)) {
-        Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
+        Log::Error(std::string(SnapshotTag) + "the saved store cannot be read (" + why +
                    "); it is left as it is, and the newest earlier snapshot that reads is restored: " +
                    GenerationSlot(_restoredFrom));
         return;
     }
-    Log::Error(std::string(kSnapshotTag) + "the saved store cannot be read (" + why +
+    Log::Error(std::string(SnapshotTag) + "the saved store cannot be read (" + why +
                "); it is left as it is and the game starts from an empty store");
 }
 
@@ -245,13 +245,13 @@ bool SnapshotKeyValueStore::Flush() {
     _failing = true; // until both writes land
     if (!_slots.Write(slot, Encode(_values))) {
         _slots.Remove(slot);
-        Log::Error(std::string(kSnapshotTag) + "the storage refused the snapshot " + slot +
+        Log::Error(std::string(SnapshotTag) + "the storage refused the snapshot " + slot +
                    "; nothing was saved");
         return false;
     }
     if (!_slots.Write(PointerSlot(), std::to_string(next))) {
         _slots.Remove(slot);
-        Log::Error(std::string(kSnapshotTag) + "the storage refused the pointer to " + slot +
+        Log::Error(std::string(SnapshotTag) + "the storage refused the pointer to " + slot +
                    "; nothing was saved");
         return false;
     }

@@ -1,4 +1,4 @@
-// A KeyValueStore kept as whole snapshots in TextSlots: the browser's store.
+// A KeyValueStore kept as whole snapshots in ITextSlots: the browser's store.
 //
 // Owns a working copy of every value; observes the slots (the caller keeps them longer). A flush
 // writes every value as one text under a new generation's slot, then points the pointer slot at it,
@@ -20,8 +20,8 @@
 // (the unreadable one still left where it is), logged with what was restored.
 #pragma once
 
+#include "platform/store/ITextSlots.h"
 #include "platform/store/MemoryKeyValueStore.h"
-#include "platform/store/TextSlots.h"
 
 #include <cstdint>
 #include <optional>
@@ -32,7 +32,8 @@ namespace wf {
 class SnapshotKeyValueStore final : public KeyValueStore {
 public:
     // Loads the snapshot the pointer slot names; slot names begin with the prefix and a dot.
-    explicit SnapshotKeyValueStore(TextSlots& slots, std::string prefix = "wayfare", int keepGenerations = 1);
+    explicit SnapshotKeyValueStore(ITextSlots& slots, std::string prefix = "wayfare",
+                                   int keepGenerations = 1);
 
     // The most generations an opening looks back through for one it can read.
     static constexpr int MaxKeptGenerations = 8;
@@ -79,7 +80,7 @@ private:
     void RemoveIfReadable(uint64_t generation);
     void Changed() { _changed = true; }
 
-    TextSlots& _slots;
+    ITextSlots& _slots;
     std::string _prefix;
     MemoryKeyValueStore _values;
     uint64_t _generation = 0;

@@ -27,12 +27,12 @@ namespace {
 
 // The one table. Its text is compared with what an existing file holds, so a file made by anything
 // else (or a future version of the game) is never written into.
-constexpr const char* kCreateTable =
+constexpr const char* CreateTable =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID";
-constexpr int kSchemaVersion = 1;
+constexpr int SchemaVersion = 1;
 
 // A flush that finds the file locked waits this long before giving up (and keeping its changes).
-constexpr int kBusyTimeoutMs = 250;
+constexpr int BusyTimeoutMs = 250;
 
 // The kind column: which alternative of StoreValue the row holds.
 enum Kind : int { KindInt = 0, KindFloat = 1, KindText = 2 };
@@ -40,7 +40,7 @@ static_assert(std::is_same_v<std::variant_alternative_t<KindInt, StoreValue>, in
 static_assert(std::is_same_v<std::variant_alternative_t<KindFloat, StoreValue>, float>);
 static_assert(std::is_same_v<std::variant_alternative_t<KindText, StoreValue>, std::string>);
 
-constexpr std::string_view kTag = "[KeyValueStore]: ";
+constexpr std::string_view Tag = "[KeyValueStore]: ";
 
 void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     WF_ASSERT(text.size() <= static_cast<std::size_t>(INT_MAX), "SQLite binds at most INT_MAX bytes");
@@ -117,11 +117,11 @@ std::string UtcStamp() {
 // A rollback journal begins with its magic and, at byte 16, the number of pages the database had
 // before the transaction: one of a database that had none holds nothing to bring back.
 bool JournalHoldsPages(const std::filesystem::path& journal) {
-    constexpr unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    constexpr unsigned char Magic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
     unsigned char header[20] = {};
     std::ifstream in(journal, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
-        std::memcmp(header, kMagic, sizeof kMagic) != 0) {
+        std::memcmp(header, Magic, sizeof Magic) != 0) {
         return false;
     }
     const std::uint32_t pagesBefore = (std::uint32_t(header[16]) << 24) | (std::uint32_t(header[17]) << 16) |
@@ -156,8 +156,8 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
     WaitForWrites();
     _writer.reset();
     if (PendingCount() > 0) {
-        Log::Warning(fmt::format("{}closing {} with {} unsaved changes; they are dropped", kTag,
-                                 Quoted(_path), PendingCount()));
+        Log::Warning(fmt::format("{}closing {} with {} unsaved changes; they are dropped", Tag, Quoted(_path),
+                                 PendingCount()));
     }
     Close();
 }
@@ -229,7 +229,7 @@ void SqliteKeyValueStore::Refuse(const std::string& cause) {
         fmt::format("cannot use the save {} ({}); all the progress is in that file, which is left as "
                     "it is, and nothing can be saved until it can be used",
                     Quoted(_path), cause);
-    Log::Error(std::string(kTag) + _openError);
+    Log::Error(std::string(Tag) + _openError);
     // Said once here: a flush of this store has nothing new to add.
     _lastFlushFailure = _openError;
 }
@@ -256,7 +256,7 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
         return fail(false, "the file is write-protected");
     }
     sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_busy_timeout(raw, BusyTimeoutMs);
     // Closing would fold a -wal into the main file; a file about to be moved aside must stay as it was.
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -283,17 +283,17 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
     }
     bool fresh = version == "0" && objects == "0";
     if (!fresh) {
-        if (std::strtol(version.c_str(), nullptr, 10) > kSchemaVersion) {
+        if (std::strtol(version.c_str(), nullptr, 10) > SchemaVersion) {
             // Not ours to read or to move aside: the newer game that wrote it will read it again.
             return fail(false, fmt::format("it was written by a newer version of Wayfare (store format {}; "
                                            "this one knows up to {}); update the game to play on",
-                                           version, kSchemaVersion));
+                                           version, SchemaVersion));
         }
-        if (version != std::to_string(kSchemaVersion)) {
+        if (version != std::to_string(SchemaVersion)) {
             return fail(true, "unexpected schema version " + version);
         }
         if (!QueryText(raw, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", text) ||
-            text != kCreateTable) {
+            text != CreateTable) {
             return fail(true, "unexpected schema");
         }
     }
@@ -305,7 +305,7 @@ SqliteKeyValueStore::OpenOutcome SqliteKeyValueStore::TryOpen(std::string& reaso
     }
     if (fresh) {
         std::string create =
-            fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version={}; COMMIT", kCreateTable, kSchemaVersion);
+            fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version={}; COMMIT", CreateTable, SchemaVersion);
         if (sqlite3_exec(raw, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             std::string why = CauseOf(raw);
             int code = sqlite3_errcode(raw);
@@ -395,7 +395,7 @@ bool SqliteKeyValueStore::LoadValues(std::string& reason) {
     }
     if (!unreadable.empty()) {
         Log::Warning(
-            fmt::format("{}{} ignored {} rows it could not read", kTag, Quoted(_path), unreadable.size()));
+            fmt::format("{}{} ignored {} rows it could not read", Tag, Quoted(_path), unreadable.size()));
     }
     _values = std::move(loaded);
     _unreadable = std::move(unreadable);
@@ -423,7 +423,7 @@ bool SqliteKeyValueStore::MoveAside(const std::string& reason) {
         }
     }
     _movedAsideTo = target;
-    Log::Error(fmt::format("{}{} could not be used ({}); moved it to {} and started an empty store", kTag,
+    Log::Error(fmt::format("{}{} could not be used ({}); moved it to {} and started an empty store", Tag,
                            Quoted(_path), reason, Quoted(target)));
     return true;
 }
@@ -574,7 +574,7 @@ bool SqliteKeyValueStore::TakeReturned() {
     }
     if (returned.Error.empty()) {
         if (returned.Committed > 0 && !_lastFlushFailure.empty()) {
-            Log::Info(fmt::format("{}saved the changes to {} again", kTag, Quoted(_path)));
+            Log::Info(fmt::format("{}saved the changes to {} again", Tag, Quoted(_path)));
             _lastFlushFailure.clear();
         }
         return true;
@@ -595,7 +595,7 @@ void SqliteKeyValueStore::ReportFlushFailure(const std::string& error) {
         return;
     }
     _lastFlushFailure = error;
-    Log::Error(fmt::format("{}couldn't save {} changes to {} ({}); they are kept for the next flush", kTag,
+    Log::Error(fmt::format("{}couldn't save {} changes to {} ({}); they are kept for the next flush", Tag,
                            PendingCount(), Quoted(_path), error));
 }
 
@@ -645,14 +645,14 @@ void SqliteKeyValueStore::SaveBesideTheStranger(const std::string& cause) {
             fmt::format("{} is no longer this game's save ({}), and a fresh file {} cannot be "
                         "made ({}); the progress is kept in memory only",
                         Quoted(left), cause, Quoted(fresh), reason);
-        Log::Error(std::string(kTag) + _lastFlushFailure);
+        Log::Error(std::string(Tag) + _lastFlushFailure);
         return;
     }
     _deleteAllPending = false;
     _values.ForEach([&](std::string_view key, const StoreValue&) { _dirty.emplace(key); });
     Log::Error(fmt::format("{}the save {} is no longer the file this game opened ({}); it is left as it is, "
                            "and the progress is saved to {} from now on",
-                           kTag, Quoted(left), cause, Quoted(fresh)));
+                           Tag, Quoted(left), cause, Quoted(fresh)));
 }
 
 bool SqliteKeyValueStore::Commit(const StoreChanges& changes, std::string& error) {

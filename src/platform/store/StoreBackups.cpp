@@ -16,10 +16,10 @@ namespace wf {
 
 namespace {
 
-constexpr std::string_view kBackupTag = "[StoreBackups]: ";
-constexpr std::string_view kBackupPrefix = "prefs-";
-constexpr std::string_view kBackupSuffix = ".sqlite";
-constexpr std::time_t kDay = std::time_t(24) * 60 * 60;
+constexpr std::string_view BackupTag = "[StoreBackups]: ";
+constexpr std::string_view BackupPrefix = "prefs-";
+constexpr std::string_view BackupSuffix = ".sqlite";
+constexpr std::time_t Day = std::time_t(24) * 60 * 60;
 
 std::string StampOf(std::time_t t) {
     std::tm utc{};
@@ -117,7 +117,7 @@ void StoreBackups::CollectBackground() {
         return;
     }
     if (const std::string error = _running.get(); !error.empty()) {
-        Log::Error(fmt::format("{}the backup of {} failed: {}", kBackupTag, Quoted(_store), error));
+        Log::Error(fmt::format("{}the backup of {} failed: {}", BackupTag, Quoted(_store), error));
     }
 }
 
@@ -148,7 +148,7 @@ std::optional<std::filesystem::path> StoreBackups::Take(std::time_t now, std::st
         error = fmt::format("cannot make {}: {}", Quoted(_folder), ec.message());
         return std::nullopt;
     }
-    std::filesystem::path file = _folder / fmt::format("{}{}{}", kBackupPrefix, StampOf(now), kBackupSuffix);
+    std::filesystem::path file = _folder / fmt::format("{}{}{}", BackupPrefix, StampOf(now), BackupSuffix);
     const std::filesystem::path partial = file.string() + ".partial";
     // A partial file is our own half-made copy, never the player's only one.
     std::filesystem::remove(partial, ec);
@@ -182,12 +182,12 @@ std::vector<BackupFile> StoreBackups::List() const {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(_folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() <= kBackupPrefix.size() + kBackupSuffix.size() || name.rfind(kBackupPrefix, 0) != 0 ||
-            name.compare(name.size() - kBackupSuffix.size(), kBackupSuffix.size(), kBackupSuffix) != 0) {
+        if (name.size() <= BackupPrefix.size() + BackupSuffix.size() || name.rfind(BackupPrefix, 0) != 0 ||
+            name.compare(name.size() - BackupSuffix.size(), BackupSuffix.size(), BackupSuffix) != 0) {
             continue;
         }
         const std::string stamp =
-            name.substr(kBackupPrefix.size(), name.size() - kBackupPrefix.size() - kBackupSuffix.size());
+            name.substr(BackupPrefix.size(), name.size() - BackupPrefix.size() - BackupSuffix.size());
         if (const std::optional<std::time_t> taken = TimeOfStamp(stamp)) {
             backups.push_back({entry.path(), *taken});
         }
@@ -199,10 +199,10 @@ std::vector<BackupFile> StoreBackups::List() const {
 
 std::vector<bool> StoreBackups::Kept(const std::vector<std::time_t>& takenNewestFirst, std::time_t now) {
     std::vector<bool> kept(takenNewestFirst.size(), false);
-    const std::time_t today = now / kDay;
+    const std::time_t today = now / Day;
     std::set<std::time_t> daysSeen;
     for (std::size_t i = 0; i < takenNewestFirst.size(); ++i) {
-        const std::time_t day = takenNewestFirst[i] / kDay;
+        const std::time_t day = takenNewestFirst[i] / Day;
         const bool newestOfItsDay = daysSeen.insert(day).second;
         kept[i] = i < std::size_t(KeepLatest) || (newestOfItsDay && day > today - KeepDays && day <= today);
     }
@@ -290,7 +290,7 @@ bool StoreBackups::Restore(const BackupFile& backup, std::string& error,
     // -shm moved beside it, where SQLite cannot replay them into the restored file), then the
     // restored copy takes its place in one rename.
     const std::filesystem::path aside =
-        _folder / fmt::format("replaced-{}{}", StampOf(std::time(nullptr)), kBackupSuffix);
+        _folder / fmt::format("replaced-{}{}", StampOf(std::time(nullptr)), BackupSuffix);
     std::filesystem::create_directories(_folder, ec);
     if (std::filesystem::exists(_store, ec)) {
         std::filesystem::create_hard_link(_store, aside, ec);

@@ -19,7 +19,7 @@
 namespace wf::test {
 namespace {
 
-constexpr int kPlayFrames = 90 * GameRun::FramesPerSecond;
+constexpr int PlayFrames = 90 * GameRun::FramesPerSecond;
 
 class AutoplayTest : public E2eTest {};
 
@@ -31,7 +31,7 @@ TEST_F(AutoplayTest, AFirstStartFollowsTheTutorialAndBuysOnlyWhatItPaysFor) {
         Autoplayer player(run.Game.GetEngine(), csv);
         ASSERT_TRUE(player.Ok()) << player.Error();
         MData* data = nullptr;
-        for (int frame = 0; frame < kPlayFrames; ++frame) {
+        for (int frame = 0; frame < PlayFrames; ++frame) {
             player.BeforeFrame();
             run.Frames(1);
             data = data ? data : Managers::Resolve<MData>();

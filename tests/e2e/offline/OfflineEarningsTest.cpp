@@ -22,10 +22,10 @@
 namespace wf::test {
 namespace {
 
-constexpr float kStoredRate = 1000.0f; // money a minute, as a launch before measured it
-constexpr double kMinutesAway = 30.0;
+constexpr float StoredRate = 1000.0f; // money a minute, as a launch before measured it
+constexpr double MinutesAway = 30.0;
 // Half the stored rate for each minute away.
-constexpr double kPayment = 0.5 * double(kStoredRate) * kMinutesAway;
+constexpr double Payment = 0.5 * double(StoredRate) * MinutesAway;
 
 class OfflineEarningsTest : public E2eTest {
 protected:
@@ -38,8 +38,8 @@ protected:
         }
         SqliteKeyValueStore store(dataDir);
         store.SetString(MOfflineEarnings::LastSeenKey,
-                        clock.Time().AddSeconds(-kMinutesAway * 60.0).ToBinaryText());
-        store.SetFloat(MOfflineEarnings::RateKey, kStoredRate);
+                        clock.Time().AddSeconds(-MinutesAway * 60.0).ToBinaryText());
+        store.SetFloat(MOfflineEarnings::RateKey, StoredRate);
         ASSERT_TRUE(store.Flush());
     }
     static bool FramesUntil(GameRun& run, const std::function<bool()>& condition, int maxFrames) {
@@ -76,12 +76,12 @@ TEST_F(OfflineEarningsTest, AStartAfterHalfAnHourAwayPaysAtOnceAndTheWelcomeBack
     EXPECT_EQ(Popup()->MessageText->GetText(), "Your cars drove on for 30 min while you were away:");
     MData* data = Managers::Resolve<MData>();
     ASSERT_NE(data, nullptr);
-    EXPECT_DOUBLE_EQ(data->CCData.Money, 500.0 + kPayment) << "paid before the popup, not by its button";
+    EXPECT_DOUBLE_EQ(data->CCData.Money, 500.0 + Payment) << "paid before the popup, not by its button";
     run.Tap(Middle(*Popup()->CollectButton));
     run.Tap(Middle(*Popup()->CollectButton)); // a double tap collects once
     run.Frames(30);
     EXPECT_FALSE(Popup()->IsVisible());
-    EXPECT_NEAR(data->CCData.Money, 500.0 + kPayment, 1.0);
+    EXPECT_NEAR(data->CCData.Money, 500.0 + Payment, 1.0);
 }
 
 TEST_F(OfflineEarningsTest, TheAutoplayerClosesTheWelcomeBackOfANormalStartAndRecordsWhatItShowed) {
@@ -113,14 +113,14 @@ TEST_F(OfflineEarningsTest, AProcessKilledRightAfterAPaymentStartsAgainWithItPai
         if (!offline) {
             return 1;
         }
-        if (offline->UnseenAmount.Value() != kPayment) {
+        if (offline->UnseenAmount.Value() != Payment) {
             return 2;
         }
         dieHere(); // right after the payment and its save
         return 0;
     });
     ASSERT_TRUE(end.Reached) << "the child never paid: exit code " << end.ExitCode;
-    EXPECT_DOUBLE_EQ(StoredRecord()->Money, 500.0 + kPayment);
+    EXPECT_DOUBLE_EQ(StoredRecord()->Money, 500.0 + Payment);
 
     clock.Set(clock.Time().AddSeconds(20.0));
     GameRun restart(dataDir);
@@ -128,7 +128,7 @@ TEST_F(OfflineEarningsTest, AProcessKilledRightAfterAPaymentStartsAgainWithItPai
     auto* offline = Managers::Resolve<MOfflineEarnings>();
     ASSERT_NE(offline, nullptr);
     EXPECT_EQ(offline->UnseenAmount.Value(), 0.0);
-    EXPECT_DOUBLE_EQ(Managers::Resolve<MData>()->CCData.Money, 500.0 + kPayment);
+    EXPECT_DOUBLE_EQ(Managers::Resolve<MData>()->CCData.Money, 500.0 + Payment);
 }
 
 } // namespace

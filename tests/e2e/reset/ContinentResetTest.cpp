@@ -48,9 +48,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kKeysBeforeReset = 7;
+constexpr int KeysBeforeReset = 7;
 // Start-up, the launch and the economy's 5 seconds before it offers the reset, with room to spare.
-constexpr int kOfferFrames = 1200;
+constexpr int OfferFrames = 1200;
 
 // The resets the analytics file of a data folder holds: the economy reports each one (consent
 // does not apply in the tests' region, so every event is written).
@@ -122,7 +122,7 @@ public:
                 auto* p = Popup<UIPReadyToResetPopup>();
                 return p && p->IsOpen.Value();
             },
-            kOfferFrames);
+            OfferFrames);
         if (offered) {
             Frames(30);
         }
@@ -207,7 +207,7 @@ struct ContinentLook {
     }
     // The completed continent as it was prepared.
     bool Completed() const {
-        return Level == 100 && Keys == kKeysBeforeReset && Cities > 0 && CitiesWithGrade == Cities &&
+        return Level == 100 && Keys == KeysBeforeReset && Cities > 0 && CitiesWithGrade == Cities &&
                ActiveRoads > 0 && FreeCountries == 0 && Completions == 0;
     }
 };
@@ -249,7 +249,7 @@ protected:
         ASSERT_FALSE(record.CitiesData.empty());
         MData::SetContinentDataToMaxed(record);
         store.SetString(key, JsonRecord::ToText(record));
-        store.SetInt(MData::KeysKey, kKeysBeforeReset);
+        store.SetInt(MData::KeysKey, KeysBeforeReset);
         store.SetInt(MData::ContinentsCompletedKey, 0);
         ASSERT_TRUE(store.Flush());
     }
@@ -350,7 +350,7 @@ TEST_F(ContinentResetTest, ADoubleTappedConfirmationResetsOnceUnderTheFadeStored
     }
     // The next start shows the same reset continent, and offers no reset.
     ResetGameRun next(dataDir);
-    next.Frames(kOfferFrames);
+    next.Frames(OfferFrames);
     const ContinentLook restarted = ContinentLook::Of(next);
     EXPECT_TRUE(restarted.FullyReset()) << restarted;
     EXPECT_FALSE(next.Popup<UIPReadyToResetPopup>()->IsOpen.Value());

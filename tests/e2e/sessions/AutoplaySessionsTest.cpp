@@ -23,9 +23,9 @@
 namespace wf::test {
 namespace {
 
-constexpr double kPlayMinutes = 7.0;
-constexpr double kAwayMinutes = 30.0;
-constexpr int kFrames = int((2.0 * kPlayMinutes + 0.5) * 60.0) * GameRun::FramesPerSecond;
+constexpr double PlayMinutes = 7.0;
+constexpr double AwayMinutes = 30.0;
+constexpr int Frames = int((2.0 * PlayMinutes + 0.5) * 60.0) * GameRun::FramesPerSecond;
 
 // The amounts of the record's "offline" rows, in order.
 std::vector<double> OfflineRows(const std::string& csv) {
@@ -48,14 +48,14 @@ TEST_F(AutoplaySessionsTest, EachReturnPaysHalfTheMeasuredIncomeForTheTimeAwayAn
     engine.SetDrawnFrameInterval(20);
     Autoplayer player(engine, csv);
     ASSERT_TRUE(player.Ok()) << player.Error();
-    player.PlayInSessions(kPlayMinutes, kAwayMinutes, clock);
+    player.PlayInSessions(PlayMinutes, AwayMinutes, clock);
 
     std::vector<double> ratesAtLeaving;
     std::vector<double> paid;
     Subscription payments;
     bool watching = false;
     bool wasPaused = false;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    for (int frame = 0; frame < Frames; ++frame) {
         player.BeforeFrame();
         run.Frames(1);
         auto* offline = Managers::Resolve<MOfflineEarnings>();
@@ -82,12 +82,12 @@ TEST_F(AutoplaySessionsTest, EachReturnPaysHalfTheMeasuredIncomeForTheTimeAwayAn
         SCOPED_TRACE(testing::Message() << "return " << i + 1);
         EXPECT_GT(ratesAtLeaving[i], 0.0);
         // Away for the 30 minutes and the frame the game spent going to the background.
-        const double expected = 0.5 * ratesAtLeaving[i] * kAwayMinutes;
+        const double expected = 0.5 * ratesAtLeaving[i] * AwayMinutes;
         EXPECT_NEAR(paid[i], expected, expected * 1e-4);
         // The row holds what the popup showed: the payment in the short form, read back.
         EXPECT_EQ(recorded[i],
                   ShownNumber::Parse(UtilityCalculations::FormatDoubleShort(paid[i])).value_or(-1.0));
-        std::cout << std::fixed << std::setprecision(0) << "[ figures  ] after " << kAwayMinutes
+        std::cout << std::fixed << std::setprecision(0) << "[ figures  ] after " << AwayMinutes
                   << " min away: paid " << paid[i] << " at " << ratesAtLeaving[i] << " a minute (shown "
                   << recorded[i] << ")\n";
     }

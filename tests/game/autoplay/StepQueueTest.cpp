@@ -53,13 +53,13 @@ protected:
 };
 
 TEST_F(StepQueueTest, APlanWhoseMapObjectIsDestroyedEndsWithTheFingerLiftedWhereItWas) {
-    constexpr int kSteps = 1 + DragPath::StepsPerLeg + 1; // down, the moves, up
+    constexpr int Steps = 1 + DragPath::StepsPerLeg + 1; // down, the moves, up
     struct Case {
         const char* name;
         int destroyedAfter; // steps run before the badge goes; -1: it stays
     };
     const Case cases[] = {
-        {"before the first move", 1}, {"mid-slide", 5}, {"on the last move", kSteps - 1}, {"never", -1}};
+        {"before the first move", 1}, {"mid-slide", 5}, {"on the last move", Steps - 1}, {"never", -1}};
     const glm::vec2 start{300.0f, 900.0f};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,7 +70,7 @@ TEST_F(StepQueueTest, APlanWhoseMapObjectIsDestroyedEndsWithTheFingerLiftedWhere
         PointerStep::Drag(queue, ScreenSpot::Point(start), ScreenSpot::OnMap(target));
         queue.Then<WaitStep>(0); // a later plan's step
         std::vector<StepEnd> ends;
-        while (!queue.Empty() && ends.size() < kSteps + 1) {
+        while (!queue.Empty() && ends.size() < Steps + 1) {
             if (int(ends.size()) == c.destroyedAfter) {
                 SceneObject::Destroy(target);
                 Frames(1); // destroyed at the end of this frame
@@ -82,9 +82,9 @@ TEST_F(StepQueueTest, APlanWhoseMapObjectIsDestroyedEndsWithTheFingerLiftedWhere
         ASSERT_FALSE(events.empty());
         EXPECT_EQ(events.back().Type, PlatformEventType::PointerUp);
         if (c.destroyedAfter < 0) {
-            ASSERT_EQ(ends.size(), size_t(kSteps + 1));
-            EXPECT_EQ(ends[kSteps - 1], StepEnd::Done);
-            EXPECT_EQ(events.size(), size_t(kSteps));
+            ASSERT_EQ(ends.size(), size_t(Steps + 1));
+            EXPECT_EQ(ends[Steps - 1], StepEnd::Done);
+            EXPECT_EQ(events.size(), size_t(Steps));
             EXPECT_EQ(events.back().Position, over);
             continue;
         }

@@ -15,7 +15,7 @@
 namespace wf::test {
 namespace {
 
-constexpr double kIncomePerSecond = 1000.0;
+constexpr double IncomePerSecond = 1000.0;
 
 class MOfflineEarningsTest : public DataFixture {
 protected:
@@ -34,10 +34,10 @@ protected:
         offline = nullptr;
         StartGame();
     }
-    // Play with trips paying kIncomePerSecond each second.
+    // Play with trips paying IncomePerSecond each second.
     void Play(int seconds) {
         for (int i = 0; i < seconds; ++i) {
-            mMeta->AddIncome(kIncomePerSecond);
+            mMeta->AddIncome(IncomePerSecond);
             Seconds(1.0);
         }
     }
@@ -80,7 +80,7 @@ TEST_F(MOfflineEarningsTest, AReturnPaysTheShareOfTheMeasuredIncomeForTheTimeAwa
         log.Clear();
         const double rate = LeaveFor(c.MinutesAway);
         // The measure is the trips' pay per minute of play (start-up frames earn nothing).
-        EXPECT_NEAR(rate, kIncomePerSecond * 60.0, kIncomePerSecond * 60.0 * 0.02);
+        EXPECT_NEAR(rate, IncomePerSecond * 60.0, IncomePerSecond * 60.0 * 0.02);
         const double paid = mData->CCData.Money - before;
         const double expected = 0.5 * rate * c.MinutesPaid;
         EXPECT_DOUBLE_EQ(paid, expected);

@@ -126,7 +126,7 @@ TEST_F(FrameLoop, ADrawnFrameIntervalSkipsOnlyTheDrawing) {
     EXPECT_THAT(drawn, ElementsAre(0, 4, 8));
     EXPECT_EQ(r.Updates, 10) << "every frame still updates";
     const int steps = counter.Fixed;
-    EXPECT_NEAR(steps, 9.0 / 60.0 / Time::kFixedStep, 1.0) << "physics follows game time, drawn or not";
+    EXPECT_NEAR(steps, 9.0 / 60.0 / Time::FixedStep, 1.0) << "physics follows game time, drawn or not";
 
     engine->SetDrawnFrameInterval(1);
     engine->RunFrames(2);

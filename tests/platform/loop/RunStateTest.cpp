@@ -26,8 +26,8 @@ void ResetKept() {
     gKept = 0;
     ++gResets;
 }
-const RunState::Reset kKeptReset{&ResetKept};
-const RunState::Reset kKeptResetAgain{&ResetKept}; // the same function twice is kept once
+const RunState::Reset KeptReset{&ResetKept};
+const RunState::Reset KeptResetAgain{&ResetKept}; // the same function twice is kept once
 
 FrameRoutine CountFrames(std::shared_ptr<int> frames) {
     for (;;) {

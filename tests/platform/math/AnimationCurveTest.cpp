@@ -9,7 +9,7 @@
 namespace wf {
 namespace {
 
-constexpr float kTolerance = 1e-5f;
+constexpr float Tolerance = 1e-5f;
 
 struct Sample {
     float Time;
@@ -18,7 +18,7 @@ struct Sample {
 
 void ExpectSamples(const AnimationCurve& curve, const std::vector<Sample>& samples) {
     for (const Sample& s : samples) {
-        EXPECT_NEAR(curve.Evaluate(s.Time), s.Expected, kTolerance) << "at t = " << s.Time;
+        EXPECT_NEAR(curve.Evaluate(s.Time), s.Expected, Tolerance) << "at t = " << s.Time;
     }
 }
 
@@ -68,7 +68,7 @@ TEST(AnimationCurve, HermiteSegmentsUseOutThenInTangent) {
     // Only the left key's out-tangent and the right key's in-tangent shape a segment.
     const AnimationCurve other(
         {{0.0f, 0.0f, 99.0f, 4.0f}, {0.6f, 1.2f, 0.0f, -99.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-    EXPECT_NEAR(other.Evaluate(0.3f), first, kTolerance);
+    EXPECT_NEAR(other.Evaluate(0.3f), first, Tolerance);
 }
 
 TEST(AnimationCurve, KeysAreSortedAndAnInfiniteTangentMakesAStep) {

@@ -22,14 +22,14 @@ void ExpectColors(const Gradient& gradient, const std::vector<ColorSample>& samp
     }
 }
 
-const glm::vec3 kRed{1, 0, 0};
-const glm::vec3 kGreen{0, 1, 0};
-const glm::vec3 kBlue{0, 0, 1};
+const glm::vec3 Red{1, 0, 0};
+const glm::vec3 Green{0, 1, 0};
+const glm::vec3 Blue{0, 0, 1};
 
 TEST(Gradient, WithoutKeysIsOpaqueWhite) {
     ExpectColors(Gradient(), {{0.0f, Colors::White}, {0.5f, Colors::White}});
     // Colour keys only: alpha stays 1; alpha keys only: colour stays white.
-    ExpectColors(Gradient(GradientKeys{{{0.0f, kRed}}, {}, GradientMode::Blend}), {{0.7f, {1, 0, 0, 1}}});
+    ExpectColors(Gradient(GradientKeys{{{0.0f, Red}}, {}, GradientMode::Blend}), {{0.7f, {1, 0, 0, 1}}});
     ExpectColors(Gradient(GradientKeys{{}, {{0.0f, 0.0f}, {1.0f, 1.0f}}, GradientMode::Blend}),
                  {{0.25f, {1, 1, 1, 0.25f}}});
 }
@@ -37,7 +37,7 @@ TEST(Gradient, WithoutKeysIsOpaqueWhite) {
 TEST(Gradient, BlendIsLinearBetweenKeysAndHoldsTheEnds) {
     // Keys given out of order, colour and alpha keyed at different times.
     const Gradient gradient(GradientKeys{
-        {{1.0f, kBlue}, {0.2f, kRed}, {0.6f, kGreen}}, {{0.0f, 1.0f}, {1.0f, 0.0f}}, GradientMode::Blend});
+        {{1.0f, Blue}, {0.2f, Red}, {0.6f, Green}}, {{0.0f, 1.0f}, {1.0f, 0.0f}}, GradientMode::Blend});
     ExpectColors(gradient, {
                                {-1.0f, {1, 0, 0, 1}},
                                {0.0f, {1, 0, 0, 1}},
@@ -52,7 +52,7 @@ TEST(Gradient, BlendIsLinearBetweenKeysAndHoldsTheEnds) {
 
 TEST(Gradient, FixedModeHoldsEachKeyUpToItsTime) {
     const Gradient gradient(
-        GradientKeys{{{0.5f, kRed}, {1.0f, kBlue}}, {{0.3f, 0.2f}, {1.0f, 1.0f}}, GradientMode::Fixed});
+        GradientKeys{{{0.5f, Red}, {1.0f, Blue}}, {{0.3f, 0.2f}, {1.0f, 1.0f}}, GradientMode::Fixed});
     ExpectColors(gradient, {
                                {0.0f, {1, 0, 0, 0.2f}},
                                {0.3f, {1, 0, 0, 0.2f}},
@@ -74,8 +74,8 @@ TEST(Gradient, SolidAndBetween) {
 TEST(Gradient, RejectsKeysOutsideTheUnitRange) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const std::vector<GradientKeys> bad{
-        {{{-0.1f, kRed}}, {}, GradientMode::Blend},
-        {{{0.0f, kRed}, {1.5f, kRed}}, {}, GradientMode::Blend},
+        {{{-0.1f, Red}}, {}, GradientMode::Blend},
+        {{{0.0f, Red}, {1.5f, Red}}, {}, GradientMode::Blend},
         {{}, {{nan, 1.0f}}, GradientMode::Blend},
         {{{0.5f, {nan, 0, 0}}}, {}, GradientMode::Blend},
         {{}, {{0.5f, std::numeric_limits<float>::infinity()}}, GradientMode::Fixed},
@@ -86,9 +86,9 @@ TEST(Gradient, RejectsKeysOutsideTheUnitRange) {
 }
 
 TEST(Gradient, KeysComeBackSortedForSaving) {
-    const GradientKeys keys{{{1.0f, kBlue}, {0.0f, kRed}}, {{0.5f, 0.5f}}, GradientMode::Fixed};
+    const GradientKeys keys{{{1.0f, Blue}, {0.0f, Red}}, {{0.5f, 0.5f}}, GradientMode::Fixed};
     const Gradient gradient(keys);
-    const GradientKeys expected{{{0.0f, kRed}, {1.0f, kBlue}}, {{0.5f, 0.5f}}, GradientMode::Fixed};
+    const GradientKeys expected{{{0.0f, Red}, {1.0f, Blue}}, {{0.5f, 0.5f}}, GradientMode::Fixed};
     EXPECT_EQ(gradient.Keys(), expected);
 }
 

@@ -14,7 +14,7 @@
 namespace wf::test {
 namespace {
 
-constexpr const char* kRouteHeader =
+constexpr const char* RouteHeader =
     "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 
 struct RouteCase {
@@ -26,19 +26,19 @@ struct RouteCase {
 TEST(OsNetworkProbe, ReadsTheInterfacesWithAnUpRouteFromTheIpv4Table) {
     const std::vector<RouteCase> cases = {
         {"default route",
-         std::string(kRouteHeader) + "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
+         std::string(RouteHeader) + "eth0\t00000000\t0102A8C0\t0003\t0\t0\t100\t00000000\t0\t0\t0\n",
          {"eth0"}},
         {"route marked down",
-         std::string(kRouteHeader) + "eth0\t0000A8C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\t0\t0\t0\n",
+         std::string(RouteHeader) + "eth0\t0000A8C0\t00000000\t0000\t0\t0\t0\t00FFFFFF\t0\t0\t0\n",
          {}},
         {"loopback only",
-         std::string(kRouteHeader) + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n",
+         std::string(RouteHeader) + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n",
          {}},
-        {"header only", std::string(kRouteHeader), {}},
+        {"header only", std::string(RouteHeader), {}},
         {"a good route among unreadable lines",
-         std::string(kRouteHeader) + "wlan0\t0000A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n"
-                                     "short line\n"
-                                     "eth1\t00000000\t00000000\tzz\t0\t0\t0\t00000000\t0\t0\t0\n",
+         std::string(RouteHeader) + "wlan0\t0000A8C0\t00000000\t0001\t0\t0\t600\t00FFFFFF\t0\t0\t0\n"
+                                    "short line\n"
+                                    "eth1\t00000000\t00000000\tzz\t0\t0\t0\t00000000\t0\t0\t0\n",
          {"wlan0"}},
     };
     for (const RouteCase& c : cases) {

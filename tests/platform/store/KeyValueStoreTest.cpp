@@ -61,22 +61,22 @@ struct TextCase {
     std::string Value;
 };
 
-const std::vector<IntCase> kInts = {{"zero", 0},
-                                    {"min", std::numeric_limits<int32_t>::min()},
-                                    {"max", std::numeric_limits<int32_t>::max()},
-                                    {"negative", -7}};
-const std::vector<FloatCase> kFloats = {{"tenth", 0.1f},
-                                        {"negative zero", -0.0f},
-                                        {"largest", std::numeric_limits<float>::max()},
-                                        {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
-                                        {"infinity", std::numeric_limits<float>::infinity()},
-                                        {"minus infinity", -std::numeric_limits<float>::infinity()},
-                                        {"nan", std::numeric_limits<float>::quiet_NaN()}};
-const std::vector<TextCase> kTexts = {{"empty", ""},
-                                      {"json", R"({"Money":12.5,"Name":"O'Neil; \"x\""})"},
-                                      {"unicode", "Grüße, 世界 🚗"},
-                                      {"embedded zero", std::string("a\0b", 3)},
-                                      {"long", std::string(200 * 1024, 'x')}};
+const std::vector<IntCase> Ints = {{"zero", 0},
+                                   {"min", std::numeric_limits<int32_t>::min()},
+                                   {"max", std::numeric_limits<int32_t>::max()},
+                                   {"negative", -7}};
+const std::vector<FloatCase> Floats = {{"tenth", 0.1f},
+                                       {"negative zero", -0.0f},
+                                       {"largest", std::numeric_limits<float>::max()},
+                                       {"smallest subnormal", std::numeric_limits<float>::denorm_min()},
+                                       {"infinity", std::numeric_limits<float>::infinity()},
+                                       {"minus infinity", -std::numeric_limits<float>::infinity()},
+                                       {"nan", std::numeric_limits<float>::quiet_NaN()}};
+const std::vector<TextCase> Texts = {{"empty", ""},
+                                     {"json", R"({"Money":12.5,"Name":"O'Neil; \"x\""})"},
+                                     {"unicode", "Grüße, 世界 🚗"},
+                                     {"embedded zero", std::string("a\0b", 3)},
+                                     {"long", std::string(200 * 1024, 'x')}};
 
 void ExpectSameFloat(float expected, float actual, const std::string& key) {
     if (std::isnan(expected)) {
@@ -88,23 +88,23 @@ void ExpectSameFloat(float expected, float actual, const std::string& key) {
 }
 
 TEST_P(KeyValueStoreTest, EveryKindRoundTripsExactly) {
-    for (const auto& c : kInts) {
+    for (const auto& c : Ints) {
         Store().SetInt("i." + c.Key, c.Value);
     }
-    for (const auto& c : kFloats) {
+    for (const auto& c : Floats) {
         Store().SetFloat("f." + c.Key, c.Value);
     }
-    for (const auto& c : kTexts) {
+    for (const auto& c : Texts) {
         Store().SetString("s." + c.Key, c.Value);
     }
     CheckLiveAndReopened([](KeyValueStore& store) {
-        for (const auto& c : kInts) {
+        for (const auto& c : Ints) {
             EXPECT_EQ(c.Value, store.GetInt("i." + c.Key, 42)) << c.Key;
         }
-        for (const auto& c : kFloats) {
+        for (const auto& c : Floats) {
             ExpectSameFloat(c.Value, store.GetFloat("f." + c.Key, 42.0f), c.Key);
         }
-        for (const auto& c : kTexts) {
+        for (const auto& c : Texts) {
             EXPECT_EQ(c.Value, store.GetString("s." + c.Key, "default")) << c.Key;
         }
     });

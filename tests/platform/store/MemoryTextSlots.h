@@ -1,15 +1,15 @@
-// TextSlots in memory for the snapshot store's tests: a storage that can be told to refuse writes
+// ITextSlots in memory for the snapshot store's tests: a storage that can be told to refuse writes
 // (the browser's full storage), and that shows what it holds.
 #pragma once
 
-#include "platform/store/TextSlots.h"
+#include "platform/store/ITextSlots.h"
 
 #include <map>
 #include <string>
 
 namespace wf::test {
 
-class MemoryTextSlots final : public TextSlots {
+class MemoryTextSlots final : public ITextSlots {
 public:
     std::optional<std::string> Read(std::string_view name) const override {
         const auto it = Slots.find(name);

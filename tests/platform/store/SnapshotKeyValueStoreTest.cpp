@@ -181,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
 // With rolling backups on, the last generations stay, and a newest one that cannot be read is
 // answered by the newest earlier one that can, the unreadable one never removed by later flushes.
 TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsRollAndStandInForAnUnreadableNewest) {
-    constexpr int kKept = 3;
+    constexpr int Kept = 3;
     {
-        SnapshotKeyValueStore store(_slots, "wayfare", kKept);
+        SnapshotKeyValueStore store(_slots, "wayfare", Kept);
         for (int money = 1; money <= 5; ++money) {
             store.SetInt("money", money);
             ASSERT_TRUE(store.Flush());
@@ -192,7 +192,7 @@ TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsRollAndStandInForAnUnreadableNe
     }
     const SnapshotKeyValueStore names(_slots);
     for (uint64_t generation = 1; generation <= 5; ++generation) {
-        EXPECT_EQ(_slots.Slots.count(names.GenerationSlot(generation)), generation > 5 - kKept ? 1u : 0u)
+        EXPECT_EQ(_slots.Slots.count(names.GenerationSlot(generation)), generation > 5 - Kept ? 1u : 0u)
             << generation;
     }
 
@@ -201,16 +201,16 @@ TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsRollAndStandInForAnUnreadableNe
         _slots.Slots[names.GenerationSlot(damaged)] = "wayfare-store 1 2\ni 6d6f6e6579 5";
     }
     const std::string unreadable = _slots.Slots[names.GenerationSlot(5)];
-    SnapshotKeyValueStore store(_slots, "wayfare", kKept);
+    SnapshotKeyValueStore store(_slots, "wayfare", Kept);
     EXPECT_EQ(store.RestoredFrom(), 3u);
     EXPECT_EQ(store.GetInt("money", 0), 3);
     EXPECT_TRUE(_log.Contains("the newest earlier snapshot that reads is restored: wayfare.generation.3"));
-    for (int flush = 0; flush < 2 * kKept; ++flush) {
+    for (int flush = 0; flush < 2 * Kept; ++flush) {
         store.SetInt("money", 10 + flush);
         ASSERT_TRUE(store.Flush());
     }
     EXPECT_EQ(_slots.Slots[names.GenerationSlot(5)], unreadable);
-    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", kKept).GetInt("money", 0), 10 + 2 * kKept - 1);
+    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", Kept).GetInt("money", 0), 10 + 2 * Kept - 1);
 
     // Without kept generations an unreadable newest starts an empty store, as before.
     _slots.Slots[names.PointerSlot()] = "5";
@@ -222,12 +222,12 @@ TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsRollAndStandInForAnUnreadableNe
 // newest few stay; an unreadable snapshot stays through every flush, and through a reload that no
 // longer remembers it.
 TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsOfTwoPagesAreTheNewestAndNeverAnUnreadableOne) {
-    constexpr int kKept = 3;
+    constexpr int Kept = 3;
     const SnapshotKeyValueStore names(_slots);
-    auto first = std::make_unique<SnapshotKeyValueStore>(_slots, "wayfare", kKept);
+    auto first = std::make_unique<SnapshotKeyValueStore>(_slots, "wayfare", Kept);
     first->SetInt("money", 1);
     ASSERT_TRUE(first->Flush()); // generation 1
-    auto second = std::make_unique<SnapshotKeyValueStore>(_slots, "wayfare", kKept);
+    auto second = std::make_unique<SnapshotKeyValueStore>(_slots, "wayfare", Kept);
     const std::string unreadable = "wayfare-store 1 2\ni 6d6f6e6579 5";
     _slots.Slots[names.GenerationSlot(3)] = unreadable;
     int money = 10;
@@ -244,26 +244,26 @@ TEST_F(SnapshotKeyValueStoreTest, KeptGenerationsOfTwoPagesAreTheNewestAndNeverA
             << generation;
     }
     EXPECT_EQ(_slots.Slots[names.GenerationSlot(3)], unreadable);
-    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", kKept).GetInt("money", 0), money);
+    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", Kept).GetInt("money", 0), money);
 
     // The newest damaged: an earlier one is restored, and the damaged one outlives the reload after.
     first.reset();
     second.reset();
     _slots.Slots[names.GenerationSlot(10)] = unreadable;
     {
-        SnapshotKeyValueStore restored(_slots, "wayfare", kKept);
+        SnapshotKeyValueStore restored(_slots, "wayfare", Kept);
         EXPECT_EQ(restored.RestoredFrom(), 9u);
         ASSERT_TRUE(restored.Flush());
     }
-    SnapshotKeyValueStore reloaded(_slots, "wayfare", kKept);
+    SnapshotKeyValueStore reloaded(_slots, "wayfare", Kept);
     EXPECT_EQ(reloaded.RestoredFrom(), 0u);
-    for (int flush = 0; flush < 2 * kKept; ++flush) {
+    for (int flush = 0; flush < 2 * Kept; ++flush) {
         reloaded.SetInt("money", ++money);
         ASSERT_TRUE(reloaded.Flush());
     }
     EXPECT_EQ(_slots.Slots[names.GenerationSlot(10)], unreadable);
     EXPECT_EQ(_slots.Slots[names.GenerationSlot(3)], unreadable);
-    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", kKept).GetInt("money", 0), money);
+    EXPECT_EQ(SnapshotKeyValueStore(_slots, "wayfare", Kept).GetInt("money", 0), money);
 }
 
 } // namespace

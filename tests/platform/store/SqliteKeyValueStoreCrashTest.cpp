@@ -17,9 +17,9 @@
 namespace wf {
 namespace {
 
-constexpr int kKeys = 20;
-constexpr int kKills = 200;
-constexpr const char* kRoundKey = "round";
+constexpr int Keys = 20;
+constexpr int Kills = 200;
+constexpr const char* RoundKey = "round";
 
 std::string Key(int i) {
     return "key " + std::to_string(i);
@@ -28,7 +28,7 @@ std::string Key(int i) {
 // Every value names its round, so a key left over from another round stands out. One key is long
 // enough that a save spans several database pages.
 void WriteRound(KeyValueStore& store, int round) {
-    for (int i = 0; i < kKeys; ++i) {
+    for (int i = 0; i < Keys; ++i) {
         switch (i % 3) {
         case 0:
             store.SetInt(Key(i), round * 100 + i);
@@ -41,7 +41,7 @@ void WriteRound(KeyValueStore& store, int round) {
             break;
         }
     }
-    store.SetInt(kRoundKey, round);
+    store.SetInt(RoundKey, round);
 }
 
 // Empty when every key holds the value of the given round (or, for round 0, no key exists).
@@ -50,7 +50,7 @@ std::string CheckRound(const KeyValueStore& store, int round) {
     if (round > 0) {
         WriteRound(expected, round);
     }
-    for (int i = 0; i < kKeys; ++i) {
+    for (int i = 0; i < Keys; ++i) {
         const StoreValue* want = expected.Find(Key(i));
         bool same = false;
         if (!want) {
@@ -70,14 +70,14 @@ std::string CheckRound(const KeyValueStore& store, int round) {
 }
 
 // Rounds flushed before the child waits for them to be written: the kill may find several queued.
-constexpr int kRoundsPerWait = 2;
+constexpr int RoundsPerWait = 2;
 
 // The killed process: continues from the saved round, flushing one round after another and telling
 // the parent each round it knows is written.
 [[noreturn]] void SaveForever(const std::filesystem::path& folder, int reportFd) {
     SqliteKeyValueStore store(folder);
-    for (int round = store.GetInt(kRoundKey, 0) + kRoundsPerWait;; round += kRoundsPerWait) {
-        for (int queued = round - kRoundsPerWait + 1; queued <= round; ++queued) {
+    for (int round = store.GetInt(RoundKey, 0) + RoundsPerWait;; round += RoundsPerWait) {
+        for (int queued = round - RoundsPerWait + 1; queued <= round; ++queued) {
             WriteRound(store, queued);
             if (!store.Flush()) {
                 _exit(3);
@@ -156,12 +156,12 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
     // measured, and most kills must still land among the saves rather than before the first. When
     // the load grows while we kill (other tests start beside this one), the range widens a little
     // after each kill while no more than half of the kills so far came after a save.
-    constexpr long kMaxDelayNs = 200'000'000L;
-    long maxDelayNs = std::clamp(8 * firstSaveNs, 2'000'000L, kMaxDelayNs);
+    constexpr long MaxDelayNs = 200'000'000L;
+    long maxDelayNs = std::clamp(8 * firstSaveNs, 2'000'000L, MaxDelayNs);
 
-    int saved = SqliteKeyValueStore(folder.Path()).GetInt(kRoundKey, 0); // the last round known saved
+    int saved = SqliteKeyValueStore(folder.Path()).GetInt(RoundKey, 0); // the last round known saved
     int killsAfterASave = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
+    for (int kill = 0; kill < Kills; ++kill) {
         Child child = StartSaving(folder.Path());
         timespec delay{0, std::uniform_int_distribution<long>(0, maxDelayNs)(random)};
         nanosleep(&delay, nullptr);
@@ -171,14 +171,14 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << WEXITSTATUS(status);
         killsAfterASave += reported > saved ? 1 : 0;
         if (2 * killsAfterASave <= kill + 1) {
-            maxDelayNs = std::min(maxDelayNs * 5 / 4, kMaxDelayNs);
+            maxDelayNs = std::min(maxDelayNs * 5 / 4, MaxDelayNs);
         }
 
         LogCapture log;
         SqliteKeyValueStore store(folder.Path());
-        int round = store.GetInt(kRoundKey, 0);
+        int round = store.GetInt(RoundKey, 0);
         // The rounds in flight may or may not have committed when the kill came; nothing else may show.
-        ASSERT_TRUE(round >= reported && round <= reported + kRoundsPerWait)
+        ASSERT_TRUE(round >= reported && round <= reported + RoundsPerWait)
             << "kill " << kill << ": on disk round " << round << ", last saved " << reported;
         ASSERT_EQ("", CheckRound(store, round)) << "kill " << kill;
         ASSERT_EQ(0, log.Count(LogLevel::Error)) << "kill " << kill;
@@ -188,7 +188,7 @@ TEST(SqliteKeyValueStoreCrashTest, AKillAtAnyMomentLeavesOneWholeSave) {
         EXPECT_EQ(0u, name.rfind("prefs.sqlite", 0)) << "nothing may be moved aside: " << name;
     }
     // Most kills must land while saves are going on, or the test proved little.
-    EXPECT_GT(killsAfterASave, kKills / 2) << "a child's first save took " << firstSaveNs << " ns";
+    EXPECT_GT(killsAfterASave, Kills / 2) << "a child's first save took " << firstSaveNs << " ns";
 }
 
 } // namespace

@@ -337,7 +337,7 @@ void MakeValidStoreWithData(const std::filesystem::path& db) {
     ASSERT_TRUE(store.Flush());
 }
 
-const std::vector<BrokenFile> kBrokenFiles = {
+const std::vector<BrokenFile> BrokenFiles = {
     {"GarbageBytes",
      [](const std::filesystem::path& db) {
          std::string bytes;
@@ -407,7 +407,7 @@ TEST_P(SqliteBrokenFileTest, IsMovedAsideUntouchedAndReplacedByAnEmptyStore) {
     EXPECT_EQ(0, _log.Count(LogLevel::Error));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SqliteBrokenFileTest, ::testing::ValuesIn(kBrokenFiles),
+INSTANTIATE_TEST_SUITE_P(Files, SqliteBrokenFileTest, ::testing::ValuesIn(BrokenFiles),
                          [](const ::testing::TestParamInfo<BrokenFile>& caseInfo) {
                              return caseInfo.param.Name;
                          });
@@ -461,7 +461,7 @@ std::filesystem::path EmptyBeside(const std::filesystem::path& testFolder, const
     return testFolder;
 }
 
-const std::vector<UnusableSave> kUnusableSaves = {
+const std::vector<UnusableSave> UnusableSaves = {
     {"ReadError", HealthySave, test::FaultyVfs::Fault::ReadFails, "disk I/O error"},
     {"CannotOpen", HealthySave, test::FaultyVfs::Fault::OpenFails, "unable to open database file"},
     {"WriteProtected", HealthySave, test::FaultyVfs::Fault::OpensReadOnly, "write-protected"},
@@ -533,7 +533,7 @@ TEST_P(SqliteUnusableSaveTest, LeavesTheSaveAsItIsAndSaysWhyOnce) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, SqliteUnusableSaveTest, ::testing::ValuesIn(kUnusableSaves),
+INSTANTIATE_TEST_SUITE_P(Saves, SqliteUnusableSaveTest, ::testing::ValuesIn(UnusableSaves),
                          [](const ::testing::TestParamInfo<UnusableSave>& caseInfo) {
                              return caseInfo.param.Name;
                          });

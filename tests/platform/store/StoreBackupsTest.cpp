@@ -20,9 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // 2027-01-04 12:00 UTC, and times before it.
-constexpr std::time_t kNoon = 1799064000;
-constexpr std::time_t kHour = 3600;
-constexpr std::time_t kDay = 24 * kHour;
+constexpr std::time_t Noon = 1799064000;
+constexpr std::time_t Hour = 3600;
+constexpr std::time_t Day = 24 * Hour;
 
 TEST(StoreBackupsTest, TheRotationKeepsTheLastFiveAndTheNewestOfEachOfTheLastSevenDays) {
     struct Case {
@@ -32,34 +32,34 @@ TEST(StoreBackupsTest, TheRotationKeepsTheLastFiveAndTheNewestOfEachOfTheLastSev
     };
     const Case cases[] = {
         {"none", {}, {}},
-        {"fewer than five, all today", {kNoon, kNoon - kHour, kNoon - 2 * kHour}, {true, true, true}},
+        {"fewer than five, all today", {Noon, Noon - Hour, Noon - 2 * Hour}, {true, true, true}},
         {"an hourly run of eight today keeps the last five",
-         {kNoon, kNoon - 1 * kHour, kNoon - 2 * kHour, kNoon - 3 * kHour, kNoon - 4 * kHour,
-          kNoon - 5 * kHour, kNoon - 6 * kHour, kNoon - 7 * kHour},
+         {Noon, Noon - 1 * Hour, Noon - 2 * Hour, Noon - 3 * Hour, Noon - 4 * Hour, Noon - 5 * Hour,
+          Noon - 6 * Hour, Noon - 7 * Hour},
          {true, true, true, true, true, false, false, false}},
         {"the newest of each older day within the week",
-         {kNoon, kNoon - kHour, kNoon - 2 * kHour, kNoon - 3 * kHour, kNoon - 4 * kHour, kNoon - 5 * kHour,
-          kNoon - kDay, kNoon - kDay - kHour, kNoon - 3 * kDay},
+         {Noon, Noon - Hour, Noon - 2 * Hour, Noon - 3 * Hour, Noon - 4 * Hour, Noon - 5 * Hour, Noon - Day,
+          Noon - Day - Hour, Noon - 3 * Day},
          {true, true, true, true, true, false, true, false, true}},
         {"the seventh day back is the last kept, the eighth goes",
-         {kNoon, kNoon - kHour, kNoon - 2 * kHour, kNoon - 3 * kHour, kNoon - 4 * kHour, kNoon - 6 * kDay,
-          kNoon - 7 * kDay},
+         {Noon, Noon - Hour, Noon - 2 * Hour, Noon - 3 * Hour, Noon - 4 * Hour, Noon - 6 * Day,
+          Noon - 7 * Day},
          {true, true, true, true, true, true, false}},
         {"a player back after a month keeps the last five, however old",
-         {kNoon - 30 * kDay, kNoon - 31 * kDay, kNoon - 32 * kDay, kNoon - 33 * kDay, kNoon - 34 * kDay,
-          kNoon - 35 * kDay},
+         {Noon - 30 * Day, Noon - 31 * Day, Noon - 32 * Day, Noon - 33 * Day, Noon - 34 * Day,
+          Noon - 35 * Day},
          {true, true, true, true, true, false}},
         {"days count in UTC: 00:30 is today's, 23:30 is the newest of the day before",
-         {kNoon, kNoon - 1, kNoon - 2, kNoon - 3, kNoon - 4, kNoon - 12 * kHour + 1800,
-          kNoon - 12 * kHour - 1800, kNoon - 12 * kHour - 5400},
+         {Noon, Noon - 1, Noon - 2, Noon - 3, Noon - 4, Noon - 12 * Hour + 1800, Noon - 12 * Hour - 1800,
+          Noon - 12 * Hour - 5400},
          {true, true, true, true, true, false, true, false}},
         {"a clock set back: a backup from the future is no day of the week",
-         {kNoon + 2 * kDay, kNoon, kNoon - 1, kNoon - 2, kNoon - 3, kNoon - 4},
+         {Noon + 2 * Day, Noon, Noon - 1, Noon - 2, Noon - 3, Noon - 4},
          {true, true, true, true, true, false}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(StoreBackups::Kept(c.Taken, kNoon), c.Kept);
+        EXPECT_EQ(StoreBackups::Kept(c.Taken, Noon), c.Kept);
     }
 }
 
@@ -74,15 +74,15 @@ TEST(StoreBackupsTest, ABackupOfTheOpenStoreHoldsWhatWasFlushedAndTheRotationPru
     StoreBackups backups(folder.Path(), false);
     std::string error;
     for (int hour = 7; hour >= 0; --hour) {
-        ASSERT_TRUE(backups.Take(kNoon - hour * kHour, error)) << error;
+        ASSERT_TRUE(backups.Take(Noon - hour * Hour, error)) << error;
     }
     // A half-made copy of a killed run is neither listed nor left for long.
     test::WriteFile(backups.Folder() / "prefs-20270104T130000Z.sqlite.partial", "half");
     const std::vector<BackupFile> kept = backups.List();
     ASSERT_EQ(kept.size(), 5u);
-    EXPECT_EQ(kept.front().Taken, kNoon);
+    EXPECT_EQ(kept.front().Taken, Noon);
     EXPECT_EQ(kept.front().Path.filename(), "prefs-20270104T120000Z.sqlite");
-    EXPECT_EQ(kept.back().Taken, kNoon - 4 * kHour);
+    EXPECT_EQ(kept.back().Taken, Noon - 4 * Hour);
     std::string why;
     EXPECT_TRUE(StoreBackups::IsGood(kept.front().Path, why)) << why;
     EXPECT_EQ(StoreBackups::ReadText(kept.front().Path, "CD[0]"), "{\"Level\":3}");
@@ -98,11 +98,11 @@ TEST(StoreBackupsTest, TheNewestGoodBackupIsRestoredAndTheFileItReplacesIsKept) 
         store.SetInt("Keys", 1);
         ASSERT_TRUE(store.Flush());
         ASSERT_TRUE(store.WaitForWrites());
-        ASSERT_TRUE(backups.Take(kNoon - kHour, error)) << error;
+        ASSERT_TRUE(backups.Take(Noon - Hour, error)) << error;
         store.SetInt("Keys", 2);
         ASSERT_TRUE(store.Flush());
         ASSERT_TRUE(store.WaitForWrites());
-        ASSERT_TRUE(backups.Take(kNoon - 2, error)) << error;
+        ASSERT_TRUE(backups.Take(Noon - 2, error)) << error;
         store.SetInt("Keys", 3);
         ASSERT_TRUE(store.Flush());
     }
@@ -112,7 +112,7 @@ TEST(StoreBackupsTest, TheNewestGoodBackupIsRestoredAndTheFileItReplacesIsKept) 
     std::vector<std::string> skipped;
     const std::optional<BackupFile> newest = backups.NewestGood(skipped);
     ASSERT_TRUE(newest);
-    EXPECT_EQ(newest->Taken, kNoon - 2);
+    EXPECT_EQ(newest->Taken, Noon - 2);
     ASSERT_EQ(skipped.size(), 1u);
     EXPECT_NE(skipped[0].find(damaged.filename().string()), std::string::npos);
 
@@ -135,7 +135,7 @@ TEST(StoreBackupsTest, TheNewestGoodBackupIsRestoredAndTheFileItReplacesIsKept) 
         store.SetInt("Round", round);
         store.Flush();
         store.WaitForWrites();
-        if (!backups.Take(kNoon + round, error)) {
+        if (!backups.Take(Noon + round, error)) {
             _exit(3);
         }
     }

@@ -31,23 +31,23 @@ struct Magnitude {
 };
 
 // "qa" names both 1e15 and 1e45; that is the intended table, not a typo.
-constexpr std::array<Magnitude, 20> kMagnitudes{{
+constexpr std::array<Magnitude, 20> Magnitudes{{
     {1e3, 1e5, "k"},    {1e6, 1e8, "m"},    {1e9, 1e11, "b"},   {1e12, 1e14, "tr"}, {1e15, 1e17, "qa"},
     {1e18, 1e20, "qu"}, {1e21, 1e23, "sk"}, {1e24, 1e26, "sp"}, {1e27, 1e29, "ot"}, {1e30, 1e32, "nn"},
     {1e33, 1e35, "dc"}, {1e36, 1e38, "ud"}, {1e39, 1e41, "dd"}, {1e42, 1e44, "td"}, {1e45, 1e47, "qa"},
     {1e48, 1e50, "qi"}, {1e51, 1e53, "sx"}, {1e54, 1e56, "sd"}, {1e57, 1e59, "od"}, {1e60, 1e62, "nv"},
 }};
 
-constexpr double kVigintillion = 1e63;
-constexpr double kScientificFrom = 1e68;
-constexpr int kSignificantDigits = 15;
+constexpr double Vigintillion = 1e63;
+constexpr double ScientificFrom = 1e68;
+constexpr int SignificantDigitCount = 15;
 
 // A finite double cut to 15 significant decimal digits: |value| = 0.D0 D1 ... D14 x 10^(Exponent+1),
 // i.e. D0 is the digit at 10^Exponent. Working on these digits (not on the binary double) is what makes
 // 1.005 round up to 1.01 the way a player reading "1.005" expects.
 struct SignificantDigits {
     bool Negative = false;
-    std::array<char, kSignificantDigits> Digits{};
+    std::array<char, SignificantDigitCount> Digits{};
     int Exponent = 0;
 };
 
@@ -56,16 +56,16 @@ SignificantDigits ToSignificantDigits(double value) {
     // to_chars, unlike printf, never looks at the locale.
     std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                                      std::chars_format::scientific, kSignificantDigits - 1);
+                                      std::chars_format::scientific, SignificantDigitCount - 1);
     WF_ASSERT(result.ec == std::errc(), "the buffer holds any double in scientific form");
     // Layout: "d.dddddddddddddde+XX".
     SignificantDigits out;
     out.Negative = std::signbit(value);
     out.Digits[0] = buffer[0];
-    for (int i = 1; i < kSignificantDigits; ++i) {
+    for (int i = 1; i < SignificantDigitCount; ++i) {
         out.Digits[static_cast<std::size_t>(i)] = buffer[static_cast<std::size_t>(i) + 1];
     }
-    const char* exponentText = buffer.data() + kSignificantDigits + 2; // past the 'e'
+    const char* exponentText = buffer.data() + SignificantDigitCount + 2; // past the 'e'
     if (*exponentText == '+') {
         ++exponentText;
     }
@@ -93,9 +93,9 @@ std::string RoundedUnits(const SignificantDigits& number, int decimals) {
     std::string units;
     if (keep <= 0) {
         units = (keep == 0 && number.Digits[0] >= '5') ? "1" : "0";
-    } else if (keep >= kSignificantDigits) {
+    } else if (keep >= SignificantDigitCount) {
         units.assign(number.Digits.begin(), number.Digits.end());
-        units.append(static_cast<std::size_t>(keep - kSignificantDigits), '0');
+        units.append(static_cast<std::size_t>(keep - SignificantDigitCount), '0');
     } else {
         units.assign(number.Digits.begin(), number.Digits.begin() + keep);
         if (number.Digits[static_cast<std::size_t>(keep)] >= '5') {
@@ -161,14 +161,14 @@ std::string FormatScientific(double value) {
 
 std::string FormatAmount(double value, int narrowDecimals, int wideDecimals, bool optionalDecimals) {
     // NaN fails every comparison below and lands in the plain "0" pattern, as it should.
-    if (value >= kScientificFrom) {
+    if (value >= ScientificFrom) {
         return FormatScientific(value);
     }
-    if (value >= kVigintillion) {
+    if (value >= Vigintillion) {
         const int min = optionalDecimals ? 0 : narrowDecimals;
-        return FormatFixed(value / kVigintillion, {min, narrowDecimals, "vg"});
+        return FormatFixed(value / Vigintillion, {min, narrowDecimals, "vg"});
     }
-    for (auto it = kMagnitudes.rbegin(); it != kMagnitudes.rend(); ++it) {
+    for (auto it = Magnitudes.rbegin(); it != Magnitudes.rend(); ++it) {
         if (value >= it->Threshold) {
             const int decimals = value >= it->Wide ? wideDecimals : narrowDecimals;
             const int min = optionalDecimals ? 0 : decimals;

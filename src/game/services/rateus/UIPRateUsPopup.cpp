@@ -23,8 +23,8 @@
 namespace wf {
 
 namespace {
-constexpr glm::vec2 kCardSize{900.0f, 780.0f};
-constexpr float kStarSpacing = 155.0f;
+constexpr glm::vec2 CardSize{900.0f, 780.0f};
+constexpr float StarSpacing = 155.0f;
 } // namespace
 
 const ObjectTemplate& UIPRateUsPopup::RegisterTemplate() {
@@ -33,19 +33,19 @@ const ObjectTemplate& UIPRateUsPopup::RegisterTemplate() {
         auto& popup = root.AddBehaviour<UIPRateUsPopup>();
         // The dim keeps taps off the map; only the cross closes, so a stray tap records nothing.
         ResetPopupParts::Backdrop(root);
-        SceneObject& card = CardParts::Card(root, kCardSize, "Enjoying Wayfare?");
-        Text& message = PopupParts::Label(card, "Message", {0.5f, 1.0f}, {kCardSize.x - 120.0f, 120.0f}, 42,
+        SceneObject& card = CardParts::Card(root, CardSize, "Enjoying Wayfare?");
+        Text& message = PopupParts::Label(card, "Message", {0.5f, 1.0f}, {CardSize.x - 120.0f, 120.0f}, 42,
                                           PopupParts::InkColor, {0.0f, -200.0f});
         message.Wrap = true;
         message.SetText("Tap a star to rate the game. Thank you!");
         popup.CloseButton = &CardParts::CloseCross(card);
 
         for (int i = 0; i < StarCount; ++i) {
-            const float x = (float(i) - float(StarCount - 1) * 0.5f) * kStarSpacing;
+            const float x = (float(i) - float(StarCount - 1) * 0.5f) * StarSpacing;
             popup.RateStars.push_back(
                 &UIEStar::Build(card, fmt::format("Star{0}", i), {0.5f, 0.5f}, {x, 10.0f}));
         }
-        Text& tooltip = PopupParts::Label(card, "Tooltip", {0.5f, 0.0f}, {kCardSize.x - 120.0f, 60.0f}, 38,
+        Text& tooltip = PopupParts::Label(card, "Tooltip", {0.5f, 0.0f}, {CardSize.x - 120.0f, 60.0f}, 38,
                                           UIPalette::Danger, {0.0f, 230.0f});
         tooltip.SetText("Choose the stars first");
         popup.TooltipGO = &tooltip.Object();

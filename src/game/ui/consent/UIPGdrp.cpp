@@ -20,11 +20,11 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{900.0f, 1000.0f};
-constexpr glm::vec4 kLinkColor{0.20f, 0.45f, 0.80f, 1.0f};
+constexpr glm::vec2 CardSize{900.0f, 1000.0f};
+constexpr glm::vec4 LinkColor{0.20f, 0.45f, 0.80f, 1.0f};
 
 Text& CardText(SceneObject& card, const char* name, const char* text, float top, float height, int fontSize) {
-    Text& label = PopupParts::Label(card, name, {0.5f, 1.0f}, {kCardSize.x - 100.0f, height}, fontSize,
+    Text& label = PopupParts::Label(card, name, {0.5f, 1.0f}, {CardSize.x - 100.0f, height}, fontSize,
                                     PopupParts::InkColor, {0.0f, top});
     label.Wrap = true;
     label.LineSpacing = 1.15f;
@@ -41,7 +41,7 @@ const ObjectTemplate& UIPGdrp::RegisterTemplate() {
         // The backdrop only catches taps: consent is answered with one of the two buttons.
         ResetPopupParts::Backdrop(root);
         SceneObject& card = root.CreateChild("Card");
-        RectTransform::Of(card).Place({0.5f, 0.5f}, kCardSize);
+        RectTransform::Of(card).Place({0.5f, 0.5f}, CardSize);
         Image& image = card.AddBehaviour<Image>();
         image.Type = ImageType::Sliced;
         image.SetSprite("popup_panel");
@@ -54,9 +54,9 @@ const ObjectTemplate& UIPGdrp::RegisterTemplate() {
 
         const glm::vec2 bottom{0.5f, 0.0f};
         popup.LinkButton1 = &ResetPopupParts::LabelButton(card, "LinkButton1", "Privacy policy", bottom,
-                                                          {-215.0f, 320.0f}, {400.0f, 100.0f}, kLinkColor);
+                                                          {-215.0f, 320.0f}, {400.0f, 100.0f}, LinkColor);
         popup.LinkButton2 = &ResetPopupParts::LabelButton(card, "LinkButton2", "Your data", bottom,
-                                                          {215.0f, 320.0f}, {400.0f, 100.0f}, kLinkColor);
+                                                          {215.0f, 320.0f}, {400.0f, 100.0f}, LinkColor);
         popup.RefuseButton = &ResetPopupParts::LabelButton(
             card, "RefuseButton", "No thanks", bottom, {-215.0f, 120.0f}, {400.0f, 130.0f}, UIPalette::Quiet);
         popup.AcceptButton = &ResetPopupParts::LabelButton(card, "AcceptButton", "Accept", bottom,

@@ -18,8 +18,8 @@ namespace wf {
 
 namespace {
 
-constexpr float kRoundness = 44.0f;
-constexpr float kOutlineWidth = 8.0f;
+constexpr float Roundness = 44.0f;
+constexpr float OutlineWidth = 8.0f;
 
 // A curve of the loaded record, or a straight line when there is none.
 FrameRoutine PingPart(float from, float to, float seconds, const std::optional<AnimationCurve>& curve,
@@ -38,7 +38,7 @@ Image& RoundedPart(SceneObject& parent, std::string_view name) {
     RectTransform::Of(obj).Stretch();
     Image& image = obj.AddBehaviour<Image>();
     image.Type = ImageType::RoundedRect;
-    image.Roundness = kRoundness;
+    image.Roundness = Roundness;
     return image;
 }
 
@@ -55,18 +55,18 @@ UIEUpgradeButton& UIEUpgradeButton::Build(SceneObject& parent, std::string_view 
     SceneObject& faceObject = root.CreateChild("Face");
     RectTransform& face = RectTransform::Of(faceObject);
     face.Stretch();
-    face.SetOffsetMin(glm::vec2(kOutlineWidth));
-    face.SetOffsetMax(glm::vec2(-kOutlineWidth));
+    face.SetOffsetMin(glm::vec2(OutlineWidth));
+    face.SetOffsetMax(glm::vec2(-OutlineWidth));
     button.Fill = &faceObject.AddBehaviour<Image>();
     button.Fill->Type = ImageType::RoundedRect;
-    button.Fill->Roundness = kRoundness - kOutlineWidth;
+    button.Fill->Roundness = Roundness - OutlineWidth;
 
     // A lighter band across the top of the face: the button reads as raised.
     SceneObject& topLine = faceObject.CreateChild("TopLine");
     RectTransform& top = RectTransform::Of(topLine);
     top.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
     top.SetPivot({0.5f, 1.0f});
-    top.SetSizeDelta({-2.0f * kRoundness, 12.0f});
+    top.SetSizeDelta({-2.0f * Roundness, 12.0f});
     top.SetAnchoredPosition({0.0f, -10.0f});
     button.TopLine = &topLine.AddBehaviour<Image>();
     button.TopLine->Type = ImageType::RoundedRect;

@@ -34,18 +34,18 @@ namespace wf {
 
 namespace {
 
-constexpr float kStripHeight = 150.0f;
-constexpr float kStripTop = 36.0f;
-constexpr float kStripSide = 24.0f; // kept from the screen's side edges
-constexpr float kStripWidth = 1080.0f - 2.0f * kStripSide;
-constexpr glm::vec2 kBarSize{300.0f, 40.0f};
-constexpr glm::vec2 kKeySize{96.0f, 96.0f};
-constexpr glm::vec4 kStripColor{0.12f, 0.16f, 0.24f, 0.82f};
-constexpr glm::vec4 kBarBackColor{0.05f, 0.07f, 0.11f, 0.9f};
-constexpr int kFlyingKeys = 3;
-constexpr glm::vec2 kBonusSize{290.0f, 76.0f};
-constexpr glm::vec4 kBonusTextColor{1.0f, 0.86f, 0.35f, 1.0f};
-constexpr glm::vec2 kNoticeSize{700.0f, 76.0f};
+constexpr float StripHeight = 150.0f;
+constexpr float StripTop = 36.0f;
+constexpr float StripSide = 24.0f; // kept from the screen's side edges
+constexpr float StripWidth = 1080.0f - 2.0f * StripSide;
+constexpr glm::vec2 BarSize{300.0f, 40.0f};
+constexpr glm::vec2 KeySize{96.0f, 96.0f};
+constexpr glm::vec4 StripColor{0.12f, 0.16f, 0.24f, 0.82f};
+constexpr glm::vec4 BarBackColor{0.05f, 0.07f, 0.11f, 0.9f};
+constexpr int FlyingKeyCount = 3;
+constexpr glm::vec2 BonusSize{290.0f, 76.0f};
+constexpr glm::vec4 BonusTextColor{1.0f, 0.86f, 0.35f, 1.0f};
+constexpr glm::vec2 NoticeSize{700.0f, 76.0f};
 
 // The bar blinks between its two colours in half-second steps, then hands back.
 FrameRoutine LevelUpBlink(Image& fill, glm::vec4 normal, glm::vec4 back, std::function<void()> done) {
@@ -112,13 +112,12 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         // keeps it in the middle rather than stretched across.
         SceneObject& strip = root.CreateChild("Strip");
         RectTransform& stripRt = RectTransform::Of(strip);
-        stripRt.Place({0.5f, 1.0f}, {kStripWidth, kStripHeight}, {0.0f, -kStripTop});
-        strip.AddBehaviour<UIFitInParent>(
-            glm::vec2(kStripWidth + 2.0f * kStripSide, kStripHeight + kStripTop));
+        stripRt.Place({0.5f, 1.0f}, {StripWidth, StripHeight}, {0.0f, -StripTop});
+        strip.AddBehaviour<UIFitInParent>(glm::vec2(StripWidth + 2.0f * StripSide, StripHeight + StripTop));
         Image& stripImage = strip.AddBehaviour<Image>();
         stripImage.Type = ImageType::RoundedRect;
         stripImage.Roundness = 48.0f;
-        stripImage.Color = kStripColor;
+        stripImage.Color = StripColor;
         stripImage.RaycastTarget = false;
 
         // Parts placed at an edge of the strip have their pivot there: offsets are edge to edge.
@@ -128,10 +127,10 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         panel.CurrentLevelText = &PopupParts::Label(strip, "LevelText", left, {110.0f, 80.0f}, 48,
                                                     {0.35f, 0.20f, 0.02f, 1.0f}, {30.0f, -4.0f});
         SceneObject& bar = strip.CreateChild("ProgressBar");
-        RectTransform::Of(bar).Place(left, kBarSize, {165.0f, 0.0f});
+        RectTransform::Of(bar).Place(left, BarSize, {165.0f, 0.0f});
         Image& barBack = bar.AddBehaviour<Image>();
         barBack.SetSprite("progress_bar");
-        barBack.Color = kBarBackColor;
+        barBack.Color = BarBackColor;
         barBack.RaycastTarget = false;
         SceneObject& fill = bar.CreateChild("Fill");
         RectTransform::Of(fill).Stretch();
@@ -149,7 +148,7 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
                                                     PopupParts::ButtonTextColor, {-236.0f, 0.0f});
         panel.CurrentMoneyText->Align = TextAlign::Left;
         SceneObject& keyScale = strip.CreateChild("KeyScale");
-        RectTransform::Of(keyScale).Place(right, kKeySize, {-118.0f, 0.0f});
+        RectTransform::Of(keyScale).Place(right, KeySize, {-118.0f, 0.0f});
         panel.KeyScaleRT = &RectTransform::Of(keyScale);
         panel.KeyIconTransform = &RectTransform::Of(
             PopupParts::Icon(keyScale, "KeyIcon", "key", {0.5f, 0.5f}, {84.0f, 84.0f}).Object());
@@ -172,35 +171,34 @@ const ObjectTemplate& UIPInGameTopPanel::RegisterTemplate() {
         // Under the middle of the strip, between the settings and reset buttons, while a reset bonus
         // raises the income.
         SceneObject& bonus = root.CreateChild("IncomeMultiplier");
-        RectTransform::Of(bonus).Place({0.5f, 1.0f}, kBonusSize, {0.0f, -kStripTop - kStripHeight - 20.0f});
+        RectTransform::Of(bonus).Place({0.5f, 1.0f}, BonusSize, {0.0f, -StripTop - StripHeight - 20.0f});
         Image& bonusBack = bonus.AddBehaviour<Image>();
         bonusBack.Type = ImageType::RoundedRect;
         bonusBack.Roundness = 36.0f;
-        bonusBack.Color = kStripColor;
+        bonusBack.Color = StripColor;
         bonusBack.RaycastTarget = false;
         panel.IncomeMultiplierText =
-            &PopupParts::Label(bonus, "IncomeMultiplierText", {0.5f, 0.5f}, kBonusSize, 40, kBonusTextColor);
+            &PopupParts::Label(bonus, "IncomeMultiplierText", {0.5f, 0.5f}, BonusSize, 40, BonusTextColor);
         panel.IncomeMultiplierGO = &bonus;
         bonus.SetActive(false);
 
         // Centred below the row of the settings and reset buttons, while saves fail: small, in the
         // strip's colours (the bonus's light text, legible on them).
         SceneObject& notice = root.CreateChild("SaveNotice");
-        RectTransform::Of(notice).Place({0.5f, 1.0f}, kNoticeSize,
-                                        {0.0f, -kStripTop - kStripHeight - 170.0f});
+        RectTransform::Of(notice).Place({0.5f, 1.0f}, NoticeSize, {0.0f, -StripTop - StripHeight - 170.0f});
         Image& noticeImage = notice.AddBehaviour<Image>();
         noticeImage.Type = ImageType::RoundedRect;
-        noticeImage.Roundness = kNoticeSize.y * 0.5f;
-        noticeImage.Color = kStripColor;
+        noticeImage.Roundness = NoticeSize.y * 0.5f;
+        noticeImage.Color = StripColor;
         noticeImage.RaycastTarget = false;
         panel.SaveNoticeText = &PopupParts::Label(notice, "SaveNoticeText", {0.5f, 0.5f},
-                                                  kNoticeSize - glm::vec2(32.0f, 0.0f), 30, kBonusTextColor);
+                                                  NoticeSize - glm::vec2(32.0f, 0.0f), 30, BonusTextColor);
         panel.SaveNoticeGO = &notice;
         notice.SetActive(false);
 
         SceneObject& flyingParent = root.CreateChild("FlyingKeys");
         RectTransform::Of(flyingParent).Stretch();
-        for (int i = 0; i < kFlyingKeys; ++i) {
+        for (int i = 0; i < FlyingKeyCount; ++i) {
             Image& key = PopupParts::Icon(flyingParent, fmt::format("FlyingKey{0}", i), "key", {0.0f, 0.0f},
                                           {110.0f, 110.0f});
             key.Object().SetActive(false);

@@ -22,13 +22,13 @@ namespace wf {
 
 namespace {
 
-constexpr float kButtonsBottom = 60.0f;
-constexpr float kButtonsGap = 36.0f;
-constexpr float kButtonsMargin = 24.0f; // kept from the screen's side edges
+constexpr float ButtonsBottom = 60.0f;
+constexpr float ButtonsGap = 36.0f;
+constexpr float ButtonsMargin = 24.0f; // kept from the screen's side edges
 
 // The looks by state (outline, fill, top line, icon opacity, progress text, cost text): green
 // while the money covers the price, grey with faded icons while it does not; white text on both.
-constexpr StateColors kLooks[] = {
+constexpr StateColors Looks[] = {
     {{0.12f, 0.32f, 0.06f, 1.0f},
      UIPalette::Go,
      {0.45f, 0.70f, 0.30f, 1.0f},
@@ -53,22 +53,21 @@ const ObjectTemplate& UIWGameplay::RegisterTemplate() {
 
         SceneObject& parent = root.CreateChild("UpgradeButtonsParent");
         RectTransform& rt = RectTransform::Of(parent);
-        const float width = 3.0f * UIEUpgradeButton::Size.x + 2.0f * kButtonsGap;
-        rt.Place({0.5f, 0.0f}, {width, UIEUpgradeButton::Size.y}, {0.0f, kButtonsBottom});
+        const float width = 3.0f * UIEUpgradeButton::Size.x + 2.0f * ButtonsGap;
+        rt.Place({0.5f, 0.0f}, {width, UIEUpgradeButton::Size.y}, {0.0f, ButtonsBottom});
         rt.SetPivot({0.5f, 0.0f});
         // A narrow phone shrinks the row rather than cut its outer buttons.
-        parent.AddBehaviour<UIFitInParent>(
-            glm::vec2(width + 2.0f * kButtonsMargin, UIEUpgradeButton::Size.y));
+        parent.AddBehaviour<UIFitInParent>(glm::vec2(width + 2.0f * ButtonsMargin, UIEUpgradeButton::Size.y));
         window.UpgradeButtonsParent = &parent;
 
         const char* names[] = {"SpeedButton", "IncomeButton", "ExpButton"};
         const char* icons[] = {"upgrade_speed", "upgrade_income", "upgrade_exp"};
         for (int i = 0; i < 3; ++i) {
-            const float x = float(i - 1) * (UIEUpgradeButton::Size.x + kButtonsGap);
+            const float x = float(i - 1) * (UIEUpgradeButton::Size.x + ButtonsGap);
             UIEUpgradeButton& button =
                 UIEUpgradeButton::Build(parent, names[i], icons[i], {0.5f, 0.5f}, {x, 0.0f});
-            button.SetColors(UpgradeButtonState::Enough, kLooks[0]);
-            button.SetColors(UpgradeButtonState::NotEnough, kLooks[1]);
+            button.SetColors(UpgradeButtonState::Enough, Looks[0]);
+            button.SetColors(UpgradeButtonState::NotEnough, Looks[1]);
             button.SetStateColors(UpgradeButtonState::NotEnough);
             window.UpgradeButtons[std::size_t(i)] = &button;
         }

@@ -23,7 +23,7 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kCardSize{860.0f, 760.0f};
+constexpr glm::vec2 CardSize{860.0f, 760.0f};
 
 std::string Duration(double minutes) {
     const long total = std::lround(minutes);
@@ -41,9 +41,9 @@ const ObjectTemplate& UIPWelcomeBackPopup::RegisterTemplate() {
         UIEntityRoot::AddTo(root);
         auto& popup = root.AddBehaviour<UIPWelcomeBackPopup>();
         popup.Backdrop = &ResetPopupParts::Backdrop(root);
-        SceneObject& card = CardParts::Card(root, kCardSize, "Welcome back!");
+        SceneObject& card = CardParts::Card(root, CardSize, "Welcome back!");
         const glm::vec2 top{0.5f, 1.0f};
-        popup.MessageText = &PopupParts::Label(card, "Message", top, {kCardSize.x - 120.0f, 130.0f}, 42,
+        popup.MessageText = &PopupParts::Label(card, "Message", top, {CardSize.x - 120.0f, 130.0f}, 42,
                                                PopupParts::InkColor, {0.0f, -200.0f});
         popup.MessageText->Wrap = true;
         popup.MessageText->LineSpacing = 1.15f;

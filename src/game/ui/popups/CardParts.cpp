@@ -14,8 +14,8 @@
 namespace wf {
 
 namespace {
-constexpr float kScreenMargin = 24.0f; // kept from the screen's edges
-constexpr glm::vec2 kCrossSize{PopupParts::MinTapSize, PopupParts::MinTapSize};
+constexpr float ScreenMargin = 24.0f; // kept from the screen's edges
+constexpr glm::vec2 CrossSize{PopupParts::MinTapSize, PopupParts::MinTapSize};
 } // namespace
 
 SceneObject& CardParts::Panel(SceneObject& root, glm::vec2 size) {
@@ -23,7 +23,7 @@ SceneObject& CardParts::Panel(SceneObject& root, glm::vec2 size) {
     // it (a phone held sideways) shrinks the holder round it instead.
     SceneObject& fit = root.CreateChild("Fit");
     RectTransform::Of(fit).Stretch();
-    fit.AddBehaviour<UIFitInParent>(size + glm::vec2(2.0f * kScreenMargin));
+    fit.AddBehaviour<UIFitInParent>(size + glm::vec2(2.0f * ScreenMargin));
     SceneObject& card = fit.CreateChild("Card");
     RectTransform::Of(card).Place({0.5f, 0.5f}, size);
     Image& image = card.AddBehaviour<Image>();
@@ -42,8 +42,7 @@ SceneObject& CardParts::Card(SceneObject& root, glm::vec2 size, std::string_view
 
 PIButton& CardParts::CloseCross(SceneObject& card) {
     // Half over the corner: easy to find, and clear of the title.
-    return LabelButton(card, "CloseButton", "X", {1.0f, 1.0f}, {-30.0f, -30.0f}, kCrossSize,
-                       UIPalette::Quiet);
+    return LabelButton(card, "CloseButton", "X", {1.0f, 1.0f}, {-30.0f, -30.0f}, CrossSize, UIPalette::Quiet);
 }
 
 PIButton& CardParts::LabelButton(SceneObject& parent, std::string_view name, std::string_view label,

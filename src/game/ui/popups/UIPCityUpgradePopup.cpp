@@ -27,18 +27,18 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kUpgradeFrameSize{560.0f, 440.0f}; // room for the gain line above the button
-constexpr float kUpgradeTail = 36.0f;
-constexpr glm::vec2 kCarBox{150.0f, 96.0f};
+constexpr glm::vec2 UpgradeFrameSize{560.0f, 440.0f}; // room for the gain line above the button
+constexpr float UpgradeTail = 36.0f;
+constexpr glm::vec2 CarBox{150.0f, 96.0f};
 
 // The car box keeps the sprite's own proportions, whatever size its painter gave it.
 void FitCar(Image& car, const std::string& sprite) {
-    glm::vec2 size = kCarBox;
+    glm::vec2 size = CarBox;
     if (const ArtLibrary* art = ArtLibrary::Current()) {
         if (const AtlasRegion* region = art->Atlas().Find(sprite);
             region && region->Size.x > 0 && region->Size.y > 0) {
             const glm::vec2 pixels(region->Size);
-            size = pixels * std::min(kCarBox.x / pixels.x, kCarBox.y / pixels.y);
+            size = pixels * std::min(CarBox.x / pixels.x, CarBox.y / pixels.y);
         }
     }
     RectTransform::Of(car.Object()).SetSizeDelta(size);
@@ -60,12 +60,12 @@ const ObjectTemplate& UIPCityUpgradePopup::RegisterTemplate() {
         popup.LimitZone->SetOffsetMin({24.0f, 320.0f});
         popup.LimitZone->SetOffsetMax({-24.0f, -240.0f});
 
-        popup.PivotParent = &PopupParts::Frame(area, kUpgradeFrameSize);
+        popup.PivotParent = &PopupParts::Frame(area, UpgradeFrameSize);
         popup.SizeRect = popup.PivotParent;
-        SceneObject& bubble = PopupParts::Bubble(popup.PivotParent->Object(), kUpgradeTail);
+        SceneObject& bubble = PopupParts::Bubble(popup.PivotParent->Object(), UpgradeTail);
 
         const glm::vec2 top{0.5f, 1.0f};
-        popup.CarImage = &PopupParts::Icon(bubble, "CarImage", "", top, kCarBox, {-150.0f, -40.0f});
+        popup.CarImage = &PopupParts::Icon(bubble, "CarImage", "", top, CarBox, {-150.0f, -40.0f});
         popup.CarCountLabel = &PopupParts::Label(bubble, "CarCountLabel", top, {150.0f, 80.0f}, 56,
                                                  PopupParts::InkColor, {-5.0f, -48.0f});
         PopupParts::Icon(bubble, "GradeStar", "star", top, {60.0f, 60.0f}, {115.0f, -58.0f});

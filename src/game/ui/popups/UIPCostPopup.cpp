@@ -15,8 +15,8 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kCostFrameSize{340.0f, 150.0f};
-constexpr float kCostTail = 30.0f;
+constexpr glm::vec2 CostFrameSize{340.0f, 150.0f};
+constexpr float CostTail = 30.0f;
 
 } // namespace
 
@@ -27,8 +27,8 @@ const ObjectTemplate& UIPCostPopup::RegisterTemplate() {
 
         SceneObject& area = root.CreateChild("PopupArea");
         RectTransform::Of(area).Stretch();
-        popup.PivotParent = &PopupParts::Frame(area, kCostFrameSize);
-        SceneObject& bubble = PopupParts::Bubble(popup.PivotParent->Object(), kCostTail);
+        popup.PivotParent = &PopupParts::Frame(area, CostFrameSize);
+        SceneObject& bubble = PopupParts::Bubble(popup.PivotParent->Object(), CostTail);
         // The finger is on the map under it: the popup never takes the drag.
         bubble.GetBehaviour<Image>()->RaycastTarget = false;
         const glm::vec2 middle{0.5f, 0.5f};

@@ -19,9 +19,9 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec4 kBackdropColor{0.05f, 0.07f, 0.10f, 0.55f};
-constexpr float kShowSeconds = 0.3f;
-constexpr float kHideSeconds = 0.2f;
+constexpr glm::vec4 BackdropColor{0.05f, 0.07f, 0.10f, 0.55f};
+constexpr float ShowSeconds = 0.3f;
+constexpr float HideSeconds = 0.2f;
 
 } // namespace
 
@@ -29,7 +29,7 @@ PIButton& ResetPopupParts::Backdrop(SceneObject& root) {
     SceneObject& backdrop = root.CreateChild("Backdrop");
     RectTransform::Of(backdrop).Stretch();
     Image& image = backdrop.AddBehaviour<Image>();
-    image.Color = kBackdropColor;
+    image.Color = BackdropColor;
     PIButton& button = backdrop.AddBehaviour<PIButton>();
     // No press animation on the whole screen: the dim stays where it is.
     button.SetOnPressScaleDown(1.0f);
@@ -72,11 +72,10 @@ PIButton& ResetPopupParts::LabelButton(SceneObject& card, std::string_view name,
 void ResetPopupParts::Animate(UIEntity& popup, SceneObject& root, SceneObject& card) {
     CanvasGroup* group = root.GetBehaviour<CanvasGroup>();
     RectTransform* cardRect = &RectTransform::Of(card);
-    auto& growIn = card.AddBehaviour<UIAScale>(UIAScale::Settings{cardRect, 0.85f, 1.0f, kShowSeconds, {}});
-    auto& fadeIn = root.AddBehaviour<UIAFade>(UIAFade::Settings{group, 0.0f, 1.0f, kShowSeconds});
-    auto& shrinkOut =
-        card.AddBehaviour<UIAScale>(UIAScale::Settings{cardRect, 1.0f, 0.92f, kHideSeconds, {}});
-    auto& fadeOut = root.AddBehaviour<UIAFade>(UIAFade::Settings{group, 1.0f, 0.0f, kHideSeconds});
+    auto& growIn = card.AddBehaviour<UIAScale>(UIAScale::Settings{cardRect, 0.85f, 1.0f, ShowSeconds, {}});
+    auto& fadeIn = root.AddBehaviour<UIAFade>(UIAFade::Settings{group, 0.0f, 1.0f, ShowSeconds});
+    auto& shrinkOut = card.AddBehaviour<UIAScale>(UIAScale::Settings{cardRect, 1.0f, 0.92f, HideSeconds, {}});
+    auto& fadeOut = root.AddBehaviour<UIAFade>(UIAFade::Settings{group, 1.0f, 0.0f, HideSeconds});
     popup.SetOpenAnimations({AnimationData{&growIn}, AnimationData{&fadeIn}});
     popup.SetCloseAnimations({AnimationData{&shrinkOut}, AnimationData{&fadeOut}});
 }

@@ -17,7 +17,7 @@
 namespace wf {
 
 namespace {
-constexpr float kBonusLineRoom = 90.0f;
+constexpr float BonusLineRoom = 90.0f;
 } // namespace
 
 const ObjectTemplate& UIPReadyToResetPopup::RegisterTemplate() {
@@ -32,10 +32,10 @@ const ObjectTemplate& UIPReadyToResetPopup::RegisterTemplate() {
             ButtonRow::Stacked);
         // A taller card: the bonus line between the message and the buttons.
         RectTransform& cardRect = RectTransform::Of(card);
-        cardRect.SetSizeDelta(cardRect.SizeDelta() + glm::vec2(0.0f, kBonusLineRoom));
+        cardRect.SetSizeDelta(cardRect.SizeDelta() + glm::vec2(0.0f, BonusLineRoom));
         popup.NextRunText =
             &PopupParts::Label(card, "NextRun", {0.5f, 0.0f}, {ResetPopupParts::CardSize.x - 120.0f, 60.0f},
-                               44, UIPalette::Warm, {0.0f, 310.0f + kBonusLineRoom * 0.5f});
+                               44, UIPalette::Warm, {0.0f, 310.0f + BonusLineRoom * 0.5f});
         popup.NextRunText->Object().SetActive(false);
     });
 }

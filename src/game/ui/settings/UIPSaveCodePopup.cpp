@@ -21,10 +21,10 @@ namespace wf {
 
 namespace {
 
-constexpr glm::vec2 kSaveCardSize{860.0f, 1100.0f};
-constexpr glm::vec2 kSaveButtonSize{640.0f, PopupParts::MinTapSize};
+constexpr glm::vec2 SaveCardSize{860.0f, 1100.0f};
+constexpr glm::vec2 SaveButtonSize{640.0f, PopupParts::MinTapSize};
 // Shown where there is no clipboard: enough of the code to recognise it; the whole is in the log.
-constexpr std::size_t kShownCodeChars = 120;
+constexpr std::size_t ShownCodeChars = 120;
 
 } // namespace
 
@@ -33,20 +33,20 @@ const ObjectTemplate& UIPSaveCodePopup::RegisterTemplate() {
         UIEntityRoot::AddTo(root);
         auto& popup = root.AddBehaviour<UIPSaveCodePopup>();
         popup.CloseButton2 = &ResetPopupParts::Backdrop(root);
-        SceneObject& card = CardParts::Card(root, kSaveCardSize, "");
+        SceneObject& card = CardParts::Card(root, SaveCardSize, "");
         popup.CloseButton1 = &CardParts::CloseCross(card);
         popup.TitleText =
-            &PopupParts::Label(card, "SaveTitle", {0.5f, 1.0f}, {kSaveCardSize.x - 120.0f, 90.0f}, 64,
+            &PopupParts::Label(card, "SaveTitle", {0.5f, 1.0f}, {SaveCardSize.x - 120.0f, 90.0f}, 64,
                                PopupParts::InkColor, {0.0f, -90.0f});
         popup.MessageText =
-            &PopupParts::Label(card, "SaveMessage", {0.5f, 1.0f}, {kSaveCardSize.x - 120.0f, 620.0f}, 42,
+            &PopupParts::Label(card, "SaveMessage", {0.5f, 1.0f}, {SaveCardSize.x - 120.0f, 620.0f}, 42,
                                PopupParts::InkColor, {0.0f, -230.0f});
         popup.MessageText->Wrap = true;
         popup.MessageText->VerticalAlign = TextVerticalAlign::Top;
         popup.MessageText->LineSpacing = 1.15f;
         popup.ConfirmButton =
-            &CardParts::LabelButton(card, "ConfirmButton", "OK", {0.5f, 0.0f}, {0.0f, 130.0f},
-                                    kSaveButtonSize, UIPalette::Go, &popup.ConfirmLabel);
+            &CardParts::LabelButton(card, "ConfirmButton", "OK", {0.5f, 0.0f}, {0.0f, 130.0f}, SaveButtonSize,
+                                    UIPalette::Go, &popup.ConfirmLabel);
         ResetPopupParts::Animate(popup, root, card);
     });
 }
@@ -88,7 +88,7 @@ void UIPSaveCodePopup::ShowExport() {
             "Export save",
             fmt::format("There is no clipboard here. Your save code ({} characters) is in the game's log; it "
                         "begins:\n{}...\n\n{}",
-                        code.size(), code.substr(0, kShownCodeChars), summary),
+                        code.size(), code.substr(0, ShownCodeChars), summary),
             Step::Message, "OK");
     }
 }

@@ -16,19 +16,19 @@ namespace wf {
 
 namespace {
 // Below the top strip (36 from the edge, 150 high), at its left end; the reset button takes the right.
-constexpr glm::vec2 kOffset{24.0f, -36.0f - 150.0f - 24.0f};
-constexpr glm::vec2 kSize{PopupParts::MinTapSize, PopupParts::MinTapSize};
-constexpr glm::vec4 kFace{0.20f, 0.26f, 0.36f, 0.92f};
+constexpr glm::vec2 Offset{24.0f, -36.0f - 150.0f - 24.0f};
+constexpr glm::vec2 Size{PopupParts::MinTapSize, PopupParts::MinTapSize};
+constexpr glm::vec4 Face{0.20f, 0.26f, 0.36f, 0.92f};
 } // namespace
 
 const ObjectTemplate& UIPSettingsButton::RegisterTemplate() {
     return TemplateRegistry::Register(TemplateName, [](SceneObject& root) {
         UIEntityRoot::AddTo(root);
         auto& panel = root.AddBehaviour<UIPSettingsButton>();
-        PIButton& button = PopupParts::FaceButton(root, "SettingsButton", {0.0f, 1.0f}, kSize, kFace);
+        PIButton& button = PopupParts::FaceButton(root, "SettingsButton", {0.0f, 1.0f}, Size, Face);
         RectTransform& rect = RectTransform::Of(button.Object());
         rect.SetPivot({0.0f, 1.0f});
-        rect.SetAnchoredPosition(kOffset);
+        rect.SetAnchoredPosition(Offset);
         PopupParts::Icon(button.MainPartPI->Object(), "Gear", "gear", {0.5f, 0.5f}, {84.0f, 84.0f});
         panel.Button = &button;
     });

@@ -26,21 +26,21 @@ namespace {
 
 // Six rows on a card short enough that a landscape phone, where the card shrinks to the screen's
 // height, still shows every row at least a finger's height.
-constexpr glm::vec2 kCardSize{860.0f, 1100.0f};
-constexpr glm::vec2 kRowSize{640.0f, PopupParts::MinTapSize};
-constexpr float kFirstRowTop = 190.0f;
-constexpr float kRowStep = 144.0f;
+constexpr glm::vec2 CardSize{860.0f, 1100.0f};
+constexpr glm::vec2 RowSize{640.0f, PopupParts::MinTapSize};
+constexpr float FirstRowTop = 190.0f;
+constexpr float RowStep = 144.0f;
 
 // The top of row `row` (from 0), measured from the card's top.
 glm::vec2 RowOffset(int row) {
-    return {0.0f, -kFirstRowTop - kRowStep * float(row)};
+    return {0.0f, -FirstRowTop - RowStep * float(row)};
 }
 
 SettingsSwitch BuildSwitch(SceneObject& card, std::string_view name, std::string_view label, int row,
                            std::string enabledSprite, std::string disabledSprite) {
     SettingsSwitch s;
     Text* labelText = nullptr;
-    s.Button = &CardParts::LabelButton(card, name, label, {0.5f, 1.0f}, RowOffset(row), kRowSize,
+    s.Button = &CardParts::LabelButton(card, name, label, {0.5f, 1.0f}, RowOffset(row), RowSize,
                                        UIPalette::Go, &labelText);
     labelText->Align = TextAlign::Left;
     RectTransform::Of(labelText->Object()).SetAnchoredPosition({150.0f, 0.0f});
@@ -68,21 +68,21 @@ const ObjectTemplate& UIPSettingsPopUp::RegisterTemplate() {
         UIEntityRoot::AddTo(root);
         auto& popup = root.AddBehaviour<UIPSettingsPopUp>();
         popup.CloseButton2 = &ResetPopupParts::Backdrop(root);
-        SceneObject& card = CardParts::Card(root, kCardSize, "Settings");
+        SceneObject& card = CardParts::Card(root, CardSize, "Settings");
         popup.PanelRT = &RectTransform::Of(card);
-        popup.HeightReductionPerButton = kRowStep;
+        popup.HeightReductionPerButton = RowStep;
         popup.CloseButton1 = &CardParts::CloseCross(card);
         popup.Sound = BuildSwitch(card, "SoundButton", "Sound", 0, "sound_on", "sound_off");
         popup.Vibration = BuildSwitch(card, "VibrationButton", "Vibration", 1, "vibration", "vibration");
         popup.ExportButton = &CardParts::LabelButton(card, "ExportSaveButton", "Export save", {0.5f, 1.0f},
-                                                     RowOffset(2), kRowSize, UIPalette::Link);
+                                                     RowOffset(2), RowSize, UIPalette::Link);
         popup.ImportButton = &CardParts::LabelButton(card, "ImportSaveButton", "Import save", {0.5f, 1.0f},
-                                                     RowOffset(3), kRowSize, UIPalette::Link);
+                                                     RowOffset(3), RowSize, UIPalette::Link);
         popup.PrivacyButton = &CardParts::LabelButton(card, "PrivacyButton", "Privacy policy", {0.5f, 1.0f},
-                                                      RowOffset(4), kRowSize, UIPalette::Link);
+                                                      RowOffset(4), RowSize, UIPalette::Link);
         // Last, at the bottom: hiding it takes exactly its row off the card.
         popup.RateUsButton = &CardParts::LabelButton(card, "RateUsButton", "Rate us", {0.5f, 1.0f},
-                                                     RowOffset(5), kRowSize, UIPalette::Warm);
+                                                     RowOffset(5), RowSize, UIPalette::Warm);
         ResetPopupParts::Animate(popup, root, card);
     });
 }

@@ -8,12 +8,12 @@ namespace wf {
 
 namespace {
 
-constexpr Uint32 kSubsystems = SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
+constexpr Uint32 Subsystems = SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER;
 
 } // namespace
 
 std::unique_ptr<SdlHaptics> SdlHaptics::Open(std::string& description) {
-    if (SDL_InitSubSystem(kSubsystems) != 0) {
+    if (SDL_InitSubSystem(Subsystems) != 0) {
         description = fmt::format("no haptic subsystem ({})", SDL_GetError());
         return nullptr;
     }
@@ -53,7 +53,7 @@ SdlHaptics::~SdlHaptics() {
     if (_controller) {
         SDL_GameControllerClose(_controller);
     }
-    SDL_QuitSubSystem(kSubsystems);
+    SDL_QuitSubSystem(Subsystems);
 }
 
 void SdlHaptics::PlayPreset(HapticPreset preset) {

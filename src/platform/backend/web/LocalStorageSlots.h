@@ -1,15 +1,15 @@
-// The page's localStorage as TextSlots: where the browser build keeps the player's store (a
+// The page's localStorage as ITextSlots: where the browser build keeps the player's store (a
 // SnapshotKeyValueStore over these slots).
 //
 // localStorage.setItem replaces an item whole or throws (the storage is full, or the player turned
 // site data off), which is the one promise the snapshot store builds its flushes on.
 #pragma once
 
-#include "platform/store/TextSlots.h"
+#include "platform/store/ITextSlots.h"
 
 namespace wf {
 
-class LocalStorageSlots final : public TextSlots {
+class LocalStorageSlots final : public ITextSlots {
 public:
     std::optional<std::string> Read(std::string_view name) const override;
     // Refused (false) once StopWriting was called.

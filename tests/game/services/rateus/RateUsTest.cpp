@@ -10,8 +10,8 @@ namespace wf::test {
 namespace {
 
 // Short waits for the tests that play many launches; the default timing has its own test.
-constexpr MRateUsShowSettings kQuick{3, 1, 2};
-constexpr double kQuickWait = 3.0 + 1.0;
+constexpr MRateUsShowSettings Quick{3, 1, 2};
+constexpr double QuickWait = 3.0 + 1.0;
 
 using RateUsScheduleTest = RateUsFixture;
 
@@ -41,12 +41,12 @@ TEST_F(RateUsScheduleTest, AClosedPromptComesBackOnlyAfterADayAndAtMostTwice) {
         {"closed three times, long ago", 3, 24.0 * 30.0, false},
     };
     for (const ClosedCase& c : cases) {
-        Launch(kQuick);
+        Launch(Quick);
         StoreAnswer(int(RateUsStatus::Closed), c.ClosedCount, c.HoursAgo);
         Quit();
-        Launch(kQuick);
+        Launch(Quick);
         EXPECT_EQ(rateUsShow->WillShow(), c.Asked) << c.Name;
-        Seconds(kQuickWait + 0.5);
+        Seconds(QuickWait + 0.5);
         EXPECT_EQ(RateUsShown(), c.Asked) << c.Name;
         Quit();
         store.DeleteAll();
@@ -58,8 +58,8 @@ TEST_F(RateUsScheduleTest, AClosedPromptComesBackOnlyAfterADayAndAtMostTwice) {
 TEST_F(RateUsScheduleTest, ClosingThePopupSavesItsCountAtOnce) {
     FlushedTexts flushed(store, "RateUsClosedCount");
     PlayerStore::Scope watched{flushed};
-    Launch(kQuick);
-    Seconds(kQuickWait + 0.5);
+    Launch(Quick);
+    Seconds(QuickWait + 0.5);
     ASSERT_TRUE(RateUsShown());
     const size_t before = flushed.Texts.size();
     TapUi(*rateUsPopup->CloseButton);
@@ -70,8 +70,8 @@ TEST_F(RateUsScheduleTest, ClosingThePopupSavesItsCountAtOnce) {
 
 TEST_F(RateUsScheduleTest, ClosingOnThreeDaysStopsThePromptForGood) {
     for (int day = 1; day <= 3; ++day) {
-        Launch(kQuick);
-        Seconds(kQuickWait + 0.5);
+        Launch(Quick);
+        Seconds(QuickWait + 0.5);
         ASSERT_TRUE(RateUsShown()) << "day " << day;
         TapUi(*rateUsPopup->CloseButton);
         Frames(30);
@@ -81,32 +81,32 @@ TEST_F(RateUsScheduleTest, ClosingOnThreeDaysStopsThePromptForGood) {
         // Later the same day: not again.
         Quit();
         clock.AdvanceHours(5.0);
-        Launch(kQuick);
+        Launch(Quick);
         EXPECT_FALSE(rateUsShow->WillShow()) << "day " << day;
         Quit();
         clock.AdvanceHours(20.0);
     }
-    Launch(kQuick);
+    Launch(Quick);
     EXPECT_FALSE(rateUsShow->WillShow());
-    Seconds(kQuickWait + 0.5);
+    Seconds(QuickWait + 0.5);
     EXPECT_FALSE(RateUsShown());
 }
 
 TEST_F(RateUsScheduleTest, AStoredStatusOutsideTheAnswersIsLoggedAndTheManagerStillRegisters) {
-    Launch(kQuick);
+    Launch(Quick);
     StoreAnswer(7, 0, 48.0);
     Quit();
-    Launch(kQuick); // asserts that MRateUsShow registered
+    Launch(Quick); // asserts that MRateUsShow registered
     EXPECT_FALSE(rateUsShow->WillShow());
     EXPECT_TRUE(log.Contains("RateUsStatus 7 is none of the known answers: the prompt is not shown"));
-    Seconds(kQuickWait + 0.5);
+    Seconds(QuickWait + 0.5);
     EXPECT_FALSE(RateUsShown());
     EXPECT_EQ(mData->RateUsStatus.Value(), 7); // kept as stored: nothing of the player's is rewritten
 }
 
 TEST_F(RateUsScheduleTest, WaitsOfflineForAsLongAsItTakes) {
     network.Online = false;
-    Launch(kQuick);
+    Launch(Quick);
     Seconds(60.0);
     EXPECT_FALSE(RateUsShown());
     network.Online = true;
@@ -115,17 +115,17 @@ TEST_F(RateUsScheduleTest, WaitsOfflineForAsLongAsItTakes) {
 }
 
 TEST_F(RateUsScheduleTest, RatingFromTheSettingsDuringTheWaitCancelsThePrompt) {
-    Launch(kQuick);
+    Launch(Quick);
     Seconds(1.0);
     mData->RateUsStatus.SetValue(int(RateUsStatus::RatedLessThan5));
-    Seconds(kQuickWait + 1.0);
+    Seconds(QuickWait + 1.0);
     EXPECT_FALSE(RateUsShown());
 }
 
 class RateUsPopupTest : public RateUsFixture {
 protected:
     void OpenFromSettingsPath() {
-        Launch(kQuick);
+        Launch(Quick);
         rateUsPopup->OpenedFromManager = false;
         rateUsPopup->Show(false).Forget();
         Frames(5);
@@ -182,7 +182,7 @@ TEST_F(RateUsPopupTest, FiveStarsOpenTheStorePageAndFewerOnlyRecord) {
         // The rating is final: the next launch does not ask.
         Quit();
         clock.AdvanceHours(24.0 * 10.0);
-        Launch(kQuick);
+        Launch(Quick);
         EXPECT_FALSE(rateUsShow->WillShow()) << c.Stars;
         Quit();
         store.DeleteAll();

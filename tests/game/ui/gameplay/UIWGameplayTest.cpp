@@ -9,8 +9,8 @@
 namespace wf::test {
 namespace {
 
-constexpr UpgradeButtonType kTypes[] = {UpgradeButtonType::Speed, UpgradeButtonType::Income,
-                                        UpgradeButtonType::Exp};
+constexpr UpgradeButtonType Types[] = {UpgradeButtonType::Speed, UpgradeButtonType::Income,
+                                       UpgradeButtonType::Exp};
 
 class UIWGameplayTest : public GameplayFixture {};
 
@@ -26,7 +26,7 @@ TEST_F(UIWGameplayTest, TheButtonsShowExactlyFromLevelTwoOnAndAreRefreshedWhenTh
     }
     Record().Level = 2;
     Settle();
-    for (UpgradeButtonType type : kTypes) {
+    for (UpgradeButtonType type : Types) {
         EXPECT_EQ(Button(type).State, UpgradeButtonState::Enough);
         EXPECT_EQ(Button(type).ProgressText->GetText(), "100%");
         EXPECT_EQ(Button(type).CostText->GetText(), "100");
@@ -38,7 +38,7 @@ TEST_F(UIWGameplayTest, MoneyCrossingThePriceFlipsTheLookOnceAndPingsOnlyOnTheWa
     SetMoney(50.0);
     const glm::vec4 shortFill = Button(UpgradeButtonType::Speed).Fill->Color;
     std::vector<int> pings;
-    for (UpgradeButtonType type : kTypes) {
+    for (UpgradeButtonType type : Types) {
         EXPECT_EQ(Button(type).State, UpgradeButtonState::NotEnough);
         pings.push_back(Button(type).PingCount());
     }
@@ -47,8 +47,8 @@ TEST_F(UIWGameplayTest, MoneyCrossingThePriceFlipsTheLookOnceAndPingsOnlyOnTheWa
         SetMoney(money);
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Button(kTypes[i]).State, UpgradeButtonState::Enough);
-        EXPECT_EQ(Button(kTypes[i]).PingCount(), pings[i] + 1);
+        EXPECT_EQ(Button(Types[i]).State, UpgradeButtonState::Enough);
+        EXPECT_EQ(Button(Types[i]).PingCount(), pings[i] + 1);
     }
     EXPECT_NE(Button(UpgradeButtonType::Speed).Fill->Color, shortFill);
     Seconds(1.0);
@@ -56,15 +56,15 @@ TEST_F(UIWGameplayTest, MoneyCrossingThePriceFlipsTheLookOnceAndPingsOnlyOnTheWa
 
     SetMoney(40.0);
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(Button(kTypes[i]).State, UpgradeButtonState::NotEnough);
-        EXPECT_EQ(Button(kTypes[i]).PingCount(), pings[i] + 1);
+        EXPECT_EQ(Button(Types[i]).State, UpgradeButtonState::NotEnough);
+        EXPECT_EQ(Button(Types[i]).PingCount(), pings[i] + 1);
     }
     EXPECT_EQ(Button(UpgradeButtonType::Speed).Fill->Color, shortFill);
 }
 
 TEST_F(UIWGameplayTest, ATapBuysOneLevelOfItsStatAndStoresItWithThePrice) {
     StartGameplay(2);
-    for (UpgradeButtonType type : kTypes) {
+    for (UpgradeButtonType type : Types) {
         SCOPED_TRACE(int(type));
         const int before = window->GetUpgradeLevel(type);
         SetMoney(250.0);

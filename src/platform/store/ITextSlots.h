@@ -10,9 +10,9 @@
 
 namespace wf {
 
-class TextSlots {
+class ITextSlots {
 public:
-    virtual ~TextSlots() = default;
+    virtual ~ITextSlots() = default;
 
     // The slot's text, or nothing when there is no such slot.
     virtual std::optional<std::string> Read(std::string_view name) const = 0;

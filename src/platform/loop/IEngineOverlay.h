@@ -7,9 +7,9 @@
 
 namespace wf {
 
-class EngineOverlay {
+class IEngineOverlay {
 public:
-    virtual ~EngineOverlay() = default;
+    virtual ~IEngineOverlay() = default;
 
     // Sees every pointer, wheel, key and resize event first; true keeps it from the game.
     virtual bool TakeEvent(const PlatformEvent& e) = 0;
