@@ -2,7 +2,8 @@
 
 #include "game/data/format/UtilityCalculations.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 
 namespace wf {
 
@@ -14,8 +15,9 @@ double PowerTable::Pow(float value, int power) {
         return UtilityCalculations::Pow(value, power);
     }
     // Compared by bits: a NaN base must find its own table again.
-    if (!_filled || std::memcmp(&value, &_value, sizeof value) != 0) {
-        _value = value;
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    if (!_filled || bits != _valueBits) {
+        _valueBits = bits;
         _filled = true;
         _powers.assign(1, 1.0);
     }

@@ -7,6 +7,7 @@
 // returns (overflow, zero, +-1 and NaN included); powers beyond MaxKept are not kept.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace wf {
@@ -19,9 +20,9 @@ public:
     double Pow(float value, int power);
 
 private:
-    float _value = 0.0f;
-    bool _filled = false;        // _value's table has been begun
-    std::vector<double> _powers; // _powers[i] = Pow(_value, i + 1)
+    std::uint32_t _valueBits = 0; // the base's bits
+    bool _filled = false;         // the base's table has been begun
+    std::vector<double> _powers;  // _powers[i] = Pow(base, i + 1)
 };
 
 } // namespace wf
