@@ -5,7 +5,8 @@
 # - the sanitizer tree (clang, ASan + UBSan): everything, the test programs under tests/ among
 #   them (built here only, at -O0 over the tree's -Og game code), their tests, and each fuzz target
 #   for ten seconds beside them (replaying its corpus and regressions first).
-# Then the windowed smoke run under Xvfb, and the browser build played in headless Chromium.
+# Then the windowed smoke run under Xvfb beside the browser build, and the browser build played in
+# headless Chromium.
 # Installs what it needs first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,9 +44,19 @@ cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-stage "game runs in a window"
-./scripts/smoke.sh build/src/app/wayfare
+# The windowed runs mostly wait on the display's pace, so they play beside the browser build, which
+# has the processors to itself otherwise; its tests, waiting on page loads too, come after both.
+stage "game runs in a window, beside the browser build"
+./scripts/smoke.sh build/src/app/wayfare >build/smoke.log 2>&1 &
+smoke=$!
+JOBS=$jobs ./scripts/web.sh --build-only
+if ! wait "$smoke"; then
+    cat build/smoke.log >&2
+    echo "test: the windowed runs failed (above)" >&2
+    exit 1
+fi
+cat build/smoke.log
 
-stage "browser build (headless Chromium)"
+stage "browser tests (headless Chromium)"
 JOBS=$jobs ./scripts/web.sh --test
 stage "done"
