@@ -17,6 +17,7 @@ std::vector<Canvas*>& Registry() {
     return canvases;
 }
 
+// Places the element and every active one below it.
 void LayOut(SceneObject& object) {
     if (RectTransform* r = object.GetBehaviour<RectTransform>()) {
         r->ApplyLayout();
@@ -26,6 +27,17 @@ void LayOut(SceneObject& object) {
             LayOut(child->Object());
         }
     }
+}
+
+// The topmost canvas at or above the object (enabled or not), the one whose layout places it.
+Canvas* RootCanvasOf(const SceneObject& object) {
+    Canvas* root = nullptr;
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
+        if (Canvas* c = t->Object().GetBehaviour<Canvas>()) {
+            root = c;
+        }
+    }
+    return root;
 }
 
 // Sibling indices from the scene root down, the root's place among all roots first.
@@ -58,6 +70,7 @@ void Canvas::OnDestroyed() {
 
 void Canvas::OnEnabled() {
     Registry().push_back(this);
+    _laidOut = false; // what changed while it was off was not placed
     UpdateLayout();
 }
 
@@ -124,7 +137,37 @@ void Canvas::UpdateLayout() {
     if (s.x != k || s.y != k) {
         t.SetLocalScale({k, k, s.z});
     }
-    LayOut(Object());
+    if (RectTransform* r = Object().GetBehaviour<RectTransform>()) {
+        r->Rect(); // a new canvas size forgets every rectangle
+    }
+    // Any change that forgot every rectangle may have moved anything: place the whole tree.
+    const unsigned epoch = RectTransform::RectEpoch();
+    const unsigned hierarchy = Transform::HierarchyVersion();
+    const bool whole = !_laidOut || epoch != _laidOutEpoch || hierarchy != _laidOutHierarchy;
+    _laidOut = true;
+    _laidOutEpoch = epoch;
+    _laidOutHierarchy = hierarchy;
+    if (whole) {
+        LayOut(Object());
+    }
+    // Then the marked elements of this tree (already placed when the whole tree was). Marks of
+    // another enabled canvas's tree wait for it; the rest are dropped: an element off now is
+    // marked again when it comes back on, one under no canvas is placed by no canvas, and a
+    // disabled canvas places its whole tree when enabled.
+    std::vector<RectTransform*> marked;
+    marked.swap(RectTransform::Marked());
+    for (RectTransform* r : marked) {
+        const bool active = r->Object().ActiveInHierarchy();
+        Canvas* root = active ? RootCanvasOf(r->Object()) : nullptr;
+        if (root != this && root && root->IsActiveAndEnabled()) {
+            RectTransform::Marked().push_back(r);
+            continue;
+        }
+        r->Unmark();
+        if (root == this && !whole) {
+            LayOut(r->Object());
+        }
+    }
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInOrder() {

@@ -33,8 +33,11 @@ public:
     // The root canvas's size in canvas units.
     glm::vec2 CanvasSize() const;
 
-    // Places the root canvas on the screen and lays its whole tree out top-down (a nested
-    // canvas does this for its root).
+    // Places the root canvas on the screen and lays out what may have moved in its tree since the
+    // last time (a nested canvas does this for its root): the whole tree after a change that
+    // forgot every kept rectangle (the screen, the canvas's size, the hierarchy, a rect transform
+    // made or destroyed) or after the canvas was off; else only the marked elements and what is
+    // below them (see RectTransform), which in a frame where no UI element changed is nothing.
     void UpdateLayout();
 
     // Enabled root canvases in drawing order, each laid out.
@@ -49,6 +52,13 @@ protected:
     // Root canvases lay themselves out late in every frame, so Transforms read by game code in
     // the next frame are in place even where nothing drew or raycast.
     void OnLateUpdate() override;
+
+private:
+    // What the last layout of this root canvas's tree saw: the whole tree is placed again when
+    // every kept rectangle was forgotten or the hierarchy changed since.
+    bool _laidOut = false;
+    unsigned _laidOutEpoch = 0;
+    unsigned _laidOutHierarchy = 0;
 };
 
 } // namespace wf

@@ -180,14 +180,20 @@ void Image::Submit(RenderContext& context, float groupAlpha) {
     if (color.a <= 0.0f) {
         return;
     }
-    BuildMesh(_vertices, _indices);
+    RectTransform* rt = Rect();
+    const Resolved res = Resolve();
+    const MeshKey key{rt ? rt->Rect() : UiRect{}, res, Type, Fill, FillAmount, FillFromEnd, Roundness};
+    if (!_meshKept || !(key == _meshKey)) {
+        BuildMesh(_vertices, _indices);
+        for (Vertex& v : _vertices) {
+            v.Uv = {res.Uv.x + (res.Uv.z - res.Uv.x) * v.Uv.x, res.Uv.y + (res.Uv.w - res.Uv.y) * v.Uv.y};
+            v.Color = 0xffffffffu;
+        }
+        _meshKey = key;
+        _meshKept = rt != nullptr;
+    }
     if (_indices.empty()) {
         return;
-    }
-    Resolved res = Resolve();
-    for (Vertex& v : _vertices) {
-        v.Uv = {res.Uv.x + (res.Uv.z - res.Uv.x) * v.Uv.x, res.Uv.y + (res.Uv.w - res.Uv.y) * v.Uv.y};
-        v.Color = 0xffffffffu;
     }
     context.Render.Ui().AddTriangles(DrawKind::UiImage, res.Texture, _vertices, _indices,
                                      GetTransform().LocalToWorld(), color);

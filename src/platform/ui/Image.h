@@ -11,6 +11,7 @@
 
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 #include <string>
 #include <string_view>
@@ -46,13 +47,28 @@ private:
         UvRect Uv = FullUv;
         glm::vec4 Border{0.0f}; // pixels: left, bottom, right, top
         glm::vec2 Size{0.0f};   // region size in pixels
+        friend bool operator==(const Resolved&, const Resolved&) = default;
     };
     Resolved Resolve() const;
+    // Everything the submitted mesh is made from: the same key, the same mesh.
+    struct MeshKey {
+        UiRect Box; // its rect transform's
+        Resolved Region;
+        ImageType Type = ImageType::Simple;
+        FillMethod Fill = FillMethod::Horizontal;
+        float FillAmount = 1.0f;
+        bool FillFromEnd = false;
+        float Roundness = 0.0f;
+        friend bool operator==(const MeshKey&, const MeshKey&) = default;
+    };
 
     std::string _sprite;
     mutable bool _warned = false;
+    // The mesh last submitted (uvs in the atlas), kept while its key holds.
     std::vector<Vertex> _vertices;
     std::vector<std::uint32_t> _indices;
+    MeshKey _meshKey;
+    bool _meshKept = false;
 };
 
 } // namespace wf

@@ -9,13 +9,13 @@ namespace wf {
 
 namespace {
 // Bumped by ForgetAllRects; a kept rectangle of an older epoch is computed again.
-struct RectEpoch {
+struct EpochState {
     unsigned Epoch = 1;
     glm::vec2 Screen{0.0f}; // the screen the kept rectangles were computed for
 };
 // Only ever compared for equality by rect transforms of the same run, so no run resets it.
-RectEpoch& TheRectEpoch() {
-    static RectEpoch epoch;
+EpochState& TheRectEpoch() {
+    static EpochState epoch;
     return epoch;
 }
 } // namespace
@@ -35,6 +35,15 @@ RectTransform::RectTransform() {
 
 RectTransform::~RectTransform() {
     ForgetAllRects();
+    if (_marked) {
+        std::erase(Marked(), this);
+    }
+}
+
+// Coming back on, it is placed again: its parents may have changed while it was off, and a new
+// element changes its children's parent rectangle.
+void RectTransform::OnEnabled() {
+    Mark();
 }
 
 void RectTransform::OnDestroyed() {
@@ -43,6 +52,28 @@ void RectTransform::OnDestroyed() {
 
 void RectTransform::ForgetAllRects() {
     ++TheRectEpoch().Epoch;
+}
+
+unsigned RectTransform::RectEpoch() {
+    EpochState& epoch = TheRectEpoch();
+    const glm::vec2 screen = Canvas::ScreenSize();
+    if (screen != epoch.Screen) {
+        epoch.Screen = screen;
+        ++epoch.Epoch;
+    }
+    return epoch.Epoch;
+}
+
+std::vector<RectTransform*>& RectTransform::Marked() {
+    static std::vector<RectTransform*> marked;
+    return marked;
+}
+
+void RectTransform::Mark() {
+    if (!_marked) {
+        _marked = true;
+        Marked().push_back(this);
+    }
 }
 
 void RectTransform::ForgetRectsBelow() {
@@ -58,6 +89,7 @@ void RectTransform::Set(glm::vec2& field, glm::vec2 v) {
     if (field != v) {
         field = v;
         ForgetRectsBelow();
+        Mark();
     }
 }
 
@@ -82,8 +114,9 @@ void RectTransform::SetPivot(glm::vec2 v) {
     ApplyLayout();
 }
 
+// Moves the element inside its parent: no rectangle changes, so nothing below it moves.
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
-    Set(_anchoredPosition, v);
+    _anchoredPosition = v;
     ApplyLayout();
 }
 
@@ -96,7 +129,7 @@ void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 offsetMax = OffsetMax();
     const glm::vec2 size = offsetMax - v;
     Set(_sizeDelta, size);
-    Set(_anchoredPosition, v + size * _pivot);
+    _anchoredPosition = v + size * _pivot;
     ApplyLayout();
 }
 
@@ -104,15 +137,15 @@ void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 offsetMin = OffsetMin();
     const glm::vec2 size = v - offsetMin;
     Set(_sizeDelta, size);
-    Set(_anchoredPosition, offsetMin + size * _pivot);
+    _anchoredPosition = offsetMin + size * _pivot;
     ApplyLayout();
 }
 
 void RectTransform::Stretch() {
     Set(_anchorMin, glm::vec2(0.0f));
     Set(_anchorMax, glm::vec2(1.0f));
-    Set(_anchoredPosition, glm::vec2(0.0f));
     Set(_sizeDelta, glm::vec2(0.0f));
+    _anchoredPosition = glm::vec2(0.0f);
     ApplyLayout();
 }
 
@@ -121,7 +154,7 @@ void RectTransform::Place(glm::vec2 anchor, glm::vec2 size, glm::vec2 anchoredPo
     Set(_anchorMax, anchor);
     Set(_pivot, anchor);
     Set(_sizeDelta, size);
-    Set(_anchoredPosition, anchoredPosition);
+    _anchoredPosition = anchoredPosition;
     ApplyLayout();
 }
 
@@ -135,12 +168,8 @@ UiRect RectTransform::ParentRect() const {
 }
 
 const UiRect& RectTransform::CurrentRect() const {
-    RectEpoch& epoch = TheRectEpoch();
-    const glm::vec2 screen = Canvas::ScreenSize();
-    if (screen != epoch.Screen) {
-        epoch.Screen = screen;
-        ++epoch.Epoch;
-    }
+    EpochState& epoch = TheRectEpoch();
+    RectTransform::RectEpoch(); // a new screen forgets every rectangle
     if (!_rectKept || _rectEpoch != epoch.Epoch || _rectHierarchy != Transform::HierarchyVersion()) {
         const Canvas* canvas = Object().GetBehaviour<Canvas>();
         _isRootCanvas = canvas != nullptr && canvas->IsRootCanvas();

@@ -7,19 +7,25 @@
 // the pivot's place into the Transform's local x and y (z, rotation and scale stay the owner's),
 // so the Transform's world space of any UI element is screen pixels.
 //
-// The layout is applied when a property changes and by the canvas before each frame's drawing
-// and each raycast, so parents that changed size move their children before they are seen.
+// The layout is applied to the element itself when a property changes, and by the canvas before
+// each frame's drawing and each raycast to whatever may have moved since: so parents that changed
+// size move their children before they are seen.
 //
-// A rectangle is computed once and kept: a property that changes forgets the kept rectangles of
-// this element and everything below it, and a change of the hierarchy, of the screen or of the
-// root canvas's size, or a rect transform or canvas made or destroyed, forgets them all. So the
-// per-frame layout reads kept rectangles instead of climbing to the root for every element.
+// A rectangle is computed once and kept: a property that changes its shape (anchors, pivot, size)
+// forgets the kept rectangles of this element and everything below it, and a change of the
+// hierarchy, of the screen or of the root canvas's size, or a rect transform or canvas made or
+// destroyed, forgets them all. The anchored position moves the element inside its parent and
+// changes no rectangle. Placing works the same way: an element whose shape changed, or that came
+// back on, is marked, and the canvas places again only the marked elements and what is below them;
+// whatever forgets every rectangle has the canvas place its whole tree. A frame in which no UI
+// element changed places nothing.
 #pragma once
 
 #include "platform/scene/Behaviour.h"
 
 #include <array>
 #include <glm/vec2.hpp>
+#include <vector>
 
 namespace wf {
 
@@ -89,8 +95,17 @@ public:
     // Every kept rectangle is computed again when next asked (a canvas or its scaler was made,
     // destroyed or changed).
     static void ForgetAllRects();
+    // Changes whenever every kept rectangle is forgotten (the screen is read first, so a new screen
+    // shows here): a canvas that laid its tree out at another epoch places all of it again.
+    static unsigned RectEpoch();
+    // Elements to be placed again, each with everything active below it, in the next layout of
+    // their root canvas: the canvas takes them (and leaves the ones of other enabled canvases).
+    static std::vector<RectTransform*>& Marked();
+    // Done with the mark: it is placed, or its canvas will place its whole tree.
+    void Unmark() { _marked = false; }
 
 protected:
+    void OnEnabled() override;
     void OnDestroyed() override;
 
 private:
@@ -98,8 +113,11 @@ private:
     const UiRect& CurrentRect() const;
     // This element's and every kept rectangle below it are computed again when next asked.
     void ForgetRectsBelow();
-    // Sets a property; a new value forgets the kept rectangles below, and the layout is applied.
+    // Sets a property of the shape: a new value forgets the kept rectangles below and marks this
+    // element to be placed again with everything below it. The caller applies the layout.
     void Set(glm::vec2& field, glm::vec2 v);
+    // Its placement and everything below it may have changed.
+    void Mark();
 
     glm::vec2 _anchorMin{0.5f};
     glm::vec2 _anchorMax{0.5f};
@@ -112,6 +130,7 @@ private:
     mutable bool _isRootCanvas = false;
     mutable unsigned _rectEpoch = 0;     // the epoch of ForgetAllRects it was computed in
     mutable unsigned _rectHierarchy = 0; // Transform::HierarchyVersion() then
+    bool _marked = false;                // in Marked()
 };
 
 } // namespace wf

@@ -24,11 +24,10 @@ Font* Text::GetFont() const {
 bool Text::SameAsLaidOut(const Key& k) const {
     const TextStyle& a = k.Style;
     const TextStyle& b = _laidOut.Style;
-    return k.Text == _laidOut.Text && k.UsedFont == _laidOut.UsedFont &&
-           k.Generation == _laidOut.Generation && k.Min == _laidOut.Min && k.Scale == _laidOut.Scale &&
-           k.Wrap == _laidOut.Wrap && a.PixelSize == b.PixelSize && a.Align == b.Align &&
-           a.VerticalAlign == b.VerticalAlign && a.BoxWidth == b.BoxWidth && a.BoxHeight == b.BoxHeight &&
-           a.LineSpacing == b.LineSpacing;
+    return _text == _laidOut.Text && k.UsedFont == _laidOut.UsedFont && k.Generation == _laidOut.Generation &&
+           k.Min == _laidOut.Min && k.Scale == _laidOut.Scale && k.Wrap == _laidOut.Wrap &&
+           a.PixelSize == b.PixelSize && a.Align == b.Align && a.VerticalAlign == b.VerticalAlign &&
+           a.BoxWidth == b.BoxWidth && a.BoxHeight == b.BoxHeight && a.LineSpacing == b.LineSpacing;
 }
 
 void Text::Prepare(RenderContext&) {
@@ -43,8 +42,8 @@ void Text::Prepare(RenderContext&) {
     // Pixels per canvas unit where the label is drawn.
     glm::vec3 lossy = GetTransform().LossyScale();
     float scale = std::max(std::abs(lossy.y), 1e-3f);
+    // The key's text is this label's own until it is laid out: no copy in a frame that changes nothing.
     Key key;
-    key.Text = _text;
     key.UsedFont = font;
     key.Min = r.Min;
     key.Scale = scale;
@@ -68,6 +67,7 @@ void Text::Prepare(RenderContext&) {
     TextLayout layout = TextLayout::Lay(*font, _text, style);
     key.Generation = layout.AtlasGeneration();
     _laidOut = key;
+    _laidOut.Text = _text;
     _atlas = &atlas;
     _laidOutSize = layout.Size() / scale;
     _lineCount = layout.LineCount();

@@ -55,6 +55,7 @@ private:
         float Scale = 0.0f;
         bool Wrap = true;
     };
+    // k with this label's text is what was laid out last.
     bool SameAsLaidOut(const Key& k) const;
 
     std::string _text;

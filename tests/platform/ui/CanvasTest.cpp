@@ -168,6 +168,70 @@ TEST_F(CanvasTest, GraphicsWhollyOutsideTheirCanvasAreNotSubmitted) {
     EXPECT_EQ(ui.LastDrawn(), drawn + 1);
 }
 
+// An image keeps the mesh it drew while nothing it is made from changes: each change must reach
+// the next draw, which then matches an image just made with the same settings beside it (filled
+// images start half filled from the left).
+TEST_F(CanvasTest, AnImageDrawsEachChangeOnTheNextDraw) {
+    struct Case {
+        const char* name;
+        ImageType type;
+        void (*change)(Image&, RectTransform&);
+    };
+    const Case cases[] = {
+        {"less filled", ImageType::Filled, [](Image& i, RectTransform&) { i.FillAmount = 0.2f; }},
+        {"filled from the end", ImageType::Filled, [](Image& i, RectTransform&) { i.FillFromEnd = true; }},
+        {"filled upwards", ImageType::Filled,
+         [](Image& i, RectTransform&) { i.Fill = FillMethod::Vertical; }},
+        {"filled round", ImageType::Filled, [](Image& i, RectTransform&) { i.Fill = FillMethod::Radial360; }},
+        {"made a rounded rectangle", ImageType::Simple,
+         [](Image& i, RectTransform&) { i.Type = ImageType::RoundedRect; }},
+        {"rounder", ImageType::RoundedRect, [](Image& i, RectTransform&) { i.Roundness = 45.0f; }},
+        {"resized", ImageType::Sliced,
+         [](Image&, RectTransform& r) {
+             r.SetSizeDelta({300, 120});
+         }},
+    };
+    // Positions and uvs of the vertices of the frame's one UI call.
+    auto drawn = [this] {
+        std::vector<glm::vec4> out;
+        for (const Vertex& v : device.CallVertices(device.Calls().at(0))) {
+            out.emplace_back(v.Position.x, v.Position.y, v.Uv.x, v.Uv.y);
+        }
+        return out;
+    };
+    SceneObject& root = scene.AddCanvas("root");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& object = test::UiScene::AddElement(root, c.name, {200, 200});
+        Image& image = object.AddBehaviour<Image>();
+        image.Type = c.type;
+        image.FillAmount = 0.5f; // half of a filled image
+        scenes.Render(scene.engine.Scenes(), camera);
+        const std::vector<glm::vec4> before = drawn();
+        c.change(image, RectTransform::Of(object));
+        scenes.Render(scene.engine.Scenes(), camera);
+        const std::vector<glm::vec4> changed = drawn();
+        EXPECT_NE(changed, before) << "the change did not reach the draw";
+
+        SceneObject& twin = test::UiScene::AddElement(root, "twin", RectTransform::Of(object).SizeDelta());
+        Image& fresh = twin.AddBehaviour<Image>();
+        fresh.Type = image.Type;
+        fresh.Fill = image.Fill;
+        fresh.FillAmount = image.FillAmount;
+        fresh.FillFromEnd = image.FillFromEnd;
+        fresh.Roundness = image.Roundness;
+        scenes.Render(scene.engine.Scenes(), camera);
+        const std::vector<glm::vec4> both = drawn();
+        ASSERT_EQ(both.size(), changed.size() * 2);
+        EXPECT_EQ(std::vector<glm::vec4>(both.begin(), both.begin() + std::ptrdiff_t(changed.size())),
+                  changed);
+        EXPECT_EQ(std::vector<glm::vec4>(both.begin() + std::ptrdiff_t(changed.size()), both.end()), changed);
+        SceneObject::Destroy(object);
+        SceneObject::Destroy(twin);
+        scene.engine.RunFrame();
+    }
+}
+
 TEST_F(CanvasTest, NestedCanvasWithoutRaycasterCannotBeHit) {
     SceneObject& root = scene.AddCanvas("root");
     Image& hittable = AddImage(root, "hittable");

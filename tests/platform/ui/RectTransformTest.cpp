@@ -1,6 +1,9 @@
 #include "UiTestSupport.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace wf {
 namespace {
@@ -168,6 +171,143 @@ TEST(RectTransformTest, KeptRectanglesFollowEveryChangeTheyDependOn) {
         // The scaler says nothing when changed: its root canvas reads it when next asked.
         RectTransform::Of(canvas).Rect();
         ExpectNear(RectTransform::Of(child).Size(), c.size, "after");
+    }
+}
+
+// A small UI on a 720 x 1600 screen (so the scaler's factor is not 1): a back canvas with a panel
+// holding a stretched child with a corner badge, a hidden element with a kid, a plain object
+// (no rect transform) holding an element, and a second panel; a front canvas with a card and its
+// label; and, outside every canvas, a world label its owner placed by hand.
+struct PlacedUi {
+    test::UiScene ui{{720, 1600}};
+    SceneObject& back = ui.AddCanvas("back");
+    SceneObject& front = ui.AddCanvas("front", 1);
+    SceneObject& panel = test::UiScene::AddElement(back, "panel", {400, 200}, {100, -50});
+    SceneObject& child = test::UiScene::AddStretched(panel, "child");
+    SceneObject& corner = Corner(child, "corner");
+    SceneObject& hidden = Corner(panel, "hidden");
+    SceneObject& hiddenKid = Corner(hidden, "hiddenKid");
+    SceneObject& plain = panel.CreateChild("plain");
+    SceneObject& inPlain = Corner(plain, "inPlain");
+    SceneObject& other = test::UiScene::AddElement(back, "other", {100, 100}, {-200, 300});
+    SceneObject& card = test::UiScene::AddElement(front, "card", {300, 300});
+    SceneObject& label = Corner(card, "label");
+    SceneObject& world = ui.engine.Scenes().ActiveScene().CreateObject("world");
+
+    PlacedUi() {
+        hidden.SetActive(false);
+        RectTransform::Of(world);
+    }
+    // The world label resized, then put where its owner wants it.
+    void PlaceWorldLabel() {
+        RectTransform::Of(world).Place({0.5f, 0.5f}, {50, 20});
+        world.GetTransform().SetLocalPosition({5, 5, 0});
+    }
+    static SceneObject& Corner(SceneObject& parent, const char* name) {
+        SceneObject& o = parent.CreateChild(name);
+        RectTransform::Of(o).Place({1, 1}, {20, 20});
+        return o;
+    }
+    // Where every shown element of the canvases is on the screen: corners, by name.
+    std::vector<std::string> Placed() {
+        std::vector<std::string> out;
+        for (SceneObject* canvas : {&back, &front}) {
+            canvas->Walk(false, [&out](const SceneObject& o) {
+                if (RectTransform* r = o.GetBehaviour<RectTransform>()) {
+                    auto c = r->ScreenCorners();
+                    out.push_back(fmt::format("{} ({:.2f}, {:.2f}) ({:.2f}, {:.2f})", o.Name(), c[0].x,
+                                              c[0].y, c[2].x, c[2].y));
+                }
+                return true;
+            });
+        }
+        return out;
+    }
+    // Every shown element placed from its rectangle, whatever was marked: what a layout that
+    // walks the whole tree gives.
+    void PlaceEverything() {
+        for (SceneObject* canvas : {&back, &front}) {
+            canvas->Walk(false, [](const SceneObject& o) {
+                if (RectTransform* r = o.GetBehaviour<RectTransform>()) {
+                    r->ApplyLayout();
+                }
+                return true;
+            });
+        }
+    }
+    HeadlessBackend& Backend() { return static_cast<HeadlessBackend&>(ui.engine.GetBackend()); }
+};
+
+// Each change, made between two frames, must have moved what it moves by the end of the next
+// frame: the canvases place only what was marked, so a change that marks too little leaves an
+// element where it was, unlike a layout of the whole tree.
+TEST(RectTransformTest, EveryChangeIsPlacedByTheNextFrame) {
+    struct Case {
+        const char* name;
+        void (*change)(PlacedUi&);
+    };
+    const Case cases[] = {
+        {"the panel resized",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.panel).SetSizeDelta({600, 300});
+         }},
+        {"the panel stretched by its anchors",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.panel).SetAnchors({0, 0}, {1, 1});
+         }},
+        {"the panel's pivot at its corner",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.panel).SetPivot({0, 0});
+         }},
+        {"the panel moved",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.panel).SetAnchoredPosition({-50, 80});
+         }},
+        {"the child's lower corner moved in",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.child).SetOffsetMin({40, 30});
+         }},
+        {"a hidden element shown after its parent resized while it was off",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.panel).SetSizeDelta({500, 100});
+             u.ui.engine.RunFrame();
+             u.hidden.SetActive(true);
+         }},
+        {"an element moved under another parent",
+         [](PlacedUi& u) { u.corner.GetTransform().SetParent(&u.other.GetTransform(), false); }},
+        {"a plain object given a rect transform",
+         [](PlacedUi& u) {
+             RectTransform::Of(u.plain).Place({0, 0}, {80, 80});
+         }},
+        {"the screen turned",
+         [](PlacedUi& u) {
+             u.Backend().SetScreenSize({1600, 720});
+         }},
+        {"the scaler matching the width only",
+         [](PlacedUi& u) { u.back.GetBehaviour<CanvasScaler>()->MatchWidthOrHeight = 0.0f; }},
+        {"a card resized while its canvas was off, a frame drawn, and the canvas on",
+         [](PlacedUi& u) {
+             u.front.GetBehaviour<Canvas>()->SetEnabled(false);
+             RectTransform::Of(u.card).SetSizeDelta({500, 100});
+             u.ui.engine.RunFrame();
+             u.front.GetBehaviour<Canvas>()->SetEnabled(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlacedUi u;
+        u.ui.engine.RunFrame();
+        const std::vector<std::string> before = u.Placed();
+        u.PlaceWorldLabel();
+        c.change(u);
+        u.ui.engine.RunFrame();
+        const std::vector<std::string> placed = u.Placed();
+        u.PlaceEverything();
+        const std::vector<std::string> whole = u.Placed();
+        EXPECT_EQ(placed, whole);
+        EXPECT_NE(before, whole) << "the change moved nothing, so it shows no missed mark";
+        // An element under no canvas is placed by its owner, never by a canvas.
+        EXPECT_EQ(u.world.GetTransform().LocalPosition(), glm::vec3(5, 5, 0));
     }
 }
 

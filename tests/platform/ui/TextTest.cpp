@@ -99,6 +99,22 @@ TEST_F(TextTest, AlignsWithinItsRectangle) {
     }
 }
 
+// A label keeps its glyphs while nothing changes; a new text (a money counter's) is drawn in the
+// next frame, and the old one again when it comes back.
+TEST_F(TextTest, DrawsANewTextInTheNextFrame) {
+    Text& label = AddLabel("1.7k", {800, 100});
+    Draw();
+    auto [lo, hi] = InkX();
+    label.SetText("1 234 567");
+    Draw();
+    auto [longLo, longHi] = InkX();
+    EXPECT_GT(longHi - longLo, (hi - lo) * 1.5f);
+    label.SetText("1.7k");
+    Draw();
+    auto [backLo, backHi] = InkX();
+    EXPECT_FLOAT_EQ(backHi - backLo, hi - lo);
+}
+
 TEST_F(TextTest, RasterisesAtTheSizeOnScreen) {
     // On a half-size screen a 40-unit label is laid out with 20-pixel glyphs, then scaled back.
     static_cast<HeadlessBackend&>(scene.engine.GetBackend()).SetScreenSize({540, 960});
