@@ -40,20 +40,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Replaces from with to in a config file of a content copy (the switch must be there as shipped).
+void SwitchInContent(const fs::path& content, const char* file, const std::string& from,
+                     const std::string& to) {
+    const fs::path path = content / "config" / file;
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) {
+        throw std::runtime_error(path.string() + " has no " + from + " to switch");
+    }
+    text.replace(at, from.size(), to);
+    std::ofstream(path, std::ios::trunc) << text;
+}
+
 // The shipped content copied beside the data folder, with every country open from the first launch.
 fs::path OpenContinentContent(const fs::path& dataFolder) {
     const fs::path content = dataFolder / "content";
     fs::copy(WAYFARE_CONTENT_DIR, content, fs::copy_options::recursive);
-    const fs::path dev = content / "config" / "DevConfig.json";
-    std::ifstream in(dev);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::string closed = "\"OpenAllCountry\": false";
-    const std::size_t at = text.find(closed);
-    if (at == std::string::npos) {
-        throw std::runtime_error(dev.string() + " has no \"OpenAllCountry\": false to switch on");
-    }
-    text.replace(at, closed.size(), "\"OpenAllCountry\": true");
-    std::ofstream(dev, std::ios::trunc) << text;
+    SwitchInContent(content, "DevConfig.json", "\"OpenAllCountry\": false", "\"OpenAllCountry\": true");
     return content;
 }
 
@@ -150,11 +155,16 @@ struct PlayedGame {
     MSimWorld* simWorld = nullptr;
     int cityCount = 0;
 
-    // The shipped continent without a map, else the generated one.
-    explicit PlayedGame(const GeneratedMap* map) {
+    // The shipped continent without a map, else the generated one; saveEveryLevel: each level
+    // change saves the record at once (LevelSaveMinSeconds 0).
+    explicit PlayedGame(const GeneratedMap* map, bool saveEveryLevel) {
         Log::SetEnabled(false);
         const fs::path content =
             map ? OpenLargeContinentContent(data.Path(), *map) : OpenContinentContent(data.Path());
+        if (saveEveryLevel) {
+            SwitchInContent(content, "CoreConfig.json", "\"LevelSaveMinSeconds\": 1",
+                            "\"LevelSaveMinSeconds\": 0");
+        }
         game = std::make_unique<GameStartup>(std::make_unique<HeadlessBackend>(), data.Path(), content);
         if (!game->Ok()) {
             throw std::runtime_error(game->Error());
@@ -194,12 +204,13 @@ struct PlayedGame {
     }
 };
 
-// What a frame does beside the game's own work.
-enum class FrameKind { Played, WithSave };
+// What a frame does beside the game's own work: nothing, a save of the record as the 30-second
+// save makes it, or a save at each level change.
+enum class FrameKind { Played, WithSave, SaveEveryLevel };
 
 void PlayedFrames(benchmark::State& state, const GeneratedMap* map, bool cars,
                   FrameKind kind = FrameKind::Played) {
-    PlayedGame played(map);
+    PlayedGame played(map, kind == FrameKind::SaveEveryLevel);
     if (!cars) {
         played.StopAllCars();
     }
@@ -258,6 +269,10 @@ void BM_PlayedFrame_1200Cities_NoCars_Baseline(benchmark::State& state) {
 void BM_PlayedFrame_5000Cities_CarsDriving(benchmark::State& state) {
     PlayedFrames(state, &Map5000, true);
 }
+// The same with every level change saved at once: on this map the level rises nearly every frame.
+void BM_PlayedFrame_5000Cities_CarsDriving_SaveEveryLevel(benchmark::State& state) {
+    PlayedFrames(state, &Map5000, true, FrameKind::SaveEveryLevel);
+}
 // A frame that saves the whole record of the large continent, every city at grade 3 and its
 // cars driving; its baseline is the same frame without the save (the CarsDriving case above).
 void BM_PlayedFrame_1200Cities_CarsDriving_WithSave(benchmark::State& state) {
@@ -269,6 +284,7 @@ BENCHMARK(BM_PlayedFrame_Default_NoCars_Baseline)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_NoCars_Baseline)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_5000Cities_CarsDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayedFrame_5000Cities_CarsDriving_SaveEveryLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayedFrame_1200Cities_CarsDriving_WithSave)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace

@@ -172,15 +172,16 @@ void PlayAndReport(const ChildPlay& play, int fd) {
             });
             const MConfig* config = Managers::Resolve<MConfig>();
             markers.emplace(fd, *data, config ? double(config->Core().StartMoney) : -1.0);
+            Report(fd, fmt::format("L {:.17g}\n", config ? double(config->Core().LevelSaveMinSeconds) : 0.0));
         }
         // The store commits on a thread of its own: what the frame reports owning is what was
         // written by its end, so a kill after the report can lose only what came later.
         if (!PlayerStore::Get().WaitForWrites()) {
             _exit(4);
         }
-        Report(fd, fmt::format("F {} {:.6f} {:.17g} {} {:.17g} {}\n", frame, Time::UnscaledTimeSinceStart(),
-                               data->CCData.Money, OwnedHash(data->CCData), PriceOfOwned(*meta, data->CCData),
-                               data->KeysOwned()));
+        Report(fd, fmt::format("F {} {:.6f} {:.17g} {} {:.17g} {} {}\n", frame,
+                               Time::UnscaledTimeSinceStart(), data->CCData.Money, OwnedHash(data->CCData),
+                               PriceOfOwned(*meta, data->CCData), data->KeysOwned(), data->CCData.Level));
     }
     Report(fd, "E\n");
     for (;;) {

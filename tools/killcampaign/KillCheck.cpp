@@ -97,10 +97,12 @@ bool PlayReport::Read(const std::string& text, std::string& error) {
             pay.Resets = resets;
             Pays.push_back(pay);
             LastSeconds = std::max(LastSeconds, pay.Seconds);
+        } else if (kind == 'L') {
+            ok = bool(in >> LevelSaveSeconds);
         } else if (kind == 'F') {
             long long frame = 0;
             Frame f{};
-            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned >> f.Price >> f.Keys);
+            ok = bool(in >> frame >> f.Seconds >> f.Money >> f.Owned >> f.Price >> f.Keys >> f.Level);
             f.PaysBefore = Pays.size();
             f.Resets = resets;
             Frames.push_back(f);
@@ -298,6 +300,19 @@ KillVerdict CheckKilledStore(const std::filesystem::path& folder, const PlayRepo
             fmt::format("the store holds {} keys with what the run owned at {:.2f} s, when it "
                         "had {}: a country paid twice or for nothing, or an award lost",
                         keys, last.Seconds, last.Keys));
+    }
+
+    // A level reaches the store at most LevelSaveMinSeconds after it is gained.
+    for (auto f = report.Frames.rbegin(); f != report.Frames.rend() && f->Resets == last.Resets; ++f) {
+        if (f->Seconds <= last.Seconds - report.LevelSaveSeconds - FrameSlack) {
+            if (stored.Level < f->Level) {
+                v.Failures.push_back(
+                    fmt::format("the store holds level {}, the run had level {} at {:.2f} s, "
+                                "more than {} s before the kill",
+                                stored.Level, f->Level, f->Seconds, report.LevelSaveSeconds));
+            }
+            break;
+        }
     }
 
     // Money: the stored money plus the price of what is owned is the money the continent started

@@ -7,6 +7,7 @@
 //     the start money plus the pay of the trips up to one moment of the run;
 //   - the trips after that moment (the progress lost) began at most the autosave's 30 seconds
 //     before the kill;
+//   - the level stored is at least the run's level of LevelSaveMinSeconds before the kill;
 //   - the keys stored are the keys of that moment: a country is not paid for twice or for nothing;
 //   - a continent reset starts the count again: money and pay are compared from the reset on;
 //   - a store ahead of the last reported frame holds what the opening or the reset reported in the
@@ -42,8 +43,9 @@ struct PlayReport {
         double Seconds;
         double Money;
         size_t Owned;
-        double Price;      // of what is owned, in money
-        int Keys;          // stored
+        double Price; // of what is owned, in money
+        int Keys;     // stored
+        int Level;
         size_t PaysBefore; // trips paid by the end of the frame
         int Resets;        // continent resets by the end of the frame
     };
@@ -59,7 +61,8 @@ struct PlayReport {
     std::vector<Frame> Frames;
     std::vector<Marker> Markers;
     long long StartUpFrames = 0;
-    bool Ended = false; // it played every frame and waited
+    bool Ended = false;            // it played every frame and waited
+    double LevelSaveSeconds = 0.0; // the game's LevelSaveMinSeconds
     double LastSeconds = 0.0;
 
     // Reads the lines; false (with the line in error) on one it does not know.

@@ -1,7 +1,9 @@
 #include "framework/modules/JsonWriter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace wf {
@@ -54,10 +56,39 @@ void JsonWriter::String(std::string_view value) {
     _afterValue = true;
 }
 
+namespace {
+
+// Bytes that a quoted text can hold as themselves: printable ASCII but the quote and the backslash.
+constexpr std::array<bool, 256> PlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c) {
+        plain[size_t(c)] = c != '"' && c != '\\';
+    }
+    return plain;
+}();
+
+bool IsPlain(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return PlainBytes[(unsigned char)c]; });
+}
+
+} // namespace
+
 void JsonWriter::Key(std::string_view name) {
     Separate();
-    Quoted(name);
-    _out += ':';
+    // A record writes a member name for every member of every element: the names are plain, and
+    // each is put down in one piece.
+    if (IsPlain(name)) {
+        const size_t at = _out.size();
+        _out.resize(at + name.size() + 3);
+        char* to = _out.data() + at;
+        to[0] = '"';
+        std::memcpy(to + 1, name.data(), name.size());
+        to[name.size() + 1] = '"';
+        to[name.size() + 2] = ':';
+    } else {
+        Quoted(name);
+        _out += ':';
+    }
     _afterValue = false;
 }
 

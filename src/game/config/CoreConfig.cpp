@@ -2,6 +2,7 @@
 
 #include "platform/scene/ObjectTemplate.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace wf {
@@ -41,6 +42,10 @@ void CoreConfig::Validate(ConfigIssues& issues) const {
                                             "expected positive minutes with the "
                                             "cap at least the least time away, found {}, {}, {}",
                                             OfflineMinAwayMinutes, OfflineRateMinutes, OfflineCapMinutes));
+    }
+    if (!(LevelSaveMinSeconds >= 0.0f && std::isfinite(LevelSaveMinSeconds))) {
+        issues.Errors.push_back(
+            fmt::format("LevelSaveMinSeconds: expected 0 or more seconds, found {}", LevelSaveMinSeconds));
     }
 }
 

@@ -51,6 +51,13 @@ struct CoreConfig {
     // the restore of the newest good one at a damaged start.
     bool SaveCodes = true;
     bool RollingBackups = true;
+    // A level change saves the continent record at most once per this many seconds of play: a
+    // later one within that time marks the record due, and the due save is made when the time is
+    // up or by any save before it (pause, focus loss, quit, a purchase, a reset), so a kill loses
+    // at most this much of the level's progress. On a large continent levels can come every frame,
+    // and a save of the whole record each time would be most of the frame. 0: every level change
+    // saves at once.
+    float LevelSaveMinSeconds = 1.0f;
 
     template <class F> void Fields(F& f) {
         f("RoadPrefab", RoadPrefab);
@@ -78,6 +85,7 @@ struct CoreConfig {
         f("OfflineRateMinutes", OfflineRateMinutes);
         f("SaveCodes", SaveCodes);
         f("RollingBackups", RollingBackups);
+        f("LevelSaveMinSeconds", LevelSaveMinSeconds);
     }
 
     // The road template, or null when RoadPrefab names none.
@@ -85,7 +93,8 @@ struct CoreConfig {
 
     // A road template must be named, car delays must be an ordered range of non-negative seconds,
     // and the speed and upgrade price must be positive; the reset bonus is not negative, the offline
-    // share is a fraction, and the offline minutes are positive with the cap above the least away.
+    // share is a fraction, the offline minutes are positive with the cap above the least away, and
+    // the least time between two level saves is 0 or more seconds.
     void Validate(ConfigIssues& issues) const;
     void CollectReferences(std::vector<ConfigReference>& out) const;
 };

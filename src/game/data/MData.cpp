@@ -219,7 +219,8 @@ void MData::CountPlayTime() {
             backups->BackUpInBackground();
         }
     }
-    if (_secondsSinceSave >= AutosaveSeconds) {
+    if (_secondsSinceSave >= AutosaveSeconds ||
+        (_levelSaveDue && _secondsSinceSave >= LevelSaveMinSeconds())) {
         SaveContinentData();
     }
     // A failed save keeps its changes pending in the store; trying again is what saves them once
@@ -422,6 +423,19 @@ void MData::SaveContinentData() {
     Saving.Execute();
     SaveData();
     _secondsSinceSave = 0.0;
+    _levelSaveDue = false;
+}
+
+void MData::SaveLevelChange() {
+    if (_secondsSinceSave >= LevelSaveMinSeconds()) {
+        SaveContinentData();
+    } else {
+        _levelSaveDue = true;
+    }
+}
+
+double MData::LevelSaveMinSeconds() const {
+    return _mConfig ? double(_mConfig->Core().LevelSaveMinSeconds) : 0.0;
 }
 
 std::unique_ptr<ContinentSaveData> MData::GetDefaultContinentData(const CContinent& continent) const {

@@ -8,7 +8,9 @@
 //
 // The record is written (and the store flushed) when the application pauses, loses focus or quits
 // (SIGINT and SIGTERM arrive as a quit), when a new or maxed record has just been made, every 30
-// seconds of play, when the manager is disabled, and when the economy asks (level change, reset). A
+// seconds of play, when the manager is disabled, and when the economy asks (a reset, and a level
+// change at most once per CoreConfig::LevelSaveMinSeconds: one within that time of the last save
+// marks the record due, saved when the time is up or by any save before). A
 // stored record that cannot be read at all (not JSON, not an object, a row the store cannot read) is
 // copied to <data folder>/broken/ before a new one replaces it. One that reads in part keeps every
 // member that reads; a member that does not takes the new record's value, and a record that does not
@@ -94,6 +96,12 @@ public:
     // Writes CCData under its key and flushes the store. Does nothing before a record is loaded,
     // so an empty record never overwrites the player's.
     void SaveContinentData();
+    // A level change: saves the record now when LevelSaveMinSeconds (0: always) have passed since
+    // the last save, or else marks it due for the moment they have. Any save before then writes the
+    // same record, level included, and clears the mark.
+    void SaveLevelChange();
+    // True while a level change waits for its save.
+    bool LevelSaveDue() const { return _levelSaveDue; }
     // A new record for the continent: start money, the start country and area open.
     std::unique_ptr<ContinentSaveData> GetDefaultContinentData(const CContinent& continent) const;
     // Opens everything in record (developer option): money, level, speed upgrade, every city at the
@@ -168,11 +176,13 @@ private:
     void CountPlayTime();
     void LoadContinentsCompleted();
     void StoreKeys();
+    double LevelSaveMinSeconds() const;
 
     MConfig* _mConfig = nullptr;
     bool _continentLoaded = false;
     int _levelAtLoad = 0;
     double _secondsSinceSave = 0.0;
+    bool _levelSaveDue = false;
     double _secondsSinceRetry = 0.0;
     double _secondsSinceBackup = 0.0;
     int _keysInFlight = 0;

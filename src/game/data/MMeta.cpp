@@ -60,7 +60,7 @@ void MMeta::MirrorRecord() {
         // the record is saved once they all have, so a level never reaches the store without them.
         auto together = _mData->SaveTogether();
         CCLevelRx.SetValue(cc.Level);
-        _mData->SaveContinentData();
+        _mData->SaveLevelChange();
     }
     if (std::abs(CCCurrentLevelProgressRx.Value() - cc.CurrentLevelProgress) > MirrorThreshold) {
         CCCurrentLevelProgressRx.SetValue(cc.CurrentLevelProgress);

@@ -145,6 +145,11 @@ TEST(JsonWriterTest, TextIsWhatTheDocumentDumpGives) {
          Json::array({0.05, 0.1, 16777216, -1e-7, 3.4028235e38, 1e-45, "Infinity"})},
         {"a named map key with escapes", JsonRecord::ToText(std::map<std::string, int>{{"\n\x01\\", 1}}),
          Object({{"\n\x01\\", 1}})},
+        // Plain names go down in one piece; a quote, text beyond ASCII and DEL beside them do not.
+        {"map keys plain and not",
+         JsonRecord::ToText(
+             std::map<std::string, int>{{"Grade", 1}, {"a\"b", 2}, {"\xc3\xa9t\xc3\xa9", 3}, {"\x7f", 4}}),
+         Object({{"Grade", 1}, {"a\"b", 2}, {"\x7f", 4}, {"\xc3\xa9t\xc3\xa9", 3}})},
         {"a point", JsonRecord::ToText(glm::vec2(0.5f, -3.0f)), Json::array({0.5, -3})},
         {"a point in space", JsonRecord::ToText(glm::vec3(1e-3f, 2.0f, 0.3f)), Json::array({1e-3, 2, 0.3})},
         {"a colour", JsonRecord::ToText(Color(1.0f, 0.5f, 0.0f, 0.25f)),

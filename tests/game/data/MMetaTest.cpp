@@ -5,6 +5,8 @@
 #include "framework/modules/JsonRecord.h"
 #include "game/map/components/CRoad.h"
 #include "platform/async/Awaiters.h"
+#include "platform/store/PlayerStore.h"
+#include "support/FlushedTexts.h"
 
 #include <functional>
 #include <vector>
@@ -226,6 +228,7 @@ TEST_F(MMetaTest, ExperienceBeyondTheRequirementGainsOneLevelAndIsDropped) {
 }
 
 TEST_F(MMetaTest, ALevelChangeSavesTheRecordButItsFirstValueDoesNot) {
+    config.Core->LevelSaveMinSeconds = 0.0f;
     store.SetString("CD[0]",
                     R"({"Level":2,"Money":50,"CitiesData":[{},{}],"AreasData":[{}],"CountriesData":[{}]})");
     Start();
@@ -237,6 +240,104 @@ TEST_F(MMetaTest, ALevelChangeSavesTheRecordButItsFirstValueDoesNot) {
     EXPECT_EQ(mData->CCData.Level, 3);
     EXPECT_GT(store.FlushCount(), flushes);
     EXPECT_NE(StoredRecord().find("\"Level\":3"), std::string::npos) << StoredRecord();
+}
+
+// Level saves at most once per LevelSaveMinSeconds: each frame of a few seconds, what a kill right
+// then would leave (the record of the last flush) against the level the run had then. The record
+// saved is the one a save at that frame writes, whatever made it.
+TEST_F(MMetaTest, LevelChangesAreSavedAtMostOncePerTheirLeastTimeAndNoLaterThanIt) {
+    enum class Then { Nothing, Pause, FocusLoss, Quit, Purchase };
+    struct Case {
+        const char* name;
+        float minSeconds;
+        int levelUpFrames; // a level gained on each of the first frames
+        Then then;         // at frame 10
+        int frames;
+        std::vector<int> saveFrames; // the frames whose flush carries a new level (±1 frame)
+    };
+    const std::vector<Case> cases = {
+        {"0 s: every level change saves", 0.0f, 5, Then::Nothing, 90, {1, 2, 3, 4, 5}},
+        {"1 s: five level-ups give one save, a second after the last save",
+         1.0f,
+         5,
+         Then::Nothing,
+         150,
+         {60}},
+        {"1 s: a level every frame saves once a second", 1.0f, 170, Then::Nothing, 190, {60, 120, 180}},
+        {"1 s: a pause writes the due save at once", 1.0f, 5, Then::Pause, 150, {10}},
+        {"1 s: a focus loss writes it at once", 1.0f, 5, Then::FocusLoss, 150, {10}},
+        {"1 s: a quit writes it at once", 1.0f, 5, Then::Quit, 150, {10}},
+        {"1 s: a purchase's save carries the level", 1.0f, 5, Then::Purchase, 150, {10}},
+        {"3 s: the due save waits three seconds", 3.0f, 5, Then::Nothing, 200, {180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stop();
+        store.DeleteAll();
+        config.Core->LevelSaveMinSeconds = c.minSeconds;
+        FlushedTexts flushed(store, "CD[0]");
+        PlayerStore::Scope watched{flushed};
+        Start();
+        Frames(90); // past the start-up's saves and a whole least time since them
+        mData->SaveContinentData();
+        std::vector<int> runLevels;    // by frame
+        std::vector<int> storedLevels; // what a kill after the frame leaves
+        std::vector<int> saveFrames;
+        int storedLevel = mData->CCData.Level;
+        for (int frame = 1; frame <= c.frames; ++frame) {
+            const size_t flushesBefore = flushed.Texts.size();
+            if (frame <= c.levelUpFrames) {
+                mData->CCData.Level += 1;
+            }
+            if (frame == 10) {
+                switch (c.then) {
+                case Then::Nothing:
+                    break;
+                case Then::Pause:
+                    engine->NotifyPause(true);
+                    engine->NotifyPause(false);
+                    break;
+                case Then::FocusLoss:
+                    engine->NotifyFocus(false);
+                    engine->NotifyFocus(true);
+                    break;
+                case Then::Quit:
+                    engine->NotifyQuit();
+                    break;
+                case Then::Purchase:
+                    mData->CCData.SpeedUpgradeLevel += 1;
+                    mData->SaveContinentData();
+                    break;
+                }
+            }
+            Frames(1);
+            if (flushed.Texts.size() > flushesBefore) {
+                ContinentSaveData saved;
+                JsonRecord::FromText(flushed.Texts.back(), saved);
+                // Byte for byte what a save now writes.
+                EXPECT_EQ(flushed.Texts.back(), JsonRecord::ToText(mData->CCData)) << "frame " << frame;
+                if (saved.Level != storedLevel) {
+                    saveFrames.push_back(frame);
+                }
+                storedLevel = saved.Level;
+            }
+            runLevels.push_back(mData->CCData.Level);
+            storedLevels.push_back(storedLevel);
+        }
+        ASSERT_EQ(saveFrames.size(), c.saveFrames.size()) << ::testing::PrintToString(saveFrames);
+        for (size_t i = 0; i < saveFrames.size(); ++i) {
+            EXPECT_NEAR(saveFrames[i], c.saveFrames[i], 1) << ::testing::PrintToString(saveFrames);
+        }
+        // A kill after any frame loses at most the least time's levels (a frame of slack).
+        const int lagFrames = int(c.minSeconds * 60.0f) + 1;
+        for (size_t f = 0; f < storedLevels.size(); ++f) {
+            const size_t then = f >= size_t(lagFrames) ? f - size_t(lagFrames) : 0;
+            if (f >= size_t(lagFrames)) {
+                EXPECT_GE(storedLevels[f], runLevels[then]) << "killed after frame " << f + 1;
+            }
+        }
+        EXPECT_FALSE(mData->LevelSaveDue()) << "every level gained is stored by the end";
+    }
 }
 
 TEST_F(MMetaTest, KeysLandAfterTheTopPanelsFlightOrAtOnceWithoutIt) {
