@@ -151,6 +151,7 @@ TEST_F(ESAreaBehaviourTest, ALevelReachesTheStoreOnlyWithItsOpenings) {
     EXPECT_EQ(Record().Level, 1);
     EXPECT_EQ(Record().CanUnlockNewAreasCount.Value(), 1)
         << "the level reached while loading grants its opening";
+    Frames(61); // a level's save waits up to LevelSaveMinSeconds (1 s) after the record's last one
     ASSERT_GT(flushed.Texts.size(), 3u);
     int levelsSeen = 0;
     for (const std::string& text : flushed.Texts) {
