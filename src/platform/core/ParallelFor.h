@@ -16,7 +16,17 @@
 #include <thread>
 #include <vector>
 
-#if defined(__GLIBC__)
+// Under a sanitizer the allocator is the sanitizer's own, and glibc's malloc_trim walks arenas that
+// were never set up (a crash seen under ASan): the heaps are only trimmed where glibc allocates.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define WF_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define WF_SANITIZER_ALLOCATOR 1
+#endif
+#endif
+#if defined(__GLIBC__) && !defined(WF_SANITIZER_ALLOCATOR)
+#define WF_TRIM_HEAPS 1
 #include <malloc.h>
 #endif
 
@@ -57,7 +67,7 @@ template <class Job> void ParallelFor(std::size_t count, const Job& job) {
     for (std::thread& helper : helpers) {
         helper.join();
     }
-#if defined(__GLIBC__)
+#if defined(WF_TRIM_HEAPS)
     if (!helpers.empty()) {
         malloc_trim(0); // what the helpers' own heaps freed goes back, not into the peak memory
     }
