@@ -2,8 +2,8 @@
 
 #include "game/data/format/UtilityCalculations.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace wf {
 
@@ -14,8 +14,10 @@ double PowerTable::Pow(float value, int power) {
     if (power > MaxKept) {
         return UtilityCalculations::Pow(value, power);
     }
-    // Compared by bits: a NaN base must find its own table again.
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    // Compared by bits: a NaN base must find its own table again. (The browser build's library
+    // has no std::bit_cast.)
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     if (!_filled || bits != _valueBits) {
         _valueBits = bits;
         _filled = true;
