@@ -245,9 +245,11 @@ bool MakeRunDrivers(Engine& engine, RunSetup& setup, RunDrivers& drivers) {
         drivers.push_back(
             std::make_unique<LastFrameScreenshot>(engine, setup.Window, o.Screenshot, o.Frames));
     }
-    drivers.push_back(std::make_unique<FirstMapFrame>(engine));
+    auto firstMap = std::make_unique<FirstMapFrame>(engine);
+    const FirstMapFrame& shown = *firstMap;
+    drivers.push_back(std::move(firstMap));
     if (o.FrameStats) {
-        drivers.push_back(std::make_unique<FrameCpuStats>(engine));
+        drivers.push_back(std::make_unique<FrameCpuStats>(shown));
     }
     return true;
 }

@@ -16,15 +16,12 @@ namespace wf {
 __attribute__((init_priority(101))) static const std::chrono::steady_clock::time_point ProgramStarted =
     std::chrono::steady_clock::now();
 
-bool FirstMapFrame::MapShows(Engine& engine) {
-    return engine.Scenes().ActiveScene().Name() == GameScenes::MainSceneName && !AppLoader::Covers();
-}
-
 void FirstMapFrame::AfterFrame(long long frame) {
-    if (_shown || !MapShows(_engine)) {
+    if (_shownFrame >= 0 || _engine.Scenes().ActiveScene().Name() != GameScenes::MainSceneName ||
+        AppLoader::Covers()) {
         return;
     }
-    _shown = true;
+    _shownFrame = frame;
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - ProgramStarted;
     Log::Info(fmt::format("First frame of the map drawn {:.1f} ms after the program started (frame {})",
                           took.count(), frame));

@@ -15,12 +15,12 @@ public:
 
     void AfterFrame(long long frame) override;
 
-    // Whether the frame just drawn showed the map to the player.
-    static bool MapShows(Engine& engine);
+    // The first frame that showed the map, or -1 while none has.
+    long long ShownFrame() const { return _shownFrame; }
 
 private:
     Engine& _engine;
-    bool _shown = false;
+    long long _shownFrame = -1;
 };
 
 } // namespace wf

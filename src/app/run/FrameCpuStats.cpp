@@ -23,12 +23,9 @@ bool FrameCpuStats::BeforeFrame(long long frame) {
 
 void FrameCpuStats::AfterFrame(long long frame) {
     const double seconds = ThreadCpuSeconds() - _frameStart;
-    if (_mapFrame >= 0 && seconds > _worstAfterMap) {
+    if (_firstMap.ShownFrame() >= 0 && seconds > _worstAfterMap) {
         _worstAfterMap = seconds;
         _worstAfterMapFrame = frame;
-    }
-    if (_mapFrame < 0 && FirstMapFrame::MapShows(_engine)) {
-        _mapFrame = frame;
     }
     if (frame < StartUpFrames) {
         return;

@@ -2,7 +2,9 @@
 // none), from the frame after the start-up ones on: loading, the first paint and the launch's camera
 // move would otherwise be the worst frame of every run. Apart, the worst frame after the first that
 // shows the map: what a player sees stutter, start-up frames included. The figures go to the log at
-// the end. Last in the host's list, so it times the frame alone and not the other drivers' steps.
+// the end. Last in the host's list, so it times the frame alone and not the other drivers' steps;
+// its after-frame step runs before FirstMapFrame's, so a frame counts once the map showed in an
+// earlier one.
 #pragma once
 
 #include "app/run/RunDriver.h"
@@ -11,13 +13,13 @@
 
 namespace wf {
 
-class Engine;
+class FirstMapFrame;
 
 class FrameCpuStats final : public RunDriver {
 public:
     static constexpr long long StartUpFrames = 120;
 
-    explicit FrameCpuStats(Engine& engine) : _engine(engine) {}
+    explicit FrameCpuStats(const FirstMapFrame& firstMap) : _firstMap(firstMap) {}
 
     bool BeforeFrame(long long frame) override;
     void AfterFrame(long long frame) override;
@@ -28,12 +30,11 @@ public:
 private:
     static double ThreadCpuSeconds();
 
-    Engine& _engine;
+    const FirstMapFrame& _firstMap;
     double _frameStart = 0.0;
     long long _frames = 0;
     double _total = 0.0;
     double _worst = 0.0;
-    long long _mapFrame = -1;
     double _worstAfterMap = 0.0;
     long long _worstAfterMapFrame = -1;
 };
